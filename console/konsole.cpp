@@ -1,0 +1,122 @@
+#include "console/konsole.h"
+
+#include "console/protokoll.h"
+#include "console/zeichensatz.h"
+#include "include/text.h"
+#include "platform/plattform.h"
+#include "startup/hauptprogramm.h"
+
+namespace kolvenix {
+
+char MODUSZEICHEN = ' ';
+int32_t CODEPAGE = 850;
+std::string WEITER_TEXT = std::string("Weiter?") + std::string(59, ' ') +
+                          "Eingabetaste!";
+bool ZEILE_OFFEN = true;
+int32_t SEITENZEILEN = 24;
+int32_t RESTZEILEN = 24;
+std::string TASTATURPUFFER;
+std::string EINGABE;
+bool ABBRUCH_GEWUENSCHT = false;
+
+namespace {
+
+constexpr std::size_t LAENGE_BILDSCHIRMZEILE = 300;
+
+void bildschirm(std::string bytes) {
+  if (CODEPAGE == 1004) {
+    bytes = UMSETZEN_ISO(bytes);
+    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::ISO8859_1);
+  } else {
+    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+  }
+  PLATTFORM_AUSGEBEN(bytes);
+}
+
+void protokoll_text(std::string_view text) {
+  PROTOKOLL_TEXT(CODEPAGE == 1004 ? UMSETZEN_ISO(text) : std::string(text));
+}
+
+void seitenpruefung() {
+  if (ZEILE_OFFEN) return;
+  RESTZEILEN = RESTZEILEN - 1;
+  if (RESTZEILEN != 0) return;
+  RESTZEILEN = SEITENZEILEN;
+  std::string frage(FARBE_SEITENFRAGE);
+  frage += GEKUERZT(WEITER_TEXT, LAENGE_WEITER_TEXT);
+  frage += FARBE_RESET;
+  bildschirm(frage);
+  std::string antwort;
+  if (PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER) &&
+      !antwort.empty() && antwort[0] == 'x')
+    ABBRUCH_GEWUENSCHT = true;
+}
+
+std::string zusammensetzen(std::string_view farbe,
+                           std::initializer_list<std::string_view> texte,
+                           bool zeilenende) {
+  std::string zeile(farbe.substr(0, LAENGE_BILDSCHIRMZEILE));
+  for (std::string_view t : texte) ANHAENGEN(zeile, t, LAENGE_BILDSCHIRMZEILE);
+  // A plain line carries no sequences at all.
+  if (!farbe.empty()) zeile += FARBE_RESET;
+  if (zeilenende) zeile += "\r\n";
+  return zeile;
+}
+
+}  // namespace
+
+void AUSGEBEN_ZEILE(std::string_view farbe,
+                    std::initializer_list<std::string_view> texte,
+                    bool zeilenende, bool protokoll) {
+  seitenpruefung();
+  ZEILE_OFFEN = !zeilenende;
+  if (protokoll && PROTOKOLL_OFFEN()) {
+    for (std::string_view t : texte) protokoll_text(t);
+    if (zeilenende) PROTOKOLL_ZEILENENDE();
+  }
+  bildschirm(zusammensetzen(farbe, texte, zeilenende));
+}
+
+void EINLESEN_ANTWORT(std::string_view farbe,
+                      std::initializer_list<std::string_view> texte,
+                      FRAGEFORM form, bool protokoll, bool ende_als_enter) {
+  bool frage_protokolliert = protokoll && PROTOKOLL_OFFEN();
+  if (form == FRAGEFORM::EIGENE_ZEILE) {
+    AUSGEBEN_ZEILE(farbe, texte, true, protokoll);
+  } else {
+    seitenpruefung();
+    ZEILE_OFFEN = true;
+    if (frage_protokolliert)
+      for (std::string_view t : texte) protokoll_text(t);
+    bildschirm(zusammensetzen(farbe, texte, false));
+    if (form == FRAGEFORM::VERDECKT) {
+      bildschirm(std::string(FARBE_VERDECKT));
+      PLATTFORM_ECHO_AUS();
+    }
+  }
+
+  std::string antwort;
+  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER);
+  if (form == FRAGEFORM::VERDECKT) PLATTFORM_ECHO_EIN();
+  TASTATURPUFFER = antwort;
+  RESTZEILEN = SEITENZEILEN;
+  if (form == FRAGEFORM::VERDECKT) {
+    bildschirm(std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
+  }
+  // End of input at a question ends the program as "/*" does, since no
+  // answer can ever come; where nothing follows, it counts as Enter.
+  if (!gelesen && !ende_als_enter) STOPPEN();
+  if (antwort.size() >= 2 && antwort[0] == '/' && antwort[1] == '*') STOPPEN();
+
+  ZUWEISEN(EINGABE, antwort, LAENGE_EINSTELLUNG);
+  if (form == FRAGEFORM::VERDECKT) {
+    // A password never reaches the log; only the question's line is closed.
+    if (frage_protokolliert) PROTOKOLL_ZEILENENDE();
+  } else if (protokoll && PROTOKOLL_OFFEN()) {
+    protokoll_text(EINGABE);
+    PROTOKOLL_ZEILENENDE();
+  }
+  ZEILE_OFFEN = form != FRAGEFORM::EIGENE_ZEILE;
+}
+
+}  // namespace kolvenix

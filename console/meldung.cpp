@@ -1,0 +1,61 @@
+#include "console/meldung.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "console/konsole.h"
+#include "console/meldungsspeicher.h"
+#include "include/text.h"
+#include "startup/hauptprogramm.h"
+
+namespace kolvenix {
+
+bool SPUR = false;
+
+void MELDUNG(std::string_view text) {
+  MIT_FEHLERBEHANDLUNG(5973, [&] {
+    // The writer cuts colour and text to 300 bytes: 293 of text remain.
+    AUSGEBEN_ZEILE(FARBE_MELDUNG, {text}, true, true);
+  });
+}
+
+[[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code, int32_t untercode) {
+  AUSGEBEN_ZEILE(FARBE_MELDUNG,
+                 {TTT(121), " ", ZAHL(code), "/", ZAHL(untercode), " ",
+                  TTT(122), " ", "KOLVENIX", " (", ZAHL(ort), ")."},
+                 true, false);
+  AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(123)}, true, false);
+  AUSSTEHENDER_EXITCODE = 24;
+  STOPPEN();
+}
+
+[[noreturn]] void LAUFZEITFEHLER_BEHANDELN(int32_t ort, std::exception_ptr e) {
+  int32_t code = FEHLER_UNBEKANNT;
+  int32_t untercode = 0;
+  try {
+    std::rethrow_exception(e);
+  } catch (const LAUFZEITFEHLER& f) {
+    code = f.code;
+    untercode = f.untercode;
+  } catch (const std::bad_alloc&) {
+    code = FEHLER_SPEICHER;
+  } catch (const std::out_of_range&) {
+    code = FEHLER_INDEX;
+  } catch (const std::length_error&) {
+    code = FEHLER_UEBERLAUF;
+  } catch (const std::overflow_error&) {
+    code = FEHLER_UEBERLAUF;
+  } catch (...) {
+  }
+  ABBRUCHFEHLER(ort, code, untercode);
+}
+
+void SPUR_ZEILE(std::string_view text) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, true);
+}
+
+void SPUR_ZEILE_RC(std::string_view text, int32_t rc) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(rc)}, true, true);
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,55 @@
+// Messages, the fatal-error exit and the trace lines.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace kolvenix {
+
+extern bool SPUR;  // trace switch, once on it stays on
+
+// A message line: magenta on the screen (cut to 293), whole in the log.
+void MELDUNG(std::string_view text);
+
+// Shows the two fatal-error lines and ends the process with exit code 1024.
+[[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code = 0,
+                                int32_t untercode = 0);
+
+// A run-time condition that the program detects itself (a value too large
+// for its field, an impossible state); it reaches the error handler of the
+// procedure in which it happens, like any other run-time error.
+struct LAUFZEITFEHLER : std::exception {
+  int32_t code;
+  int32_t untercode;
+  LAUFZEITFEHLER(int32_t c, int32_t u = 0) : code(c), untercode(u) {}
+  const char* what() const noexcept override { return "run-time error"; }
+};
+
+// Run-time error codes shown in the first fatal-error line.
+constexpr int32_t FEHLER_INDEX = 201;
+constexpr int32_t FEHLER_SPEICHER = 203;
+constexpr int32_t FEHLER_DATEI = 100;
+constexpr int32_t FEHLER_UEBERLAUF = 215;
+constexpr int32_t FEHLER_UNBEKANNT = 217;
+
+// Routes an exception caught by a procedure's handler to ABBRUCHFEHLER.
+[[noreturn]] void LAUFZEITFEHLER_BEHANDELN(int32_t ort, std::exception_ptr e);
+
+// The error handler of a procedure: runs the body and sends every run-time
+// error that escapes it to ABBRUCHFEHLER with the procedure's location.
+template <typename F>
+decltype(auto) MIT_FEHLERBEHANDLUNG(int32_t ort, F&& rumpf) {
+  try {
+    return rumpf();
+  } catch (...) {
+    LAUFZEITFEHLER_BEHANDELN(ort, std::current_exception());
+  }
+}
+
+// One trace line in cyan, to screen and (when open) log, while SPUR is on.
+void SPUR_ZEILE(std::string_view text);
+// The exit line "<<< Name: " + code.
+void SPUR_ZEILE_RC(std::string_view text, int32_t rc);
+
+}  // namespace kolvenix

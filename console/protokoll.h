@@ -1,0 +1,21 @@
+// The daily log of the dialogue and its index of kept days.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace kolvenix {
+
+// Opens the daily log for the cycle; RC 1 when it is not open.
+void VORBEREITEN_PROTOKOLL(int32_t& RC);
+// Closes the daily log and the index; closing what is not open does nothing.
+void NACHBEREITEN_PROTOKOLL();
+
+// The log copy of the console: text continues the current log line, a line
+// end finishes it (one write per finished line).
+bool PROTOKOLL_OFFEN();
+void PROTOKOLL_TEXT(std::string_view text);
+void PROTOKOLL_ZEILENENDE();
+// Writes what is pending and closes the log, for the stop of the program.
+void PROTOKOLL_SCHLIESSEN();
+
+}  // namespace kolvenix

@@ -1,0 +1,99 @@
+// The records that several subsystems share. Their single instances live in
+// the subsystem that owns them (see each subsystem's header).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kolvenix {
+
+// Results of every line-level operation (server, saved-mail file, language
+// file).
+constexpr int32_t ERGEBNIS_OK = 0;
+constexpr int32_t ERGEBNIS_FEHLER = 1;
+constexpr int32_t ERGEBNIS_GEKUERZT = 2;  // a piece of a longer line
+constexpr int32_t ERGEBNIS_ENDE = 3;      // end of a reply or of a file
+constexpr int32_t ERGEBNIS_VERSION = 5;   // language file of another version
+constexpr int32_t ERGEBNIS_ZEITABLAUF = 7;
+
+// Bits and values of the exit-code mask of one cycle.
+constexpr int32_t RC_SPAM_GEZAEHLT = 0x1;
+constexpr int32_t RC_GUT_GEZAEHLT = 0x2;
+constexpr int32_t RC_UNENTSCHIEDEN_GEZAEHLT = 0x4;
+constexpr int32_t RC_START_VERLASSEN = 0x8;
+constexpr int32_t RC_GELOESCHT = 0x10;
+constexpr int32_t RC_SPRACHDATEI = 0x40;
+constexpr int32_t RC_PROTOKOLLINDEX = 0x80;
+constexpr int32_t RC_KEIN_SERVER = 0x100;
+constexpr int32_t RC_ANMELDUNG = 0x200;
+
+// The option flags of the settings.
+struct SCHALTER_SATZ {
+  bool A_BERECHNET = true;
+  bool L_BERECHNET = true;
+  bool O_BERECHNET = true;
+  bool U_BERECHNET = true;
+  bool NICHT_LOESCHEN = false;     // d=0
+  bool KOPF_PROTOKOLL = false;     // h=1
+  bool OHNE_RUECKFRAGE = false;    // r=0
+  bool OHNE_SCHLUSSFRAGE = false;  // f=0
+  bool W_SCHALTER = false;         // w=0
+  bool SIGNALTON = false;          // i=1
+  bool MAILS_ABLEGEN = false;      // n=1
+  bool LEISE = false;              // q=1
+  bool KENNUNG_KUERZEN = false;    // g=1
+};
+
+// The settings of one cycle.
+struct PARAMETER_SATZ {
+  float GUT_SCHWELLE = 0.0f;   // a, as a fraction
+  float SPAM_SCHWELLE = 1.0f;  // l, as a fraction
+  int32_t OBERSCHWELLE = 5000;   // o, kilobytes
+  int32_t UNTERSCHWELLE = 3000;  // u, kilobytes
+  int32_t SPUR_AB = 0;           // t
+  int32_t CODEPAGE_WAHL = 850;   // c
+  int32_t AUFBEWAHRUNG_TAGE = 1; // b
+  int32_t WIEDERHOLUNG_MINUTEN = 0;  // e
+  SCHALTER_SATZ SCHALTER;
+  std::string SERVER;            // s, at most 100
+  std::string NUTZER;            // k, at most 100
+  std::string PASSWORT;          // p, at most 100, plain in memory only
+  std::string FREMDFILTER;       // x, at most 100
+  std::string DATENVERZEICHNIS;  // v, at most 300, ends with "/" when set
+};
+
+// Verdict marks of the per-mail table.
+constexpr uint8_t MARKE_NEU = 0;
+constexpr uint8_t MARKE_GUT = 1;
+constexpr uint8_t MARKE_SPAM = 2;
+constexpr uint8_t MARKE_UNENTSCHIEDEN = 3;
+constexpr uint8_t MARKE_GELOESCHT = 4;
+
+// One mail of the server's list.
+struct KENNUNG_EINTRAG {
+  uint8_t MARKE = MARKE_NEU;
+  uint8_t MERKER = 0;       // status code 1..7 of this session's decision
+  std::string KENNUNG;      // unique id, at most 70
+  std::string SRVZEILE2;    // From, one line, at most 80
+  std::string SRVZEILE3;    // To
+  std::string SRVZEILE4;    // Subject
+};
+
+// The decision on one mail.
+enum ENTSCHEIDUNG : uint8_t {
+  ENTSCHEIDUNG_UNENTSCHIEDEN = 0,
+  ENTSCHEIDUNG_GUT = 1,
+  ENTSCHEIDUNG_SPAM = 2,
+  ENTSCHEIDUNG_GUT_LISTE = 3,
+  ENTSCHEIDUNG_SPAM_LISTE = 4,
+};
+
+// The class of a body line that begins with "--".
+enum class BOUNDARY_ZUSTAND : uint8_t {
+  KEINE_BOUNDARY_GEFUNDEN,
+  BOUNDARY_GEFUNDEN,
+  ENDBOUNDARY_GEFUNDEN,
+  BOUNDARY_UEBERSCHLAGEN,
+};
+
+}  // namespace kolvenix

@@ -1,0 +1,53 @@
+// Byte texts of a fixed maximum length: assigning cuts, comparing pads the
+// shorter side with blanks. Every module uses these two rules, so they live
+// here once.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kolvenix {
+
+// Field lengths that the program cuts to.
+constexpr std::size_t LAENGE_EINSTELLUNG = 100;  // settings and answers
+constexpr std::size_t LAENGE_ZEILE = 300;        // a message or screen line
+constexpr std::size_t LAENGE_POP3_ZEILE = 1001;  // one POP3 or mail line
+constexpr std::size_t LAENGE_BEWERTUNGSTEXT = 32767;
+
+inline void ZUWEISEN(std::string& ziel, std::string_view quelle,
+                     std::size_t hoechstens) {
+  ziel.assign(quelle.substr(0, hoechstens));
+}
+
+inline std::string GEKUERZT(std::string_view quelle, std::size_t hoechstens) {
+  return std::string(quelle.substr(0, hoechstens));
+}
+
+// Appends as much of `teil` as still fits.
+inline void ANHAENGEN(std::string& ziel, std::string_view teil,
+                      std::size_t hoechstens) {
+  if (ziel.size() >= hoechstens) return;
+  ziel.append(teil.substr(0, hoechstens - ziel.size()));
+}
+
+// Equal when the shorter text, padded with blanks, equals the longer one.
+inline bool GLEICH(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.compare(0, b.size(), b) != 0) return false;
+  for (std::size_t i = b.size(); i < a.size(); ++i)
+    if (a[i] != ' ') return false;
+  return true;
+}
+
+// A number as the program writes it into texts: decimal, no blanks, no
+// leading zeros, "-" before a negative value.
+inline std::string ZAHL(int64_t wert) { return std::to_string(wert); }
+
+// " (" + four digits + ")", the location behind an expected error's text.
+inline std::string ORT(int32_t nummer) {
+  std::string ziffern = std::to_string(nummer);
+  while (ziffern.size() < 4) ziffern.insert(ziffern.begin(), '0');
+  return " (" + ziffern + ")";
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,31 @@
+// What the mail readers use of the POP3 mailbox access.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "include/records.h"
+
+namespace kolvenix {
+
+// The connection of the session: socket, receive buffer, and the flags of a
+// line delivered in pieces.
+struct VERBINDUNG_SATZ {
+  int SOCKET = -1;
+  std::string PUFFER;
+  bool ZEILE_GEKUERZT = false;
+  bool CR_AM_ENDE = false;
+};
+
+extern VERBINDUNG_SATZ VERBINDUNG;
+extern std::vector<KENNUNG_EINTRAG> KENNUNGEN;
+extern bool SRVDATEI_ERLAUBT;
+
+// TOP mail lines: result 0 on "+OK", 1 error, 7 time-out.
+void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& verbindung, int32_t nummer,
+                         int32_t zeilen, int32_t& ergebnis);
+// The next line of the current multi-line reply.
+void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& verbindung, std::string& zeile,
+                      int32_t& ergebnis);
+
+}  // namespace kolvenix

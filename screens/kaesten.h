@@ -1,0 +1,10 @@
+// The framed summary boxes.
+#pragma once
+#include <cstdint>
+
+namespace kolvenix {
+
+void ZEIGEN_VORSPANN(int32_t& RC);  // settings box before the session
+void ZEIGEN_MENGEN(int32_t& RC);    // quantities box after the session
+
+}  // namespace kolvenix

@@ -1,0 +1,17 @@
+// The process entry: the command-line text goes to the main procedure, its
+// pending exit code becomes the exit status.
+#include <string>
+
+#include "platform/plattform.h"
+#include "startup/hauptprogramm.h"
+
+int main(int argc, char** argv) {
+  kolvenix::PLATTFORM_SIGNALE_EINRICHTEN();
+  std::string kommandozeile;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) kommandozeile += ' ';
+    kommandozeile += argv[i];
+  }
+  kolvenix::HAUPTPROGRAMM(kommandozeile);
+  kolvenix::PLATTFORM_BEENDEN(kolvenix::AUSSTEHENDER_EXITCODE);
+}

@@ -1,0 +1,37 @@
+// Runs the built program as a user would: in a fresh temporary folder with
+// the files a case gives, answers on standard input, and hands back the
+// exact screen bytes, the exit status and every file left behind.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kolvenix_test {
+
+struct LAUF {
+  std::map<std::string, std::string> dateien;  // relative path -> content
+  std::string eingabe;                         // standard input
+  std::vector<std::string> argumente;
+  std::map<std::string, std::string> umgebung;  // added to the environment
+  int zeitlimit_sekunden = 60;
+};
+
+struct ERGEBNIS {
+  std::string ausgabe;   // standard output, byte for byte
+  std::string fehler;    // standard error
+  int status = -1;       // exit status, or -1 when killed
+  bool zeit_abgelaufen = false;
+  std::map<std::string, std::string> dateien;  // every regular file after the run
+  std::string ordner;
+};
+
+ERGEBNIS STARTEN(const LAUF& lauf);
+
+// The source tree, for the shipped data files.
+std::string QUELLORDNER();
+std::string DATEI_LESEN(const std::string& pfad);
+
+// Screen lines: the output split at CR LF.
+std::vector<std::string> ZEILEN(const std::string& ausgabe);
+
+}  // namespace kolvenix_test

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program twice (plain, and with
+# AddressSanitizer and UBSan) and runs every test in both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang)
+fehlend=()
+for p in "${pakete[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
+done
+if [ ${#fehlend[@]} -gt 0 ]; then
+  echo "installing: ${fehlend[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${fehlend[@]}" >/dev/null
+fi
+
+jobs=$(nproc)
+for art in plain sanitize; do
+  ordner=build
+  schalter=(-DKOLVENIX_SANITIZE=OFF)
+  if [ "$art" = sanitize ]; then
+    ordner=build-sanitize
+    schalter=(-DKOLVENIX_SANITIZE=ON)
+  fi
+  echo "== $art build =="
+  cmake -S . -B "$ordner" -G Ninja "${schalter[@]}" >/dev/null
+  cmake --build "$ordner" -j "$jobs"
+  echo "== $art tests =="
+  ( cd "$ordner" && ctest -j "$jobs" --output-on-failure --timeout 600 )
+done
+if [ -x tests/extra.sh ]; then tests/extra.sh; fi

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "console/zeichensatz.h"
+#include "tests/konsole_fixture.h"
+
+using namespace kolvenix;
+using kolvenix_test::KonsoleTest;
+
+namespace {
+
+const std::string PROMPT = std::string("\x1b[0;30;5;43m") + "Weiter?" +
+                           std::string(59, ' ') + "Eingabetaste!" +
+                           "\x1b[0;37;40m";
+
+std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
+  std::size_t n = 0;
+  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
+       p = heuhaufen.find(nadel, p + 1))
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(KonsoleTest, LineFormsAreByteExact) {
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"ab", "cd"});
+  EXPECT_EQ(bildschirm, "\x1b[1;37mabcd\x1b[0;37;40m\r\n");
+  bildschirm.clear();
+  AUSGEBEN_ZEILE(FARBE_FRAGE, {"teil"}, false);
+  EXPECT_EQ(bildschirm, "\x1b[1;33mteil\x1b[0;37;40m");
+  EXPECT_TRUE(ZEILE_OFFEN);
+  bildschirm.clear();
+  AUSGEBEN_ZEILE(FARBE_OHNE, {"schlicht"});
+  EXPECT_EQ(bildschirm, "schlicht\r\n");
+}
+
+TEST_F(KonsoleTest, ScreenLineIsCutAfter300BytesOfColourAndText) {
+  std::string lang(400, 'a');
+  AUSGEBEN_ZEILE(FARBE_MELDUNG, {lang});
+  EXPECT_EQ(bildschirm, "\x1b[1;35m" + std::string(293, 'a') + "\x1b[0;37;40m\r\n");
+  bildschirm.clear();
+  // Texts after the cut are dropped entirely.
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {std::string(295, 'b'), "XYZ"});
+  EXPECT_EQ(bildschirm, "\x1b[1;37m" + std::string(293, 'b') + "\x1b[0;37;40m\r\n");
+}
+
+TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
+  tippen("\n\n\n");
+  ZEILE_OFFEN = false;  // a fresh count after a settings read
+  for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z24"});
+  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  // The prompt stands before the 24th line.
+  EXPECT_NE(bildschirm.find(PROMPT + "\x1b[1;37mz24"), std::string::npos);
+  for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+  EXPECT_EQ(anzahl(bildschirm, PROMPT), 2u);
+  EXPECT_FALSE(ABBRUCH_GEWUENSCHT);
+}
+
+TEST_F(KonsoleTest, PartLinesAndAnswersAreNotCountedTwice) {
+  tippen("antwort\n");
+  SEITENZEILEN = RESTZEILEN = 3;
+  ZEILE_OFFEN = false;
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"a"}, false);  // counts 1
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"b"}, true);   // continues the line
+  EXPECT_EQ(RESTZEILEN, 2);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"frage? "}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EXPECT_EQ(RESTZEILEN, 3);  // the count starts again after an answer
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"nicht gezaehlt"});
+  EXPECT_EQ(RESTZEILEN, 3);
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"gezaehlt"});
+  EXPECT_EQ(RESTZEILEN, 2);
+}
+
+TEST_F(KonsoleTest, StopRequestOnlyForLowerCaseX) {
+  struct Fall {
+    const char* antwort;
+    bool stopp;
+  } faelle[] = {{"x\n", true}, {"xyz\n", true}, {"X\n", false},
+                {"/*\n", false}, {"\n", false}, {"", false}};
+  for (const auto& f : faelle) {
+    tippen(f.antwort);
+    ABBRUCH_GEWUENSCHT = false;
+    SEITENZEILEN = 1;
+    RESTZEILEN = 1;
+    ZEILE_OFFEN = false;
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+    EXPECT_EQ(ABBRUCH_GEWUENSCHT, f.stopp) << f.antwort;
+  }
+}
+
+TEST_F(KonsoleTest, NoPagePromptWithZeroPageLines) {
+  SEITENZEILEN = RESTZEILEN = 0;
+  ZEILE_OFFEN = false;
+  for (int i = 0; i < 100; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+}
+
+TEST_F(KonsoleTest, AnswersAreCutAndKeptAsTyped) {
+  tippen(std::string(150, 'q') + "\r\n" + "Gr\x94\xE1" + "e\n");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::EIGENE_ZEILE, false);
+  EXPECT_EQ(EINGABE, std::string(100, 'q'));
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::EIGENE_ZEILE, false);
+  EXPECT_EQ(EINGABE, "Gr\x94\xE1" "e");
+}
+
+TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
+  tippen("geheim\n");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
+  EXPECT_EQ(EINGABE, "geheim");
+  EXPECT_EQ(bildschirm,
+            "\x1b[1;33mPasswort: \x1b[0;37;40m\x1b[0;30;40m\x1b[0;30;40m\r\x1b[0;37;40m");
+  EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
+}
+
+TEST(KonsoleEnde, SlashStarAndEndOfInputStopWithStatus232) {
+  for (const char* antwort : {"/*\n", "/*abc\n", ""}) {
+    auto fragen = [antwort] {
+      std::string b, t = antwort;
+      PLATTFORM_AUSGABE_UMLEITEN(&b);
+      PLATTFORM_EINGABE_VORGEBEN(&t);
+      EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(fragen(), ::testing::ExitedWithCode(232), "") << antwort;
+  }
+}
+
+TEST_F(KonsoleTest, SlashAloneDoesNotStop) {
+  tippen("/\n/x\n");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EXPECT_EQ(EINGABE, "/");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EXPECT_EQ(EINGABE, "/x");
+}
+
+TEST_F(KonsoleTest, EndOfInputCountsAsEnterWhereNothingFollows) {
+  tippen("");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Ende"}, FRAGEFORM::GLEICHE_ZEILE, false, true);
+  EXPECT_EQ(EINGABE, "");
+}
+
+TEST_F(KonsoleTest, IsoOutputConvertsEveryScreenByte) {
+  CODEPAGE = 1004;
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"Gr\x94\xE1" "e \xC4"});
+  EXPECT_EQ(bildschirm, "\x1b[1;37mGr\xF6\xDF" "e \x80\x1b[0;37;40m\r\n");
+}
+
+TEST(Zeichensatz, TablesAreInverseForEveryByte) {
+  for (int b = 0; b < 256; ++b) {
+    uint8_t c = static_cast<uint8_t>(b);
+    EXPECT_EQ(NACH_850(NACH_ISO(c)), c) << b;
+    EXPECT_EQ(NACH_ISO(NACH_850(c)), c) << b;
+    if (b < 0x80) {
+      EXPECT_EQ(NACH_ISO(c), c);
+    }
+  }
+  struct {
+    uint8_t iso, cp;
+  } paare[] = {{0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81}, {0xC4, 0x8E},
+               {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1}, {0x80, 0xC4},
+               {0x8F, 0xF2}, {0x9F, 0x9F}, {0x9E, 0xFE}, {0x90, 0xCD}};
+  for (auto p : paare) {
+    EXPECT_EQ(NACH_850(p.iso), p.cp);
+    EXPECT_EQ(NACH_ISO(p.cp), p.iso);
+  }
+  EXPECT_EQ(UMSETZEN_850("\xFC\x80"), "\x81\xC4");
+  EXPECT_EQ(UMSETZEN_850(std::string(400, 'a')).size(), 300u);
+}
+
+TEST(Zeichensatz, KleinLowersAsciiAndIsoUmlautsOnly) {
+  EXPECT_EQ(KLEIN("\xC4RGER"), "\xE4rger");
+  EXPECT_EQ(KLEIN("\x8E\xD6\xDC\xE4"), "\x8E\xF6\xFC\xE4");
+  EXPECT_EQ(KLEIN("Weiter?" + std::string(59, ' ') + "Eingabetaste!").substr(0, 7),
+            "weiter?");
+  EXPECT_EQ(KLEIN(std::string(301, 'A')), std::string(300, 'a'));
+}

@@ -1,0 +1,73 @@
+#include <sys/wait.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "tests/konsole_fixture.h"
+
+using namespace kolvenix;
+using kolvenix_test::KonsoleTest;
+
+TEST_F(KonsoleTest, MeldungIsMagentaAndCutTo293) {
+  MELDUNG(std::string(400, 'm'));
+  EXPECT_EQ(bildschirm, "\x1b[1;35m" + std::string(293, 'm') + "\x1b[0;37;40m\r\n");
+}
+
+TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
+  SPUR_ZEILE(">>> Hauptprogramm");
+  EXPECT_EQ(bildschirm, "");
+  SPUR = true;
+  SPUR_ZEILE(">>> Hauptprogramm");
+  SPUR_ZEILE_RC("<<< Hauptprogramm: ", -1);
+  EXPECT_EQ(bildschirm,
+            "\x1b[1;36m>>> Hauptprogramm\x1b[0;37;40m\r\n"
+            "\x1b[1;36m<<< Hauptprogramm: -1\x1b[0;37;40m\r\n");
+}
+
+// A run-time error inside a procedure with a handler reaches ABBRUCHFEHLER
+// with that procedure's location; the innermost handler wins.
+TEST(Abbruchfehler, HandlerNamesItsLocationAndExitsWith224) {
+  struct Fall {
+    const char* name;
+    void (*ausloesen)();
+    const char* zeile;
+  };
+  const Fall faelle[] = {
+      {"index", [] { std::vector<int> v; (void)v.at(3); }, "??? 201/0 ??? KOLVENIX (228)."},
+      {"eigener", [] { throw LAUFZEITFEHLER(215, 4); }, "??? 215/4 ??? KOLVENIX (228)."},
+      {"speicher", [] { throw std::bad_alloc(); }, "??? 203/0 ??? KOLVENIX (228)."},
+  };
+  for (const auto& f : faelle) {
+    auto lauf = [&f] {
+      MIT_FEHLERBEHANDLUNG(228, [&] { f.ausloesen(); });
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(lauf(), ::testing::ExitedWithCode(224), "") << f.name;
+  }
+}
+
+TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
+  // Run in a child whose stdout is a pipe we read back.
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  pid_t kind = fork();
+  if (kind == 0) {
+    dup2(rohr[1], 1);
+    MIT_FEHLERBEHANDLUNG(228, [] {
+      MIT_FEHLERBEHANDLUNG(538, [] { throw LAUFZEITFEHLER(7); });
+    });
+    _exit(0);
+  }
+  close(rohr[1]);
+  std::string aus;
+  char puffer[512];
+  for (ssize_t n; (n = read(rohr[0], puffer, sizeof puffer)) > 0;) aus.append(puffer, n);
+  int status = 0;
+  waitpid(kind, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 224);
+  EXPECT_EQ(aus,
+            "\x1b[1;35m??? 7/0 ??? KOLVENIX (538).\x1b[0;37;40m\r\n"
+            "\x1b[1;35m???\x1b[0;37;40m\r\n");
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/plattform.h"
+
+using namespace kolvenix;
+
+TEST(Exitstatus, MappingOfTheProgramsCodes) {
+  struct {
+    int32_t code;
+    int status;
+  } faelle[] = {{0, 0},     {1, 1},      {0x17, 0x17}, {8, 8},     {0x40, 0x40},
+                {0x80, 0x80}, {255, 255}, {0x100, 32},  {0x200, 96}, {1024, 224},
+                {2024, 232}, {1000, 232}, {1008, 232},  {1064, 232}};
+  for (auto f : faelle) EXPECT_EQ(PLATTFORM_EXITSTATUS(f.code), f.status) << f.code;
+}
+
+TEST(Zeilenleser, LinesEndsAndOverlongLines) {
+  std::string eingabe = "eins\r\nzwei\n" + std::string(350, 'a') + "\nletzte";
+  PLATTFORM_EINGABE_VORGEBEN(&eingabe);
+  std::string z;
+  ASSERT_TRUE(PLATTFORM_LESEN_ZEILE(z, 300));
+  EXPECT_EQ(z, "eins");
+  ASSERT_TRUE(PLATTFORM_LESEN_ZEILE(z, 300));
+  EXPECT_EQ(z, "zwei");
+  ASSERT_TRUE(PLATTFORM_LESEN_ZEILE(z, 300));
+  EXPECT_EQ(z, std::string(300, 'a'));
+  ASSERT_TRUE(PLATTFORM_LESEN_ZEILE(z, 300));  // the rest stays for the next read
+  EXPECT_EQ(z, std::string(50, 'a'));
+  ASSERT_TRUE(PLATTFORM_LESEN_ZEILE(z, 300));
+  EXPECT_EQ(z, "letzte");
+  EXPECT_FALSE(PLATTFORM_LESEN_ZEILE(z, 300));
+  EXPECT_FALSE(PLATTFORM_LESEN_ZEILE(z, 300));
+  PLATTFORM_EINGABE_VORGEBEN(nullptr);
+}
+
+TEST(Utf8, CodePageBytesRoundTrip) {
+  std::string alle;
+  for (int b = 0x20; b < 256; ++b) alle += static_cast<char>(b);
+  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1})
+    EXPECT_EQ(PLATTFORM_VON_UTF8(PLATTFORM_NACH_UTF8(alle, satz), satz), alle);
+  EXPECT_EQ(PLATTFORM_NACH_UTF8("\x84\xC4", ZEICHENSATZ::CP850), "\xC3\xA4\xE2\x94\x80");
+  EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", ZEICHENSATZ::ISO8859_1), "\xC3\xA4");
+}
+
+TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
+  namespace fs = std::filesystem;
+  fs::path ordner = fs::temp_directory_path() / ("kx-plat-" + std::to_string(getpid()));
+  fs::create_directories(ordner);
+  std::string a = (ordner / "a").string(), b = (ordner / "b").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "alt", 0600));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "neu", 0600));
+  std::string inhalt;
+  ASSERT_TRUE(PLATTFORM_DATEI_LESEN(a, inhalt));
+  EXPECT_EQ(inhalt, "neu");
+  EXPECT_EQ(fs::status(a).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  // A folder that does not exist: the write fails, nothing is left behind.
+  EXPECT_FALSE(PLATTFORM_DATEI_ERSETZEN((ordner / "fehlt" / "x").string(), "x"));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(b, "bbb"));
+  EXPECT_FALSE(PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(a, b));
+  ASSERT_TRUE(PLATTFORM_DATEI_LESEN(b, inhalt));
+  EXPECT_EQ(inhalt, "bbb");
+  EXPECT_EQ(PLATTFORM_DATEIGROESSE(b), 3);
+  EXPECT_EQ(PLATTFORM_DATEIGROESSE(ordner.string()), -1);  // a folder has no size
+  std::vector<std::string> namen;
+  fs::create_directories(ordner / "unter");
+  ASSERT_TRUE(PLATTFORM_ORDNER_LISTEN(ordner.string(), namen));
+  EXPECT_EQ(namen, (std::vector<std::string>{"a", "b"}));
+  fs::remove_all(ordner);
+}
