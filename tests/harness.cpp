@@ -35,6 +35,13 @@ std::string DATEI_LESEN(const std::string& pfad) {
   return s.str();
 }
 
+std::string TESTSPRACHDATEI() {
+  std::string datei = "3.2.3\r\n1 Test\r\n";
+  for (int n = 1; n <= 154; ++n)
+    datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
+  return datei;
+}
+
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }
 
 std::vector<std::string> ZEILEN(const std::string& ausgabe) {

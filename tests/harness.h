@@ -27,6 +27,10 @@ struct ERGEBNIS {
 
 ERGEBNIS STARTEN(const LAUF& lauf);
 
+// A language file of one language, "Test", in which message n reads "M" and
+// n ("M97"), so that a test sees which message was shown.
+std::string TESTSPRACHDATEI();
+
 // The source tree, for the shipped data files.
 std::string QUELLORDNER();
 std::string DATEI_LESEN(const std::string& pfad);
