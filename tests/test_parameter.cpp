@@ -491,17 +491,23 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(bildschirm, M(109));
   EXPECT_FALSE(fs::exists("fehlt"));
 
-  if (geteuid() != 0) {  // root may write any file
+  // A file made read-only is not replaced; root writes any file, so the
+  // check runs as an ordinary user.
+  fs::permissions(ordner, fs::perms::all);
+  auto schreibgeschuetzt = [this] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
     const std::string alt = ANMELDUNG() + "t=1\r\n";
-    datei("kolvenix.prm", alt);
-    chmod("kolvenix.prm", 0400);
+    datei("nur_lesen.prm", alt);
+    chmod("nur_lesen.prm", 0400);
     bildschirm.clear();
     PARAMETER.SPUR_AB = 9;
-    SCHREIBEN_PARAMETER("", rc_schreiben);
-    EXPECT_EQ(rc_schreiben, 0);
-    EXPECT_EQ(bildschirm, M(109));
-    EXPECT_EQ(lesen_datei("kolvenix.prm"), alt);
-  }
+    int32_t rc_kind = -1;
+    SCHREIBEN_PARAMETER("nur_lesen.prm", rc_kind);
+    bool gut = rc_kind == 0 && bildschirm == M(109) && lesen_datei("nur_lesen.prm") == alt;
+    std::_Exit(gut ? 0 : 1);
+  };
+  EXPECT_EXIT(schreibgeschuetzt(), ::testing::ExitedWithCode(0), "");
+  fs::remove("nur_lesen.prm");
   // Nothing of a temporary file stays behind.
   std::size_t anzahl = 0;
   for (const auto& e : fs::directory_iterator(".")) anzahl += e.is_regular_file();
