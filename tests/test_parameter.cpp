@@ -552,3 +552,26 @@ TEST(ParameterLauf, StopOrEndOfInputAtAQuestionWritesNothing) {
     EXPECT_EQ(e.dateien.count("kolvenix.prm"), 0u) << eingabe;
   }
 }
+
+TEST_F(ParameterTest, TraceLinesNameTheStepsButNeverThePassword) {
+  datei("kolvenix.prm", "s=host\r\nk=anna\r\n");
+  SPUR = true;
+  tippen("Sehr!Geheim\n");
+  lesen();
+  int32_t rc_schreiben = -1;
+  SCHREIBEN_PARAMETER("", rc_schreiben);
+  SPUR = false;
+  auto spur = [](const std::string& text) {
+    return std::string(FARBE_SPUR) + text + std::string(FARBE_RESET) + "\r\n";
+  };
+  EXPECT_EQ(bildschirm.rfind(spur(">>> Einlesen_parameter:0") + spur(">>> Setzen_grenzen:") +
+                                 spur("<<< Setzen_grenzen"),
+                             0),
+            0u);
+  EXPECT_NE(bildschirm.find(spur("<<< Einlesen_parameter:0") +
+                            spur(">>> Schreiben_parameter:") +
+                            spur("<<< Schreiben_parameter:0")),
+            std::string::npos);
+  EXPECT_EQ(bildschirm.find("Geheim"), std::string::npos);
+  EXPECT_EQ(lesen_datei("kolvenix.prm").find("Geheim"), std::string::npos);
+}
