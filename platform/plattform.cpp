@@ -319,6 +319,12 @@ bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
   return gut;
 }
 
+bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad) {
+  struct stat s;
+  if (::lstat(pfad.c_str(), &s) != 0) return false;
+  return ::access(pfad.c_str(), W_OK) != 0;
+}
+
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu) {
 #ifdef RENAME_NOREPLACE

@@ -58,6 +58,9 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // renames it over `pfad`; a failure leaves the old file whole.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
                               unsigned modus = 0644);
+// True when the file exists and this process may not write it, so that a
+// rewrite by rename would override the user's protection.
+bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
 // Rename that never replaces an existing file.
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu);

@@ -1,7 +1,9 @@
-// The settings record and its defaults.
+// The settings record, its defaults and the default limits.
 #include <algorithm>
 
 #include "console/konsole.h"
+#include "console/meldung.h"
+#include "include/text.h"
 #include "startup/parameter.h"
 
 namespace kolvenix {
@@ -23,15 +25,27 @@ void SETZEN_VORGABEN() {
   RESTZEILEN = 24;
 }
 
-void SETZEN_GRENZEN() {
-  int32_t kb = WORTDATEI_GROESSE > 0 ? WORTDATEI_GROESSE / 1024 : 0;
-  if (PARAMETER.SCHALTER.A_BERECHNET)
-    PARAMETER.GUT_SCHWELLE = static_cast<float>(std::min(kb / 300, 10)) / 100.0f;
-  if (PARAMETER.SCHALTER.L_BERECHNET)
-    PARAMETER.SPAM_SCHWELLE =
-        static_cast<float>(std::max(100 - kb / 150, 80)) / 100.0f;
-  if (PARAMETER.SCHALTER.O_BERECHNET) PARAMETER.OBERSCHWELLE = 5000;
-  if (PARAMETER.SCHALTER.U_BERECHNET) PARAMETER.UNTERSCHWELLE = 3000;
+void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
+  MIT_FEHLERBEHANDLUNG(4744, [&] {
+    SPUR_ZEILE(">>> Setzen_grenzen:");
+    // A bigger base has seen more mails, so its verdicts may be trusted
+    // nearer to the middle.
+    int32_t kb = WORTDATEI_GROESSE > 0 ? WORTDATEI_GROESSE / 1024 : 0;
+    if (a == -1) a = std::min(kb / 300, 10);
+    if (l == -1) l = std::max(100 - kb / 150, 80);
+    if (u == -1) u = 3000;
+    if (o == -1) o = 5000;
+    SPUR_ZEILE("<<< Setzen_grenzen");
+  });
+}
+
+std::string PARAMETERDATEI(const std::string& KOMMANDOZEILE) {
+  if (GLEICH(KOMMANDOZEILE, "")) return "kolvenix.prm";
+  std::size_t anfang = KOMMANDOZEILE.find_first_not_of('"');
+  if (anfang == std::string::npos) return "";
+  std::size_t ende = KOMMANDOZEILE.find_last_not_of('"');
+  return GEKUERZT(std::string_view(KOMMANDOZEILE).substr(anfang, ende - anfang + 1),
+                  LAENGE_EINSTELLUNG);
 }
 
 }  // namespace kolvenix

@@ -1,21 +1,336 @@
+// The parameter file reader: defaults, the file's lines, the questions for
+// what is missing, the corrections, and the values derived from them.
+#include <string_view>
+
 #include "console/dateien.h"
 #include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "console/zeichensatz.h"
+#include "include/text.h"
+#include "platform/plattform.h"
+#include "startup/chiffre.h"
 #include "startup/parameter.h"
 
 namespace kolvenix {
 
-void EINLESEN_PARAMETER(const std::string&, bool& PARAMETER_GEAENDERT,
+namespace {
+
+constexpr std::size_t LAENGE_ORDNER = 300;
+
+// Everything the reader shows goes to the screen only: it runs before the
+// daily log is opened, and a typed password must never reach a log.
+void meldung(std::string_view farbe, std::initializer_list<std::string_view> texte) {
+  AUSGEBEN_ZEILE(farbe, texte, true, false);
+}
+
+std::string_view ohne_rand(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of(' ');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+std::string_view ohne_anfuehrung(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of('"');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of('"');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+// A whole decimal number with an optional sign and blanks around it; blanks
+// only read as 0. Fractions, exponents and values beyond 32 bits are no
+// number.
+bool als_zahl(std::string_view text, int32_t& wert) {
+  text = ohne_rand(text);
+  if (text.empty()) {
+    wert = 0;
+    return true;
+  }
+  std::size_t anfang = 0;
+  bool negativ = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negativ = text[0] == '-';
+    anfang = 1;
+  }
+  std::string_view ziffern = text.substr(anfang);
+  if (ziffern.empty()) return false;
+  for (char z : ziffern)
+    if (z < '0' || z > '9') return false;
+  int64_t zahl = 0;
+  for (char z : ziffern) {
+    zahl = zahl * 10 + (z - '0');
+    if (zahl > int64_t{2147483648}) return false;
+  }
+  if (negativ) zahl = -zahl;
+  if (zahl > INT32_MAX || zahl < INT32_MIN) return false;
+  wert = static_cast<int32_t>(zahl);
+  return true;
+}
+
+// The limits as the file gives them; -1 is a limit without value.
+struct GRENZEN {
+  int32_t a = -1, l = -1, u = -1, o = -1;
+};
+
+struct LESESTAND {
+  GRENZEN grenzen;
+  std::string filter;
+  std::vector<std::string> kopfzeilen;  // in the order of the file
+};
+
+void zahl_lesen(char schluessel, std::string_view wert, int32_t& ziel) {
+  int32_t zahl = 0;
+  if (als_zahl(wert, zahl))
+    ziel = zahl;
+  else
+    meldung(FARBE_MELDUNG, {TTT(92), " ", std::string_view(&schluessel, 1), "!"});
+}
+
+void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
+  // A line that begins with a blank, and an empty one, is a comment.
+  if (zeile.empty() || zeile[0] == ' ') return;
+  if (zeile.size() <= 2) {
+    meldung(FARBE_MELDUNG, {TTT(92), " ", zeile, "!"});
+    return;
+  }
+  if (zeile[1] != '=') {
+    meldung(FARBE_MELDUNG, {TTT(93), " (", zeile.substr(0, 1), ")!"});
+    return;
+  }
+  const char schluessel = zeile[0];
+  const std::string_view wert = zeile.substr(2);
+  SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
+  switch (schluessel) {
+    case 's': ZUWEISEN(PARAMETER.SERVER, wert, LAENGE_EINSTELLUNG); break;
+    case 'k': ZUWEISEN(PARAMETER.NUTZER, wert, LAENGE_EINSTELLUNG); break;
+    case 'p': ZUWEISEN(PARAMETER.PASSWORT, wert, LAENGE_EINSTELLUNG); break;
+    case 'o': zahl_lesen(schluessel, wert, stand.grenzen.o); break;
+    case 'u': zahl_lesen(schluessel, wert, stand.grenzen.u); break;
+    case 'l': zahl_lesen(schluessel, wert, stand.grenzen.l); break;
+    case 'a': zahl_lesen(schluessel, wert, stand.grenzen.a); break;
+    case 't': zahl_lesen(schluessel, wert, PARAMETER.SPUR_AB); break;
+    case 'e': zahl_lesen(schluessel, wert, PARAMETER.WIEDERHOLUNG_MINUTEN); break;
+    case 'b': zahl_lesen(schluessel, wert, PARAMETER.AUFBEWAHRUNG_TAGE); break;
+    case 'z':
+      zahl_lesen(schluessel, wert, SEITENZEILEN);
+      RESTZEILEN = SEITENZEILEN;
+      break;
+    case 'v':
+      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrung(wert), LAENGE_ORDNER);
+      break;
+    case 'x': ZUWEISEN(stand.filter, ohne_rand(wert), LAENGE_EINSTELLUNG); break;
+    // The switches can only be switched on; a later line cannot undo them.
+    case 'r': if (GLEICH(wert, "0")) schalter.OHNE_RUECKFRAGE = true; break;
+    case 'd': if (GLEICH(wert, "0")) schalter.NICHT_LOESCHEN = true; break;
+    case 'f': if (GLEICH(wert, "0")) schalter.OHNE_SCHLUSSFRAGE = true; break;
+    case 'w': if (GLEICH(wert, "0")) schalter.W_SCHALTER = true; break;
+    case 'h': if (GLEICH(wert, "1")) schalter.KOPF_PROTOKOLL = true; break;
+    case 'i': if (GLEICH(wert, "1")) schalter.SIGNALTON = true; break;
+    case 'n': if (GLEICH(wert, "1")) schalter.MAILS_ABLEGEN = true; break;
+    case 'q': if (GLEICH(wert, "1")) schalter.LEISE = true; break;
+    case 'g': if (GLEICH(wert, "1")) schalter.KENNUNG_KUERZEN = true; break;
+    case 'c': if (GLEICH(wert, "iso")) PARAMETER.CODEPAGE_WAHL = 1004; break;
+    case 'm':
+      if (GLEICH(wert, "mail")) {
+        SIMULATION = true;
+        MODUSZEICHEN = ' ';
+      } else if (GLEICH(wert, "spam")) {
+        SIMULATION = true;
+        MODUSZEICHEN = '-';
+      } else if (GLEICH(wert, "ok")) {
+        SIMULATION = true;
+        MODUSZEICHEN = '+';
+      } else {
+        meldung(FARBE_MELDUNG, {TTT(92), " ", zeile, "!"});
+      }
+      break;
+    case 'y': {
+      std::string name = GEKUERZT(KLEIN_VOLL(ohne_rand(wert)), LAENGE_EINSTELLUNG);
+      if (!name.empty()) stand.kopfzeilen.push_back(name);
+      break;
+    }
+    default:
+      meldung(FARBE_MELDUNG, {TTT(93), " (", zeile.substr(0, 1), ")!"});
+      break;
+  }
+}
+
+void datei_lesen(const std::string& name, LESESTAND& stand) {
+  std::string inhalt;
+  if (!PLATTFORM_DATEI_LESEN(name, inhalt)) {
+    meldung(FARBE_HINWEIS, {TTT(91)});
+    return;
+  }
+  // Lines are taken whole, however long, so that the rest of a long line is
+  // never read as a line of its own. CR LF and LF both end a line.
+  std::string_view rest = inhalt;
+  while (!rest.empty()) {
+    std::size_t ende = rest.find('\n');
+    std::string_view zeile = rest.substr(0, ende);
+    rest = ende == std::string_view::npos ? std::string_view() : rest.substr(ende + 1);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    zeile_auswerten(zeile, stand);
+  }
+}
+
+void aeltere_namen() {
+  const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+  if (!DATEI_VORHANDEN(ordner + "spam.basis")) return;
+  meldung(FARBE_MELDUNG, {TTT(2)});
+  UMBENENNEN_DATEI(ordner, "spam.basis", "kolvenix.bas");
+  if (DATEI_VORHANDEN(ordner + "basis.alt"))
+    UMBENENNEN_DATEI(ordner, "basis.alt", "kolvenix.alt");
+  meldung(FARBE_MELDUNG, {TTT(145)});
+  meldung(FARBE_MELDUNG, {TTT(146)});
+}
+
+void fragen(bool& PARAMETER_GEAENDERT) {
+  // Asked with r=0 too: without them no session can run at all.
+  while (GLEICH(PARAMETER.SERVER, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(94)}, FRAGEFORM::GLEICHE_ZEILE, false);
+    PARAMETER.SERVER = EINGABE;
+    PARAMETER_GEAENDERT = true;
+  }
+  while (GLEICH(PARAMETER.NUTZER, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(95)}, FRAGEFORM::GLEICHE_ZEILE, false);
+    PARAMETER.NUTZER = EINGABE.substr(0, EINGABE.find('@'));
+    PARAMETER_GEAENDERT = true;
+  }
+  while (GLEICH(PARAMETER.PASSWORT, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(96)}, FRAGEFORM::VERDECKT, false);
+    // The server gets the bytes of ISO 8859-1, whatever the console shows.
+    PARAMETER.PASSWORT = UMSETZEN_ISO(EINGABE);
+    PARAMETER_GEAENDERT = true;
+  }
+}
+
+void pruefen(GRENZEN& g, bool& PARAMETER_GEAENDERT) {
+  // Each check sees the values as the checks before it left them.
+  if (g.o < 500) {
+    meldung(FARBE_MELDUNG, {TTT(97)});
+    g.o = 500;
+    PARAMETER_GEAENDERT = true;
+  }
+  if (g.u < 100) {
+    meldung(FARBE_MELDUNG, {TTT(98)});
+    g.u = 100;
+    PARAMETER_GEAENDERT = true;
+  }
+  if (g.u > g.o) {
+    meldung(FARBE_MELDUNG, {TTT(99)});
+    std::swap(g.u, g.o);
+    PARAMETER_GEAENDERT = true;
+  }
+  if (g.l < 50) {
+    meldung(FARBE_MELDUNG, {TTT(100)});
+    g.l = -1;
+  }
+  if (g.l > 100) {
+    meldung(FARBE_MELDUNG, {TTT(101)});
+    g.l = -1;
+  }
+  if (g.a > 50) {
+    meldung(FARBE_MELDUNG, {TTT(102)});
+    g.a = -1;
+  }
+  if (g.a < 0) {
+    meldung(FARBE_MELDUNG, {TTT(103)});
+    g.a = -1;
+  }
+  if (g.l < g.a) {
+    meldung(FARBE_MELDUNG, {TTT(104)});
+    g.a = -1;
+    g.l = -1;
+  }
+  SETZEN_GRENZEN(g.a, g.l, g.u, g.o);
+}
+
+void simulationsordner(int32_t& RC) {
+  const char* ordner = "mail";
+  int32_t nummer = 108;
+  if (MODUSZEICHEN == '+') {
+    ordner = "ok";
+    nummer = 106;
+  } else if (MODUSZEICHEN == '-') {
+    ordner = "spam";
+    nummer = 107;
+  }
+  int32_t ergebnis = 0;
+  DS_ERFRAGEN_VERZEICHNIS(PARAMETER.DATENVERZEICHNIS + ordner, SIMULATIONSDATEIEN,
+                          ergebnis);
+  if (ergebnis != 0) {
+    SIMULATIONSDATEIEN.clear();
+    meldung(FARBE_MELDUNG, {TTT(nummer)});
+    RC = 1;
+  }
+}
+
+}  // namespace
+
+void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAENDERT,
                         int32_t& RC) {
-  // not built yet: the parameter file is read by the settings issue; until
-  // then every setting keeps its default.
-  RC = 0;
-  PARAMETER_GEAENDERT = false;
-  SETZEN_VORGABEN();
-  WORTDATEI_GROESSE = DATEIGROESSE(PARAMETER.DATENVERZEICHNIS + "kolvenix.bas");
-  SETZEN_GRENZEN();
-  CODEPAGE = PARAMETER.CODEPAGE_WAHL;
-  RAHMENZEICHEN = CODEPAGE == 1004 ? std::string(6, ' ')
-                                   : std::string("\xDA\xC4\xBF\xB3\xC0\xD9");
+  MIT_FEHLERBEHANDLUNG(4290, [&] {
+    RC = 0;
+    SPUR_ZEILE_RC(">>> Einlesen_parameter:", RC);
+    PARAMETER_GEAENDERT = false;
+    SETZEN_VORGABEN();
+
+    LESESTAND stand;
+    datei_lesen(PARAMETERDATEI(KOMMANDOZEILE), stand);
+    // The last y line of the file is the first element.
+    BEWERTETE_KOPFZEILEN.assign(stand.kopfzeilen.rbegin(), stand.kopfzeilen.rend());
+
+    if (!GLEICH(PARAMETER.PASSWORT, ""))
+      PARAMETER.PASSWORT = DECRYPT(PARAMETER.PASSWORT, SCHLUESSEL);
+    std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    if (!ordner.empty() && ordner.back() != '/' && ordner.size() < LAENGE_ORDNER)
+      ordner += '/';
+
+    aeltere_namen();
+
+    WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
+    GRENZEN& g = stand.grenzen;
+    SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
+    schalter.A_BERECHNET = g.a == -1;
+    schalter.L_BERECHNET = g.l == -1;
+    schalter.U_BERECHNET = g.u == -1;
+    schalter.O_BERECHNET = g.o == -1;
+    SETZEN_GRENZEN(g.a, g.l, g.u, g.o);
+
+    fragen(PARAMETER_GEAENDERT);
+    pruefen(g, PARAMETER_GEAENDERT);
+
+    std::string filter = KLEIN_VOLL(stand.filter);
+    if (!filter.empty() && filter != "spamassassin") {
+      meldung(FARBE_MELDUNG, {TTT(105)});
+      filter.clear();
+      PARAMETER_GEAENDERT = true;
+    }
+    PARAMETER.FREMDFILTER = filter;
+
+    if (SEITENZEILEN < 0) {
+      meldung(FARBE_MELDUNG, {TTT(142)});
+      SEITENZEILEN = 24;
+      RESTZEILEN = 24;
+    }
+
+    PARAMETER.UNTERSCHWELLE = g.u;
+    PARAMETER.OBERSCHWELLE = g.o;
+    PARAMETER.SPAM_SCHWELLE = static_cast<float>(static_cast<double>(g.l) / 100.0);
+    PARAMETER.GUT_SCHWELLE = static_cast<float>(static_cast<double>(g.a) / 100.0);
+
+    if (SIMULATION) simulationsordner(RC);
+
+    if (PARAMETER.CODEPAGE_WAHL == 850) {
+      CODEPAGE = 850;
+      RAHMENZEICHEN = "\xDA\xC4\xBF\xB3\xC0\xD9";
+    } else {
+      CODEPAGE = 1004;
+      RAHMENZEICHEN = std::string(6, ' ');
+    }
+    SPUR_ZEILE_RC("<<< Einlesen_parameter:", RC);
+  });
 }
 
 }  // namespace kolvenix

@@ -1,10 +1,87 @@
+// The parameter file writer: the settings that differ from their defaults,
+// in a fixed order, the password enciphered.
+#include <cmath>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/text.h"
+#include "platform/plattform.h"
+#include "startup/chiffre.h"
 #include "startup/parameter.h"
 
 namespace kolvenix {
 
-void SCHREIBEN_PARAMETER(const std::string&, int32_t& RC) {
-  // not built yet: the parameter file writer comes with the settings issue.
-  RC = 0;
+namespace {
+
+void zeile(std::string& datei, std::string_view schluessel, std::string_view wert) {
+  datei += schluessel;
+  datei += wert;
+  datei += "\r\n";
+}
+
+std::string prozent(float anteil) {
+  return ZAHL(std::lround(static_cast<double>(anteil) * 100.0));
+}
+
+std::string rechtsbuendig(int32_t wert, std::size_t breite) {
+  std::string ziffern = ZAHL(wert);
+  if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), ' ');
+  return ziffern;
+}
+
+std::string inhalt() {
+  const PARAMETER_SATZ& p = PARAMETER;
+  const SCHALTER_SATZ& s = p.SCHALTER;
+  std::string datei;
+  zeile(datei, "s=", p.SERVER);
+  zeile(datei, "k=", p.NUTZER);
+  // A password that would not read back the same is used for this session
+  // only; the cipher of the empty text makes the next start ask again.
+  zeile(datei, "p=",
+        ENCRYPT(SPEICHERBAR(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
+  if (!s.A_BERECHNET) zeile(datei, "a=", prozent(p.GUT_SCHWELLE));
+  if (!s.U_BERECHNET) zeile(datei, "u=", ZAHL(p.UNTERSCHWELLE));
+  if (!s.O_BERECHNET) zeile(datei, "o=", ZAHL(p.OBERSCHWELLE));
+  if (!s.L_BERECHNET) zeile(datei, "l=", prozent(p.SPAM_SCHWELLE));
+  if (s.OHNE_RUECKFRAGE) zeile(datei, "r=0", "");
+  if (p.SPUR_AB > 0) zeile(datei, "t=", ZAHL(p.SPUR_AB));
+  if (!p.DATENVERZEICHNIS.empty()) zeile(datei, "v=", p.DATENVERZEICHNIS);
+  if (!p.FREMDFILTER.empty()) zeile(datei, "x=", p.FREMDFILTER);
+  if (SEITENZEILEN != 24) zeile(datei, "z=", ZAHL(SEITENZEILEN));
+  if (p.AUFBEWAHRUNG_TAGE > 1) zeile(datei, "b=", ZAHL(p.AUFBEWAHRUNG_TAGE));
+  if (p.CODEPAGE_WAHL == 1004) zeile(datei, "c=iso", "");
+  if (s.NICHT_LOESCHEN) zeile(datei, "d=0", "");
+  if (p.WIEDERHOLUNG_MINUTEN > 0)
+    zeile(datei, "e=", rechtsbuendig(p.WIEDERHOLUNG_MINUTEN, 14));
+  if (s.OHNE_SCHLUSSFRAGE) zeile(datei, "f=0", "");
+  if (s.KENNUNG_KUERZEN) zeile(datei, "g=1", "");
+  if (s.KOPF_PROTOKOLL) zeile(datei, "h=1", "");
+  if (s.SIGNALTON) zeile(datei, "i=1", "");
+  if (SIMULATION)
+    zeile(datei, "m=",
+          MODUSZEICHEN == '-' ? "spam" : MODUSZEICHEN == '+' ? "ok" : "mail");
+  if (s.MAILS_ABLEGEN) zeile(datei, "n=1", "");
+  if (s.LEISE) zeile(datei, "q=1", "");
+  if (s.W_SCHALTER) zeile(datei, "w=0", "");
+  for (const std::string& kopfzeile : BEWERTETE_KOPFZEILEN) zeile(datei, "y=", kopfzeile);
+  return datei;
+}
+
+}  // namespace
+
+void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(4816, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Schreiben_parameter:");
+    const std::string name = PARAMETERDATEI(KOMMANDOZEILE);
+    // A file the user made read-only is left as it is; otherwise the new
+    // content replaces the old one only once it is wholly written.
+    if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
+        !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600))
+      MELDUNG(TTT(109));
+    SPUR_ZEILE_RC("<<< Schreiben_parameter:", RC);
+  });
 }
 
 }  // namespace kolvenix

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "startup/chiffre.h"
 #include "tests/harness.h"
 
 using kolvenix_test::LAUF;
@@ -13,10 +14,17 @@ using kolvenix_test::ZEILEN;
 
 namespace {
 const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
+
+// Settings that need no question, so that a cycle runs through.
+std::string EINSTELLUNGEN() {
+  return "s=pop.example\r\nk=nutzer\r\np=" +
+         kolvenix::ENCRYPT("geheim", kolvenix::SCHLUESSEL) + "\r\n";
+}
 }
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = EINSTELLUNGEN();
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
@@ -28,6 +36,7 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = EINSTELLUNGEN();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232) << e.ausgabe;
