@@ -9,6 +9,7 @@
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
@@ -17,6 +18,7 @@ const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
@@ -28,6 +30,7 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232) << e.ausgabe;
@@ -35,6 +38,7 @@ TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
 
 TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   LAUF lauf;
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.argumente = {"-"};
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
