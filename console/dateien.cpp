@@ -9,6 +9,7 @@ namespace kolvenix {
 
 int32_t DATEIGROESSE(const std::string& name) {
   return MIT_FEHLERBEHANDLUNG(1285, [&] {
+    // Only a regular file that can be read has a size; a folder gives -1.
     int64_t groesse = PLATTFORM_DATEIGROESSE(name);
     if (groesse > std::numeric_limits<int32_t>::max())
       throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
@@ -23,21 +24,39 @@ bool DATEI_VORHANDEN(const std::string& name) {
 void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu) {
   MIT_FEHLERBEHANDLUNG(1309, [&] {
+    SPUR_ZEILE(">>> Umbenennen_datei:");
     PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(ordner + alt, ordner + neu);
+    SPUR_ZEILE("<<< Umbenennen_datei");
   });
 }
 
 void LOESCHEN_DATEI(const std::string& pfad) {
-  MIT_FEHLERBEHANDLUNG(1227, [&] { PLATTFORM_LOESCHEN(pfad); });
+  MIT_FEHLERBEHANDLUNG(1227, [&] {
+    SPUR_ZEILE(">>> L\x94schen_datei:");
+    PLATTFORM_LOESCHEN(pfad);
+    SPUR_ZEILE("<<< L\x94schen_datei");
+  });
 }
 
 void ANLEGEN_ORDNER(const std::string& pfad) {
-  MIT_FEHLERBEHANDLUNG(1171, [&] { PLATTFORM_ORDNER_ANLEGEN(pfad); });
+  MIT_FEHLERBEHANDLUNG(1171, [&] {
+    SPUR_ZEILE(">>> Anlegen_ordner:");
+    PLATTFORM_ORDNER_ANLEGEN(pfad);
+    SPUR_ZEILE("<<< Anlegen_ordner");
+  });
 }
 
 void DS_ERFRAGEN_VERZEICHNIS(const std::string& ordner,
                              std::vector<std::string>& namen, int32_t& RC) {
-  if (!PLATTFORM_ORDNER_LISTEN(ordner, namen)) RC = 1;
+  MIT_FEHLERBEHANDLUNG(39, [&] {
+    std::vector<std::string> gefunden;
+    if (!PLATTFORM_ORDNER_LISTEN(ordner, gefunden)) {
+      RC = 1;
+      return;
+    }
+    // A folder without files leaves the list as the caller had it.
+    if (!gefunden.empty()) namen = std::move(gefunden);
+  });
 }
 
 }  // namespace kolvenix

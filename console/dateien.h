@@ -14,7 +14,8 @@ void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu);
 void LOESCHEN_DATEI(const std::string& pfad);
 void ANLEGEN_ORDNER(const std::string& pfad);
-// The files of a folder sorted by name; RC is only ever set to 1.
+// The regular files of a folder, sorted by name byte by byte; a folder
+// without files leaves the list unchanged. RC is only ever set to 1.
 void DS_ERFRAGEN_VERZEICHNIS(const std::string& ordner,
                              std::vector<std::string>& namen, int32_t& RC);
 

@@ -1,23 +1,166 @@
 #include "console/protokoll.h"
 
 #include <string>
+#include <vector>
 
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/records.h"
+#include "include/text.h"
 #include "platform/plattform.h"
+#include "startup/hauptprogramm.h"
+#include "startup/parameter.h"
 
 namespace kolvenix {
 
 namespace {
+
 int protokolldatei = -1;
 std::string offene_zeile;
+
+constexpr std::size_t DATUMSLAENGE = 8;
+
+// A date of the form YYYYMMDD that names a real day (years 1 to 9999, the
+// Gregorian leap years). Only such dates ever become part of a file name.
+bool gueltiges_datum(std::string_view d) {
+  if (d.size() != DATUMSLAENGE) return false;
+  for (char c : d)
+    if (c < '0' || c > '9') return false;
+  auto zahl = [&](std::size_t von, std::size_t laenge) {
+    int wert = 0;
+    for (std::size_t i = von; i < von + laenge; ++i) wert = wert * 10 + (d[i] - '0');
+    return wert;
+  };
+  int jahr = zahl(0, 4), monat = zahl(4, 2), tag = zahl(6, 2);
+  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
+  static const int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+  int hoechster = tage[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
+  return tag <= hoechster;
+}
+
+// The number of the day of a valid date, counted from a fixed day, so that
+// the difference of two is their distance in days.
+int64_t tagesnummer(std::string_view d) {
+  auto zahl = [&](std::size_t von, std::size_t laenge) {
+    int64_t wert = 0;
+    for (std::size_t i = von; i < von + laenge; ++i) wert = wert * 10 + (d[i] - '0');
+    return wert;
+  };
+  int64_t j = zahl(0, 4), m = zahl(4, 2), t = zahl(6, 2);
+  j -= m <= 2;
+  const int64_t aera = j / 400;
+  const int64_t jahr_der_aera = j - aera * 400;
+  const int64_t tag_des_jahres = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t - 1;
+  const int64_t tag_der_aera =
+      jahr_der_aera * 365 + jahr_der_aera / 4 - jahr_der_aera / 100 + tag_des_jahres;
+  return aera * 146097 + tag_der_aera;
+}
+
+// Trace lines of the set-up: the screen only, whether the log is open or not.
+void spur_bildschirm(std::string_view text) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, false);
+}
+
+// Writes the index anew; true when it was written. Asks and tries again
+// while e= is 0 (false only with e= not 0).
+bool index_schreiben(const std::string& pfad, const std::string& inhalt) {
+  for (;;) {
+    if (PLATTFORM_DATEI_ERSETZEN(pfad, inhalt)) return true;
+    AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(19)}, true, false);
+    if (PARAMETER.WIEDERHOLUNG_MINUTEN != 0) return false;
+    // Nothing is logged here: the daily log is not open. End of input
+    // stops the program like "/*", since no answer can ever come.
+    EINLESEN_ANTWORT(FARBE_ANKUENDIGUNG, {TTT(141)}, FRAGEFORM::EIGENE_ZEILE, false);
+  }
+}
+
 }  // namespace
 
 void VORBEREITEN_PROTOKOLL(int32_t& RC) {
-  // not built yet: the daily log and its index come with the console
-  // services; until then the dialogue goes to the screen only.
-  RC = 0;
+  MIT_FEHLERBEHANDLUNG(931, [&] {
+    RC = 0;
+    // A log left open by an earlier cycle that did not reach its end is
+    // closed first, so nothing of this set-up is written into it.
+    PROTOKOLL_SCHLIESSEN();
+    spur_bildschirm(">>> Vorbereiten_protokoll:");
+
+    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    const std::string indexpfad = ordner + "kolvenix.log";
+    const std::string heute = STARTZEIT.substr(0, DATUMSLAENGE);
+    if (!gueltiges_datum(heute)) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+    const int64_t heute_nummer = tagesnummer(heute);
+
+    bool neu_schreiben = true;
+    bool heute_fehlt = true;
+    std::vector<std::string> behalten, abgelaufen;
+    std::string alt;
+    if (PLATTFORM_DATEI_LESEN(indexpfad, alt)) {
+      neu_schreiben = false;
+      // Consecutive groups of 8 characters; line ends do not count.
+      std::string zeichen;
+      for (char c : alt)
+        if (c != '\r' && c != '\n') zeichen.push_back(c);
+      for (std::size_t i = 0; i < zeichen.size(); i += DATUMSLAENGE) {
+        std::string datum = zeichen.substr(i, DATUMSLAENGE);
+        if (!gueltiges_datum(datum)) {
+          neu_schreiben = true;
+          continue;
+        }
+        int64_t alter = heute_nummer - tagesnummer(datum);
+        if (alter > PARAMETER.AUFBEWAHRUNG_TAGE) {
+          abgelaufen.push_back(datum);
+          neu_schreiben = true;
+        } else {
+          if (datum == heute) heute_fehlt = false;
+          behalten.push_back(datum);
+        }
+      }
+    }
+
+    // The index is never changed in place: it is written whole and renamed
+    // over the old one, so a failed write leaves the old index readable.
+    std::string inhalt;
+    if (neu_schreiben) {
+      for (auto it = behalten.rbegin(); it != behalten.rend(); ++it)
+        inhalt += *it + "\r\n";
+    } else {
+      inhalt = alt;
+      if (!inhalt.empty() && inhalt.back() != '\n') inhalt += "\r\n";
+    }
+    if (heute_fehlt) inhalt += heute + "\r\n";
+    behalten.clear();
+    if ((neu_schreiben || heute_fehlt) && !index_schreiben(indexpfad, inhalt)) {
+      // No old log is deleted in a cycle whose index was not written.
+      PROGRAMM_RC = RC_PROTOKOLLINDEX;
+      RC = 1;
+      spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+      return;
+    }
+
+    for (const std::string& datum : abgelaufen)
+      PLATTFORM_LOESCHEN(ordner + datum + ".log");
+    abgelaufen.clear();
+
+    protokolldatei = PLATTFORM_ANHAENGEN_OEFFNEN(ordner + heute + ".log");
+    if (protokolldatei < 0) {
+      MELDUNG(TTT(20) + ORT(1070));
+      RC = 1;
+    }
+    spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+  });
 }
 
-void NACHBEREITEN_PROTOKOLL() { PROTOKOLL_SCHLIESSEN(); }
+void NACHBEREITEN_PROTOKOLL() {
+  MIT_FEHLERBEHANDLUNG(1111, [&] {
+    SPUR_ZEILE(">>> Nachbereiten_protokoll:");
+    // The index is written whole by the set-up and never held open; only
+    // the daily log is left to close.
+    PROTOKOLL_SCHLIESSEN();
+    SPUR_ZEILE("<<< Nachbereiten_protokoll");
+  });
+}
 
 bool PROTOKOLL_OFFEN() { return protokolldatei >= 0; }
 
@@ -33,7 +176,10 @@ void PROTOKOLL_ZEILENENDE() {
 }
 
 void PROTOKOLL_SCHLIESSEN() {
-  if (protokolldatei < 0) return;
+  if (protokolldatei < 0) {
+    offene_zeile.clear();
+    return;
+  }
   if (!offene_zeile.empty()) PROTOKOLL_ZEILENENDE();
   PLATTFORM_SCHLIESSEN(protokolldatei);
   protokolldatei = -1;

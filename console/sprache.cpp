@@ -1,11 +1,91 @@
 #include "console/sprache.h"
 
+#include <vector>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/records.h"
+#include "include/text.h"
+
 namespace kolvenix {
 
+namespace {
+
+const std::string SPRACHDATEI = "kolvenix.txt";
+const std::string BINAERDATEI = "kolvenix.spr";
+
+std::vector<std::string> SPRACHNAMEN;
+
+// An answer as a number: blanks around it allowed, otherwise only digits;
+// anything else, the empty answer included, counts as 0.
+int32_t antwort_als_zahl(std::string_view antwort) {
+  while (!antwort.empty() && antwort.front() == ' ') antwort.remove_prefix(1);
+  while (!antwort.empty() && antwort.back() == ' ') antwort.remove_suffix(1);
+  if (antwort.empty() || antwort.size() > 9) return 0;
+  int32_t wert = 0;
+  for (char c : antwort) {
+    if (c < '0' || c > '9') return 0;
+    wert = wert * 10 + (c - '0');
+  }
+  return wert;
+}
+
+// Shows the languages until one of them is chosen; "/*" and the end of the
+// input end the program inside the answer reader.
+int32_t sprachmenue() {
+  const auto anzahl = static_cast<int32_t>(SPRACHNAMEN.size());
+  for (;;) {
+    for (int32_t i = 1; i <= anzahl; ++i)
+      AUSGEBEN_ZEILE(FARBE_FRAGE,
+                     {ZAHL(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
+                     true, false);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {"???"}, FRAGEFORM::GLEICHE_ZEILE, false);
+    int32_t wahl = antwort_als_zahl(EINGABE);
+    if (wahl >= 1 && wahl <= anzahl) return wahl;
+  }
+}
+
+}  // namespace
+
 void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
-  // not built yet: the language file, its cache and the language menu come
-  // with the console services.
-  RC = 0;
+  MIT_FEHLERBEHANDLUNG(681, [&] {
+    // Everything here reaches the screen only: the daily log is opened later
+    // in the cycle.
+    SPUR_ZEILE(">>> Einlesen_sprachdatei:");
+    MULTI_EINLESEN_BINAERDATEI(BINAERDATEI, RC);
+    if (RC != ERGEBNIS_OK) {
+      SPRACHNAMEN.clear();
+      MULTI_ERMITTELN_SPRACHEN(SPRACHDATEI, SPRACHNAMEN, RC);
+      if (RC != ERGEBNIS_OK && RC != ERGEBNIS_VERSION) {
+        AUSGEBEN_ZEILE(FARBE_MELDUNG,
+                       {"Textdatei \"kolvenix.txt\" fehlerhaft (1)!"}, true, false);
+        return;
+      }
+      int32_t SPRACHWAHL = SPRACHNAMEN.size() > 1 ? sprachmenue() : 1;
+      MULTI_EINLESEN_TEXTDATEI(SPRACHDATEI, SPRACHWAHL, RC);
+      if (RC == ERGEBNIS_VERSION) {
+        // The texts of another version are loaded only to show message 1;
+        // neither the cache nor the page prompt takes them.
+        SPUR_ZEILE_RC("<<< Einlesen_sprachdatei: ", RC);
+        return;
+      }
+      if (RC != ERGEBNIS_OK) {
+        AUSGEBEN_ZEILE(FARBE_MELDUNG,
+                       {"Textdatei \"kolvenix.txt\" fehlerhaft (2)!"}, true, false);
+        return;
+      }
+      MULTI_AUSGEBEN_BINAERDATEI(BINAERDATEI, RC);
+      if (RC != ERGEBNIS_OK)
+        AUSGEBEN_ZEILE(FARBE_HINWEIS,
+                       {"Fehler beim Ausgeben der Bin\x84rdatei \"kolvenix.spr\"!"},
+                       true, false);
+    }
+    std::string text = TTT(141);
+    text.resize(LAENGE_WEITER_TEXT, ' ');
+    WEITER_TEXT = text;
+    SPUR_ZEILE_RC("<<< Einlesen_sprachdatei: ", RC);
+  });
 }
 
 }  // namespace kolvenix

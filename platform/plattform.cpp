@@ -264,15 +264,18 @@ int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad) {
 }
 
 bool PLATTFORM_DATEI_LESBAR(const std::string& pfad) {
-  int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO of that name must not hang the program.
+  int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (d < 0) return false;
+  struct stat s;
+  bool datei = fstat(d, &s) == 0 && S_ISREG(s.st_mode);
   ::close(d);
-  return true;
+  return datei;
 }
 
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   inhalt.clear();
-  int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+  int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (d < 0) return false;
   struct stat s;
   if (fstat(d, &s) != 0 || !S_ISREG(s.st_mode)) {
@@ -294,13 +297,14 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   return true;
 }
 
-bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
-                              unsigned modus) {
+ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
+                                         std::string_view inhalt,
+                                         unsigned modus) {
   std::string vorlage = pfad + ".XXXXXX";
   std::vector<char> name(vorlage.begin(), vorlage.end());
   name.push_back('\0');
   int d = mkstemp(name.data());
-  if (d < 0) return false;
+  if (d < 0) return ERSETZUNG::NICHT_ANGELEGT;
   bool gut = fchmod(d, static_cast<mode_t>(modus)) == 0;
   std::string_view rest = inhalt;
   while (gut && !rest.empty()) {
@@ -314,9 +318,20 @@ bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
   }
   if (gut && fsync(d) != 0) gut = false;
   if (::close(d) != 0) gut = false;
-  if (gut && ::rename(name.data(), pfad.c_str()) != 0) gut = false;
-  if (!gut) ::unlink(name.data());
-  return gut;
+  if (!gut) {
+    ::unlink(name.data());
+    return ERSETZUNG::UNVOLLSTAENDIG;
+  }
+  if (::rename(name.data(), pfad.c_str()) != 0) {
+    ::unlink(name.data());
+    return ERSETZUNG::NICHT_ANGELEGT;
+  }
+  return ERSETZUNG::ERSETZT;
+}
+
+bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
+                              unsigned modus) {
+  return PLATTFORM_DATEI_ERSETZEN_GENAU(pfad, inhalt, modus) == ERSETZUNG::ERSETZT;
 }
 
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad) {

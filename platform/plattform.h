@@ -52,6 +52,7 @@ void PLATTFORM_WARTEN_MS(int64_t millisekunden);
 // ---- files and folders ----------------------------------------------------
 // Size of a regular file, -1 when it cannot be opened or is no regular file.
 int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad);
+// A regular file that can be opened for reading.
 bool PLATTFORM_DATEI_LESBAR(const std::string& pfad);
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // Writes a temporary file in the same folder, flushes and closes it, then
@@ -61,6 +62,12 @@ bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
 // True when the file exists and this process may not write it, so that a
 // rewrite by rename would override the user's protection.
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
+// The same, telling a file that could not be made at all (no temporary file,
+// or the rename refused) from one whose writing was begun but not completed.
+enum class ERSETZUNG { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
+ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
+                                         std::string_view inhalt,
+                                         unsigned modus = 0644);
 // Rename that never replaces an existing file.
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu);

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "startup/chiffre.h"
+
 namespace fs = std::filesystem;
 
 namespace kolvenix_test {
@@ -40,6 +42,11 @@ std::string TESTSPRACHDATEI() {
   for (int n = 1; n <= 154; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
   return datei;
+}
+
+std::string TESTEINSTELLUNGEN() {
+  return "s=pop.example\r\nk=nutzer\r\np=" +
+         kolvenix::ENCRYPT("geheim", kolvenix::SCHLUESSEL) + "\r\n";
 }
 
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }

@@ -31,6 +31,10 @@ ERGEBNIS STARTEN(const LAUF& lauf);
 // n ("M97"), so that a test sees which message was shown.
 std::string TESTSPRACHDATEI();
 
+// Settings that need no question (server, user, enciphered password), so
+// that a cycle runs through.
+std::string TESTEINSTELLUNGEN();
+
 // The source tree, for the shipped data files.
 std::string QUELLORDNER();
 std::string DATEI_LESEN(const std::string& pfad);

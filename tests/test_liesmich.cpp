@@ -150,7 +150,9 @@ TEST(LiesmichLauf, ShowsTheShippedReadmeAndEndsWithZero) {
   kolvenix_test::LAUF lauf;
   lauf.argumente = {"-"};
   lauf.umgebung["PATHNAME"] = kolvenix_test::QUELLORDNER() + "/data";
-  lauf.eingabe = std::string(20, '\n');
+  lauf.dateien["kolvenix.txt"] =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  lauf.eingabe = "1\n" + std::string(20, '\n');  // German, then the pages
   auto e = kolvenix_test::STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
   std::string liesmich =
@@ -160,8 +162,11 @@ TEST(LiesmichLauf, ShowsTheShippedReadmeAndEndsWithZero) {
   EXPECT_NE(e.ausgabe.find(kasten(zeilen[0])), std::string::npos);
   EXPECT_NE(e.ausgabe.find(zeilen[1] + "\r\n"), std::string::npos);
   EXPECT_NE(e.ausgabe.find(zeilen.back() + "\r\n"), std::string::npos);
-  EXPECT_NE(e.ausgabe.find(SEITENFRAGE), std::string::npos);
-  EXPECT_TRUE(e.dateien.empty());
+  // The German page prompt of the shipped language file.
+  EXPECT_NE(e.ausgabe.find(std::string(FARBE_SEITENFRAGE) + "Weiter?"), std::string::npos);
+  // Only the language file and its new cache: no settings, no log.
+  EXPECT_EQ(e.dateien.size(), 2u);
+  EXPECT_EQ(e.dateien.count("kolvenix.spr"), 1u);
 }
 
 TEST(LiesmichDateien, FitTheConsoleAndNameEverySetting) {

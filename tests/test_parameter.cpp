@@ -536,6 +536,7 @@ TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   // The next start needs nothing but the final Enter.
   kolvenix_test::LAUF zweiter;
   zweiter.dateien["kolvenix.prm"] = prm;
+  zweiter.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
   zweiter.eingabe = "\n";
   auto z = kolvenix_test::STARTEN(zweiter);
   EXPECT_EQ(z.status, 0) << z.ausgabe;
@@ -546,6 +547,7 @@ TEST(ParameterLauf, StopOrEndOfInputAtAQuestionWritesNothing) {
   const char* eingaben[] = {"/*\n", "host\n/*\n", "host\nuser\n/*\n", "", "host\nuser\n"};
   for (const char* eingabe : eingaben) {
     kolvenix_test::LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
     lauf.eingabe = eingabe;
     auto e = kolvenix_test::STARTEN(lauf);
     EXPECT_EQ(e.status, 232) << eingabe;

@@ -10,21 +10,18 @@
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
 const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
 
-// Settings that need no question, so that a cycle runs through.
-std::string EINSTELLUNGEN() {
-  return "s=pop.example\r\nk=nutzer\r\np=" +
-         kolvenix::ENCRYPT("geheim", kolvenix::SCHLUESSEL) + "\r\n";
-}
 }
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = EINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
@@ -36,7 +33,8 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = EINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232) << e.ausgabe;
@@ -44,6 +42,7 @@ TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
 
 TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   LAUF lauf;
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.argumente = {"-"};
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (in build-fuzz/) and runs
+# each one for a while; a crash, an overrun, a leak or an exit of the program
+# inside a reader ends this script with a non-zero status.
+# libFuzzer is in the Debian package libclang-rt-14-dev (clang 14).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+sekunden=${FUZZ_SEKUNDEN:-20}
+
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz --target fuzz_sprachdatei fuzz_sprachcache
+
+korpus=build-fuzz/korpus
+mkdir -p "$korpus/fuzz_sprachdatei" "$korpus/fuzz_sprachcache"
+# Starting points: a small two-language file (after the byte that chooses
+# the language) and the caches of an empty and a small store.
+printf '\0003.2.3\r\n1 Deutsch\r\n2 English\r\n#1\r\n1 Eins\r\n2 One\r\n#2\r\n \r\n1 Zwei\r\n' \
+  > "$korpus/fuzz_sprachdatei/saat-zwei"
+printf '3.2.3   \000\000\000\000' > "$korpus/fuzz_sprachcache/saat-leer"
+{
+  printf '3.2.3   \001\000\000\000\144\000\000\000\001\003\000One\001\000\000'
+  head -c 98 /dev/zero
+} > "$korpus/fuzz_sprachcache/saat-klein"
+
+for ziel in fuzz_sprachdatei fuzz_sprachcache; do
+  echo "== $ziel, ${sekunden} s =="
+  "build-fuzz/tests/fuzz/$ziel" -max_total_time="$sekunden" -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel"
+done

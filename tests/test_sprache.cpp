@@ -1,0 +1,228 @@
+// The language set-up at the start of a cycle, and the daily log, as a user
+// sees them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "console/konsole.h"
+#include "console/meldungsspeicher.h"
+#include "console/meldungsspeicher_intern.h"
+#include "console/sprache.h"
+#include "tests/harness.h"
+#include "tests/konsole_fixture.h"
+
+using namespace kolvenix;
+using kolvenix_test::ERGEBNIS;
+using kolvenix_test::LAUF;
+using kolvenix_test::STARTEN;
+using kolvenix_test::TESTSPRACHDATEI;
+using kolvenix_test::ZEILEN;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
+const std::string AUS = "\x1b[0;37;40m";
+std::string gelb(const std::string& t) { return "\x1b[1;33m" + t + AUS; }
+std::string rot(const std::string& t) { return "\x1b[1;35m" + t + AUS; }
+
+// Two languages; message n reads "D<n>" or "E<n>".
+std::string zweisprachig(const std::string& version = "3.2.3") {
+  std::string datei = version + "\r\n1 Deutsch\r\n2 English\r\n";
+  for (int n = 1; n <= 154; ++n)
+    datei += "#" + std::to_string(n) + "\r\n1 D" + std::to_string(n) + "\r\n2 E" +
+             std::to_string(n) + "\r\n";
+  return datei;
+}
+
+const std::string MENUE = gelb("1: Deutsch") + "\r\n" + gelb("2: English") + "\r\n" + gelb("???");
+
+TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = zweisprachig();
+  lauf.eingabe = "\n0\n3\nzwei\n2\n\n";
+  ERGEBNIS e = STARTEN(lauf);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
+  ASSERT_TRUE(e.dateien.count("kolvenix.spr"));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \2\0\0\0", 12));
+
+  // The cache alone is enough, and it remembers the language.
+  LAUF zweiter;
+  zweiter.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  zweiter.dateien["kolvenix.spr"] = e.dateien["kolvenix.spr"];
+  zweiter.eingabe = "\n";
+  ERGEBNIS z = STARTEN(zweiter);
+  EXPECT_EQ(z.status, 0);
+  EXPECT_EQ(z.ausgabe, BANNER + "\r\n" + gelb("E4"));
+}
+
+TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = zweisprachig();
+  lauf.dateien["kolvenix.spr"] = std::string("3.2.2   \0\0\0\0", 12);
+  lauf.eingabe = "1\n\n";
+  ERGEBNIS e = STARTEN(lauf);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + MENUE + gelb("D4"));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \1\0\0\0", 12));
+}
+
+TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
+  const struct {
+    const char* name;
+    std::string datei;  // "" for no file
+    std::string eingabe;
+    std::string ausgabe;
+  } faelle[] = {
+      {"other version", zweisprachig("3.2.2"), "2\n\n", MENUE + rot("E1") + "\r\n" + gelb("E4")},
+      {"missing", "", "\n",
+       rot("FEHLER            202 in Multi-Datei!") + "\r\n" +
+           rot("Textdatei \"kolvenix.txt\" fehlerhaft (1)!") + "\r\n" + gelb("???")},
+      {"text line out of order", "3.2.3\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n", "\n",
+       rot("FEHLER            156 in Multi-Datei, Zeile 5!") + "\r\n" +
+           rot("Textdatei \"kolvenix.txt\" fehlerhaft (2)!") + "\r\n" + gelb("")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+    if (!f.datei.empty()) lauf.dateien["kolvenix.txt"] = f.datei;
+    lauf.eingabe = f.eingabe;
+    ERGEBNIS e = STARTEN(lauf);
+    EXPECT_EQ(e.status, 0x40);
+    EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + f.ausgabe);
+    EXPECT_FALSE(e.dateien.count("kolvenix.spr"));
+    EXPECT_EQ(e.dateien.size(), f.datei.empty() ? 1u : 2u);  // no log either
+  }
+}
+
+TEST(Sprachwahl, EndOfInputAtTheMenuStopsLikeSlashStar) {
+  for (const char* eingabe : {"", "5\n", "/*\n"}) {
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+    lauf.dateien["kolvenix.txt"] = zweisprachig();
+    lauf.eingabe = eingabe;
+    ERGEBNIS e = STARTEN(lauf);
+    EXPECT_EQ(e.status, 232) << eingabe;
+    EXPECT_EQ(e.dateien.size(), 2u) << eingabe;  // no cache, no log
+  }
+}
+
+TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+  lauf.dateien["kolvenix.spr/x"] = "";  // a folder in the cache's place
+  lauf.eingabe = "\n";
+  ERGEBNIS e = STARTEN(lauf);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + gelb("M4"));
+}
+
+TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+  lauf.dateien["kolvenix.log"] = "19990101\r\n";  // long expired
+  lauf.dateien["19990101.log"] = "alt\r\n";
+  lauf.eingabe = "\n";
+  ERGEBNIS e = STARTEN(lauf);
+  EXPECT_EQ(e.status, 0);
+  std::string log_name;
+  for (const auto& [name, inhalt] : e.dateien)
+    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") log_name = name;
+  ASSERT_FALSE(log_name.empty());
+  const std::string tag = log_name.substr(0, 8);
+  EXPECT_EQ(e.dateien["kolvenix.log"], tag + "\r\n");
+  EXPECT_FALSE(e.dateien.count("19990101.log"));
+  auto zeilen = ZEILEN(e.dateien[log_name]);
+  ASSERT_EQ(zeilen.size(), 2u);
+  EXPECT_EQ(zeilen[0], " KOLVENIX 3.2.3");
+  EXPECT_EQ(zeilen[1].substr(0, 15),
+            "M3: " + tag.substr(0, 4) + "-" + tag.substr(4, 2) + "-" + tag.substr(6, 2) + " ");
+  EXPECT_EQ(e.dateien[log_name].find('\x1b'), std::string::npos);
+}
+
+TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+  lauf.dateien["kolvenix.log/x"] = "";
+  lauf.eingabe = "\n";
+  ERGEBNIS e = STARTEN(lauf);
+  EXPECT_EQ(e.status, 232);
+  const std::string frage = gelb("M19") + "\r\n\x1b[30;5;43mM141" + AUS + "\r\n";
+  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + frage + frage);
+}
+
+// The page prompt takes message 141, cut or filled to 79 characters.
+class SeitenfrageTest : public kolvenix_test::KonsoleTest {
+ protected:
+  fs::path ordner, vorher;
+  void SetUp() override {
+    KonsoleTest::SetUp();
+    char vorlage[] = "/tmp/kolvenix-sprache-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    ordner = vorlage;
+    vorher = fs::current_path();
+    fs::current_path(ordner);
+    speicher::LEEREN();
+  }
+  void TearDown() override {
+    fs::current_path(vorher);
+    fs::remove_all(ordner);
+    speicher::LEEREN();
+    KonsoleTest::TearDown();
+  }
+  int32_t laden(const std::string& datei) {
+    fs::remove("kolvenix.spr");
+    speicher::LEEREN();
+    std::ofstream("kolvenix.txt", std::ios::binary) << datei;
+    int32_t RC = -1;
+    EINLESEN_SPRACHDATEI("", RC);
+    return RC;
+  }
+};
+
+TEST_F(SeitenfrageTest, Message141BecomesThePagePrompt) {
+  const std::string kopf = "3.2.3\r\n1 Test\r\n";
+  const struct {
+    const char* name;
+    std::string text141;  // as written behind "1 "; "-" for no text line
+    std::string prompt;
+  } faelle[] = {
+      {"short", "Weiter", "Weiter" + std::string(73, ' ')},
+      {"long", std::string(100, 'w'), std::string(79, 'w')},
+      {"no text", "-", std::string(79, ' ')},
+  };
+  auto block = [](int n, const std::string& text) {
+    return "#" + std::to_string(n) + "\r\n" + (text == "-" ? "" : "1 " + text + "\r\n");
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::string datei = kopf;
+    for (int n = 1; n <= 154; ++n) datei += block(n, n == 141 ? f.text141 : "x");
+    EXPECT_EQ(laden(datei), 0);
+    EXPECT_EQ(WEITER_TEXT, f.prompt);
+    EXPECT_TRUE(fs::exists("kolvenix.spr"));
+  }
+  // Without any text the store is empty and the prompt shows its "???".
+  EXPECT_EQ(laden(kopf + "#\r\n"), 0);
+  EXPECT_EQ(WEITER_TEXT, "???" + std::string(76, ' '));
+
+  // A file of another version leaves the prompt as it was and writes no
+  // cache.
+  const std::string davor = WEITER_TEXT;
+  EXPECT_EQ(laden("3.2.4\r\n1 Test\r\n#\r\n1 alt\r\n"), 5);
+  EXPECT_EQ(WEITER_TEXT, davor);
+  EXPECT_EQ(TTT(1), "alt");
+  EXPECT_FALSE(fs::exists("kolvenix.spr"));
+  EXPECT_EQ(bildschirm, "");
+}
+
+}  // namespace
