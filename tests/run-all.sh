@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(g++ cmake ninja-build googletest libgtest-dev clang)
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
@@ -30,4 +30,6 @@ for art in plain sanitize; do
   echo "== $art tests =="
   ( cd "$ordner" && ctest -j "$jobs" --output-on-failure --timeout 600 )
 done
-if [ -x tests/extra.sh ]; then tests/extra.sh; fi
+
+echo "== fuzz targets =="
+bash tests/fuzz/run.sh
