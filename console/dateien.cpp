@@ -11,8 +11,10 @@ int32_t DATEIGROESSE(const std::string& name) {
   return MIT_FEHLERBEHANDLUNG(1285, [&] {
     // Only a regular file that can be read has a size; a folder gives -1.
     int64_t groesse = PLATTFORM_DATEIGROESSE(name);
+    // A file too large for the 32-bit size is no reason to stop: it gets the
+    // largest size, which no word base can have, so its reader rejects it.
     if (groesse > std::numeric_limits<int32_t>::max())
-      throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+      return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(groesse);
   });
 }
