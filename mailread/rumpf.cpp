@@ -1,0 +1,130 @@
+#include "mailread/rumpf.h"
+
+#include "console/meldung.h"
+#include "include/text.h"
+
+namespace kolvenix {
+
+std::string BASE64_REST;
+
+namespace {
+
+constexpr std::size_t LAENGE_BASE64_ARBEIT = 200;
+
+// Value of a base64 character, -1 outside the alphabet. "=" counts 61: its
+// meaning as padding comes only from its place in the group.
+int base64_wert(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  if (c == '=') return 61;
+  return -1;
+}
+
+int hex_wert(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5690, [&] {
+    RC = 0;
+    int hoch = paar.size() > 0 ? hex_wert(static_cast<unsigned char>(paar[0])) : -1;
+    int tief = paar.size() > 1 ? hex_wert(static_cast<unsigned char>(paar[1])) : -1;
+    if (hoch < 0 || tief < 0) {
+      RC = 2;
+      return;
+    }
+    byte = static_cast<char>(hoch * 16 + tief);
+  });
+}
+
+void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5784, [&] {
+    RC = 0;
+    bytes.clear();
+    if (gruppe.size() < 4) return;
+    int w[4];
+    for (int i = 0; i < 4; ++i) {
+      w[i] = base64_wert(static_cast<unsigned char>(gruppe[i]));
+      if (w[i] < 0) return;
+    }
+    uint32_t bits = (static_cast<uint32_t>(w[0]) << 18) |
+                    (static_cast<uint32_t>(w[1]) << 12) |
+                    (static_cast<uint32_t>(w[2]) << 6) | static_cast<uint32_t>(w[3]);
+    bytes.push_back(static_cast<char>((bits >> 16) & 0xFF));
+    if (gruppe[2] == '=') return;
+    bytes.push_back(static_cast<char>((bits >> 8) & 0xFF));
+    if (gruppe[3] == '=') return;
+    bytes.push_back(static_cast<char>(bits & 0xFF));
+  });
+}
+
+void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
+                                std::size_t hoechstens, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5648, [&] {
+    SPUR_ZEILE(">>> Umwandeln_quoted_printable:");
+    RC = 0;
+    dekodiert.clear();
+    std::size_t pos = 0;
+    while (pos < zeile.size()) {
+      std::size_t gleich = zeile.find('=', pos);
+      if (gleich == std::string_view::npos) {
+        ANHAENGEN(dekodiert, zeile.substr(pos), hoechstens);
+        break;
+      }
+      ANHAENGEN(dekodiert, zeile.substr(pos, gleich - pos), hoechstens);
+      // A truncated escape at the end of the line is dropped.
+      if (zeile.size() - gleich - 1 < 2) break;
+      char byte = 0;
+      int32_t paar_rc = 0;
+      U_X2C(zeile.substr(gleich + 1, 2), byte, paar_rc);
+      if (paar_rc != 0) {
+        // Not an escape: the "=" is text, and what follows it is scanned
+        // afresh, so a mail with a stray "=" keeps all of its words.
+        ANHAENGEN(dekodiert, "=", hoechstens);
+        pos = gleich + 1;
+        continue;
+      }
+      ANHAENGEN(dekodiert, std::string_view(&byte, 1), hoechstens);
+      pos = gleich + 3;
+    }
+    SPUR_ZEILE_RC("<<< Umwandeln_quoted_printable: ", RC);
+  });
+}
+
+void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
+                      std::size_t hoechstens, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5715, [&] {
+    SPUR_ZEILE(">>> Umwandeln_base64:");
+    RC = 0;
+    dekodiert.clear();
+    std::string arbeit = GEKUERZT(BASE64_REST, 3);
+    ANHAENGEN(arbeit, zeile, LAENGE_BASE64_ARBEIT);
+    BASE64_REST.clear();
+    std::size_t pos = 0;
+    std::string bytes;
+    int32_t gruppe_rc = 0;
+    for (; arbeit.size() - pos >= 4; pos += 4) {
+      U_DEBASE64(std::string_view(arbeit).substr(pos, 4), bytes, gruppe_rc);
+      ANHAENGEN(dekodiert, bytes, hoechstens);
+    }
+    BASE64_REST = arbeit.substr(pos);
+    SPUR_ZEILE_RC("<<< Umwandeln_base64: ", RC);
+  });
+}
+
+void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
+  // not built yet: reading the body lines waits for the line fetch of the
+  // reading state; until then a body reads as an ended mail.
+  (void)zustand;
+  RC = ERGEBNIS_ENDE;
+}
+
+}  // namespace kolvenix
