@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "console/zeilenliste.h"
 #include "include/text.h"
+#include "mailread/boundary_stapel.h"
+#include "mailread/lesezustand.h"
 #include "mailread/rumpf.h"
+#include "pop3/pop3.h"
+#include "startup/hauptprogramm.h"
+#include "startup/parameter.h"
+#include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
 
@@ -173,4 +181,264 @@ TEST(Base64, OnlyTheFirst200CharactersOfALineCount) {
 
   EXPECT_EQ(b64({lang}, 10), "ABCABCABCA");
   EXPECT_EQ(b64({std::string(100000, '\0')}), "");
+}
+
+// ---- Reading a body ----------------------------------------------------
+
+namespace {
+
+// What the server delivers, line by line; after the last one the reply
+// ends with "." and result 3.
+std::vector<std::pair<std::string, int32_t>> zufuhr;
+std::size_t zufuhr_stelle = 0;
+
+void testzeile(std::string& zeile, int32_t& ergebnis) {
+  if (zufuhr_stelle < zufuhr.size()) {
+    zeile = zufuhr[zufuhr_stelle].first;
+    ergebnis = zufuhr[zufuhr_stelle].second;
+    ++zufuhr_stelle;
+  } else {
+    zeile = ".";
+    ergebnis = ERGEBNIS_ENDE;
+  }
+}
+
+class Rumpf : public kolvenix_test::KonsoleTest {
+ protected:
+  void SetUp() override {
+    KonsoleTest::SetUp();
+    neu();
+  }
+  // A fresh mail with the two delimiters "--aussen" and "--innen" open.
+  void neu() {
+    bildschirm.clear();
+    SPUR = false;
+    SIMULATION = false;
+    PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
+    VK_FREIGEBEN_LISTE(ROHZEILEN);
+    VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
+    EMPFANGENE_BYTES = 0;
+    ANLEGEN_BOUNDARY_STAPEL();
+    int32_t RC = 0;
+    ZURUECKSETZEN(RC);
+    ANLEGEN_KOPFEBENE();
+    MERKEN_BOUNDARY("--aussen", RC);
+    MERKEN_BOUNDARY("--innen", RC);
+    POP3_TESTZEILE = testzeile;
+    zufuhr.clear();
+    zufuhr_stelle = 0;
+  }
+  void TearDown() override {
+    POP3_TESTZEILE = nullptr;
+    PARAMETER.SCHALTER.MAILS_ABLEGEN = false;
+    VK_FREIGEBEN_LISTE(ROHZEILEN);
+    KonsoleTest::TearDown();
+  }
+
+  void teil(const std::string& typ, const std::string& kodierung) {
+    CONTENT_TYPE.back() = typ;
+    CONTENT_TRANSFER_ENCODING.back() = kodierung;
+  }
+  void zeilen(const std::vector<std::string>& z) {
+    for (const auto& t : z) zufuhr.emplace_back(t, ERGEBNIS_OK);
+  }
+  BOUNDARY_ZUSTAND lesen(int32_t& RC) {
+    BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
+    RC = -1;
+    LESEN_RUMPF(zustand, RC);
+    return zustand;
+  }
+  int32_t rohzeilen() {
+    VK_ELEMENT* erstes = nullptr;
+    int32_t anzahl = 0;
+    VK_ERFRAGEN_ANFANG(ROHZEILEN, erstes, anzahl);
+    return anzahl;
+  }
+};
+
+}  // namespace
+
+TEST_F(Rumpf, PartTable) {
+  using Z = BOUNDARY_ZUSTAND;
+  struct Fall {
+    const char* name;
+    std::string typ, kodierung;
+    std::vector<std::string> zeilen;  // then "." ends the reply
+    std::string erwartet;
+    int32_t rc;
+    Z zustand;
+  };
+  const Fall faelle[] = {
+      {"7bit", "text/plain", "7bit", {"Hello", "World"}, " Hello World", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"unknown encoding as 7bit", "text/plain", "8bit", {"a=41"}, " a=41", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"qp soft break", "text/plain", "quoted-printable", {"abc=", "def", "--innen"},
+       "abcdef ", 0, Z::BOUNDARY_GEFUNDEN},
+      {"qp pairs", "text/plain", "quoted-printable", {"a=3Db", "x=4", "y=ZZ"},
+       "a=b x y=ZZ ", 3, Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"qp empty line", "text/plain", "quoted-printable", {"a", "", "="}, "a  ", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"base64 carry", "text/plain", "base64", {"QUJDRE", "VG", "--innen--"}, "ABCDEF", 0,
+       Z::ENDBOUNDARY_GEFUNDEN},
+      {"base64 bad group", "text/plain", "base64", {"QU D", "QUJD"}, "ABC", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"outer delimiter", "text/plain", "7bit", {"x", "--aussen"}, " x", 0,
+       Z::BOUNDARY_UEBERSCHLAGEN},
+      {"signature line is text", "text/plain", "7bit", {"a", "-- ", "--", "b"},
+       " a --  -- b", 3, Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"other case is text", "text/plain", "7bit", {"--INNEN"}, " --INNEN", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"image", "image/gif", "base64", {"R0lGODlh", "AAAA", "--innen"}, "", 0,
+       Z::BOUNDARY_GEFUNDEN},
+      {"html across lines", "text/html", "7bit", {"<p", "class=x>Hi&nbsp;</p><br>"},
+       " Hi       ", 3, Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"html link", "text/html", "quoted-printable",
+       {"<a href=3D\"http://spam.example.com/x\">k=", "lick</a>"},
+       " SPAM.EXAMPLE.COM klick ", 3, Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"html in base64", "text/html", "base64", {"PGI+aGk8L2I+"}, "hi", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+      {"html/x is not html", "text/htmlx", "7bit", {"<b>"}, " <b>", 3,
+       Z::KEINE_BOUNDARY_GEFUNDEN},
+  };
+  for (const auto& f : faelle) {
+    neu();
+    teil(f.typ, f.kodierung);
+    zeilen(f.zeilen);
+    int32_t RC = 0;
+    Z zustand = lesen(RC);
+    EXPECT_EQ(BEWERTUNGSTEXT, f.erwartet) << f.name;
+    EXPECT_EQ(RC, f.rc) << f.name;
+    EXPECT_EQ(zustand, f.zustand) << f.name;
+    // Every line fetched is counted and kept, the "." of the end too.
+    std::size_t bytes = 0;
+    for (const auto& z : f.zeilen) bytes += z.size();
+    if (f.rc == 3) bytes += 1;
+    EXPECT_EQ(EMPFANGENE_BYTES, static_cast<int32_t>(bytes)) << f.name;
+    EXPECT_EQ(rohzeilen(), static_cast<int32_t>(f.zeilen.size()) + (f.rc == 3 ? 1 : 0))
+        << f.name;
+  }
+}
+
+// A quoted-printable line split by a soft break anywhere outside an escape
+// gives the same text as the whole line.
+TEST_F(Rumpf, SoftBreakAtEveryPosition) {
+  const std::string ganz = "Gr=FC=DFe aus K=F6ln, 50=25 =3D halb";
+  teil("text/plain", "quoted-printable");
+  zeilen({ganz});
+  int32_t RC = 0;
+  lesen(RC);
+  const std::string erwartet = BEWERTUNGSTEXT;
+  ASSERT_EQ(erwartet, "Gr\xFC\xDF" "e aus K\xF6ln, 50% = halb ");
+  for (std::size_t k = 0; k <= ganz.size(); ++k) {
+    bool in_escape = (k >= 1 && ganz[k - 1] == '=') || (k >= 2 && ganz[k - 2] == '=');
+    if (in_escape) continue;
+    neu();
+    teil("text/plain", "quoted-printable");
+    zeilen({ganz.substr(0, k) + "=", ganz.substr(k)});
+    lesen(RC);
+    EXPECT_EQ(BEWERTUNGSTEXT, erwartet) << k;
+  }
+}
+
+TEST_F(Rumpf, AppendsToTheRatingTextWithoutASeparator) {
+  BEWERTUNGSTEXT = "vorher";
+  BASE64_REST = "QU";  // left by an earlier part; never reaches this one
+  teil("text/plain", "base64");
+  zeilen({"QUJD", "QQ"});
+  int32_t RC = 0;
+  lesen(RC);
+  EXPECT_EQ(BEWERTUNGSTEXT, "vorherABC");
+  EXPECT_EQ(BASE64_REST, "QQ");
+}
+
+TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
+  teil("text/plain", "7bit");
+  zeilen({"eins"});
+  zufuhr.emplace_back("", ERGEBNIS_FEHLER);
+  int32_t RC = 0;
+  lesen(RC);
+  EXPECT_EQ(RC, 1);
+  EXPECT_EQ(BEWERTUNGSTEXT, "");
+  EXPECT_EQ(bildschirm, "");
+
+  neu();
+  teil("text/plain", "7bit");
+  zeilen({"eins"});
+  zufuhr.emplace_back("", ERGEBNIS_ZEITABLAUF);
+  lesen(RC);
+  EXPECT_EQ(RC, 7);
+  EXPECT_EQ(BEWERTUNGSTEXT, " eins");
+  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4008)\x1b[0;37;40m\r\n");
+}
+
+TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
+  teil("text/plain", "7bit");
+  zufuhr.emplace_back(std::string(1001, 'a'), ERGEBNIS_GEKUERZT);
+  zufuhr.emplace_back(std::string(499, 'b'), ERGEBNIS_OK);
+  int32_t RC = 0;
+  lesen(RC);
+  EXPECT_EQ(RC, 3);
+  EXPECT_EQ(BEWERTUNGSTEXT, " " + std::string(1001, 'a') + " " + std::string(499, 'b'));
+  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4001)\x1b[0;37;40m\r\n");
+  EXPECT_EQ(EMPFANGENE_BYTES, 1501);
+}
+
+TEST_F(Rumpf, TextBeyondTheLimitIsCutAndTheBodyStillRead) {
+  BEWERTUNGSTEXT = "kopf";
+  teil("text/plain", "quoted-printable");
+  for (int i = 0; i < 40; ++i) zeilen({std::string(1000, 'q')});
+  zeilen({"--innen"});
+  int32_t RC = 0;
+  BOUNDARY_ZUSTAND zustand = lesen(RC);
+  EXPECT_EQ(RC, 0);
+  EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
+  EXPECT_EQ(BEWERTUNGSTEXT.size(), LAENGE_BEWERTUNGSTEXT);
+  EXPECT_EQ(BEWERTUNGSTEXT.substr(0, 5), "kopfq");
+  EXPECT_EQ(EMPFANGENE_BYTES, 40007);
+}
+
+TEST_F(Rumpf, StateIsWrittenOnlyByAComparedLine) {
+  teil("text/plain", "7bit");
+  zeilen({"ohne"});
+  BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
+  int32_t RC = 0;
+  LESEN_RUMPF(zustand, RC);
+  EXPECT_EQ(RC, 3);
+  EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
+
+  neu();
+  teil("text/plain", "7bit");
+  zeilen({"--fremd"});
+  zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
+  LESEN_RUMPF(zustand, RC);
+  EXPECT_EQ(RC, 3);
+  EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN);
+}
+
+TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
+  SPUR = true;
+  teil("text/plain", "quoted-printable");
+  zeilen({"a=1Bb\x07" "c"});
+  int32_t RC = 0;
+  lesen(RC);
+  EXPECT_EQ(bildschirm.rfind("\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n", 0), 0u);
+  EXPECT_NE(bildschirm.find("\x1b[1;36m~~~ QP: <a b c>\x1b[0;37;40m\r\n"), std::string::npos);
+  EXPECT_NE(bildschirm.find("\x1b[1;36m<<< Lesen_rumpf: 3\x1b[0;37;40m\r\n"), std::string::npos);
+  EXPECT_EQ(BEWERTUNGSTEXT, "a\x1b" "b\x07" "c ");
+
+  neu();
+  SPUR = true;
+  teil("image/gif", "base64");
+  zeilen({"AAAA", "--innen"});
+  lesen(RC);
+  EXPECT_EQ(bildschirm,
+            "\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n"
+            "\x1b[1;36mKEIN TEXT (image/gif)!\x1b[0;37;40m\r\n"
+            "\x1b[1;36m>>> Vergleichen_boundary:--innen!\x1b[0;37;40m\r\n"
+            "\x1b[1;36m===--innen!\x1b[0;37;40m\r\n"
+            "\x1b[1;36mErgebnis:0!, Fund: BOUNDARY_GEFUNDEN\x1b[0;37;40m\r\n"
+            "\x1b[1;36m<<< Vergleichen_boundary: 0\x1b[0;37;40m\r\n"
+            "\x1b[1;36m<<< Lesen_rumpf: 0\x1b[0;37;40m\r\n");
+  SPUR = false;
 }
