@@ -2,6 +2,9 @@
 
 #include "console/meldung.h"
 #include "include/text.h"
+#include "mailread/boundary_stapel.h"
+#include "mailread/html.h"
+#include "mailread/lesezustand.h"
 
 namespace kolvenix {
 
@@ -121,10 +124,101 @@ void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
 }
 
 void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
-  // not built yet: reading the body lines waits for the line fetch of the
-  // reading state; until then a body reads as an ended mail.
-  (void)zustand;
-  RC = ERGEBNIS_ENDE;
+  MIT_FEHLERBEHANDLUNG(3960, [&] {
+    SPUR_ZEILE("\x10\x10\x10 Lesen_rumpf:");
+    RC = 0;
+    std::string teiltext;
+    BASE64_REST.clear();
+    // The mail header always pushes a level; the defaults only keep an
+    // empty stack from being read.
+    const std::string typ = CONTENT_TYPE.empty() ? "text/plain" : CONTENT_TYPE.back();
+    const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
+                                      ? "7bit"
+                                      : CONTENT_TRANSFER_ENCODING.back();
+    const bool ist_html = GLEICH(typ, "text/html");
+    const bool ist_text = typ.compare(0, 4, "text") == 0;
+    const bool ist_qp = GLEICH(kodierung, "quoted-printable");
+    const bool ist_base64 = GLEICH(kodierung, "base64");
+    if (!ist_text) SPUR_MAILTEXT("KEIN TEXT (", typ, ")!");
+
+    std::string zeile;
+    std::string dekodiert;
+    for (;;) {
+      int32_t ergebnis = 0;
+      HOLEN_MAILZEILE(zeile, ergebnis);
+      if (ergebnis == ERGEBNIS_GEKUERZT) {
+        MELDUNG_ORT(147, 4001);
+        RC = 0;
+      } else if (ergebnis == ERGEBNIS_ENDE) {
+        RC = ERGEBNIS_ENDE;
+        break;
+      } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
+        MELDUNG_ORT(143, 4008);
+        RC = ERGEBNIS_ZEITABLAUF;
+        break;
+      } else if (ergebnis == ERGEBNIS_FEHLER) {
+        // A part that could not be read to its end adds nothing.
+        RC = ERGEBNIS_FEHLER;
+        SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+        return;
+      } else if (ergebnis != ERGEBNIS_OK) {
+        ABBRUCHFEHLER(4012);
+      }
+
+      if (zeile.size() >= 2 && zeile[0] == '-' && zeile[1] == '-') {
+        int32_t vergleich_rc = 0;
+        VERGLEICHEN_BOUNDARY(zeile, zustand, vergleich_rc);
+        if (vergleich_rc == 1) ABBRUCHFEHLER(4034);
+        if (vergleich_rc == 3) ABBRUCHFEHLER(4036);
+        if (vergleich_rc == 7) ABBRUCHFEHLER(4038);
+        if (vergleich_rc != 0) ABBRUCHFEHLER(4039);
+        if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN ||
+            zustand == BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN ||
+            zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) {
+          RC = 0;
+          break;
+        }
+        if (zustand != BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) ABBRUCHFEHLER(4030);
+      }
+
+      // Other parts are still read to their boundary, counted and kept.
+      if (!ist_text) continue;
+
+      int32_t dekoder_rc = 0;
+      if (ist_qp) {
+        // A soft line break joins this line to the next without a blank.
+        const bool weich = !zeile.empty() && zeile.back() == '=';
+        if (weich) zeile.pop_back();
+        UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
+        if (dekoder_rc == ERGEBNIS_FEHLER) {
+          RC = ERGEBNIS_FEHLER;
+          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+          return;
+        }
+        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        if (!weich) ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
+      } else if (ist_base64) {
+        UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
+        if (dekoder_rc == ERGEBNIS_FEHLER) {
+          RC = ERGEBNIS_FEHLER;
+          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+          return;
+        }
+        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
+      } else {
+        ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        ANHAENGEN(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ <", zeile, ">");
+      }
+    }
+
+    // Tags may span lines, so the HTML is removed from the whole part once.
+    if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
+    ANHAENGEN(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
+    SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+  });
 }
 
 }  // namespace kolvenix
