@@ -4,6 +4,7 @@
 
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "console/zeichensatz.h"
 #include "console/zeilenliste.h"
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
@@ -79,6 +80,19 @@ void HOLEN_MAILZEILE(std::string& zeile, int32_t& ergebnis) {
   int64_t summe = static_cast<int64_t>(EMPFANGENE_BYTES) +
                   static_cast<int64_t>(zeile.size());
   EMPFANGENE_BYTES = static_cast<int32_t>(summe > grenze ? grenze : summe);
+}
+
+std::string KLEINE_KOPIE(std::string_view zeile) {
+  std::string kopie = KLEIN(zeile);
+  kopie.resize(zeile.size(), ' ');
+  return kopie;
+}
+
+std::string_view OHNE_RANDBLANKS(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of(' ');
+  return text.substr(anfang, ende - anfang + 1);
 }
 
 void MELDUNG_ORT(int32_t nummer, int32_t ort) {

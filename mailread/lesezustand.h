@@ -62,6 +62,13 @@ void ANLEGEN_KOPFEBENE();
 // 3, 7); the caller handles each.
 void HOLEN_MAILZEILE(std::string& zeile, int32_t& ergebnis);
 
+// The lower-case copy of a header line: KLEIN of its first 300 characters,
+// padded with blanks to the line's length, so positions correspond.
+std::string KLEINE_KOPIE(std::string_view zeile);
+
+// The text without blanks (not TABs) at either end.
+std::string_view OHNE_RANDBLANKS(std::string_view text);
+
 // A message with its location: TTT(nummer) + " (0042)".
 void MELDUNG_ORT(int32_t nummer, int32_t ort);
 
