@@ -40,6 +40,7 @@ TEST(EncodedWord, DecodesIsoQAndBAndLeavesTheRest) {
       {"text after first end", "=?ISO-8859-1?Q?a?=b?=", "=?ISO-8859-1?Q?a?=b?=", false},
       {"75 decoded", ende_75, std::string(58, 'a'), true},
       {"76 left", ende_76, ende_76, false},
+      {"9 passes the length test, no charset fits", "=?a?q?x?=", "=?a?q?x?=", false},
       {"8 left", "=?a?q?\?=", "=?a?q?\?=", false},
       {"plain word", "Hello", "Hello", false},
       {"no start mark", "x?ISO-8859-1?Q?a?=", "x?ISO-8859-1?Q?a?=", false},
