@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/konsole.h"
+#include "console/meldung.h"
 #include "console/zeilenliste.h"
 #include "decision/paarliste.h"
 #include "mailread/boundary_stapel.h"
