@@ -387,7 +387,9 @@ TEST_F(MailTest, WalkTable) {
     for (const auto& t : f.bewertet) EXPECT_TRUE(bewertet(t)) << f.name << ": " << t;
     for (const auto& t : f.nicht_bewertet)
       EXPECT_FALSE(bewertet(t)) << f.name << ": " << t;
-    if (!f.typen.empty()) EXPECT_EQ(CONTENT_TYPE_LISTE, f.typen) << f.name;
+    if (!f.typen.empty()) {
+      EXPECT_EQ(CONTENT_TYPE_LISTE, f.typen) << f.name;
+    }
   }
 }
 
@@ -489,7 +491,9 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     int32_t rc = -1;
     LESEN_MAIL(1, rc);
     EXPECT_EQ(rc, f.rc) << f.ort;
-    if (!f.ort.empty()) EXPECT_NE(bildschirm.find(f.ort), std::string::npos) << f.ort;
+    if (!f.ort.empty()) {
+      EXPECT_NE(bildschirm.find(f.ort), std::string::npos) << f.ort;
+    }
   }
   // A time-out in a nested plain part is reported by each walk level.
   EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
