@@ -8,10 +8,11 @@ cd "$(dirname "$0")/../.."
 sekunden=${FUZZ_SEKUNDEN:-20}
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz --target fuzz_sprachdatei fuzz_sprachcache
+cmake --build build-fuzz
 
 korpus=build-fuzz/korpus
-mkdir -p "$korpus/fuzz_sprachdatei" "$korpus/fuzz_sprachcache"
+ziele=$(cd tests/fuzz && ls fuzz_*.cpp | sed "s/\.cpp$//")
+for ziel in $ziele; do mkdir -p "$korpus/$ziel"; done
 # Starting points: a small two-language file (after the byte that chooses
 # the language) and the caches of an empty and a small store.
 printf '\0003.2.3\r\n1 Deutsch\r\n2 English\r\n#1\r\n1 Eins\r\n2 One\r\n#2\r\n \r\n1 Zwei\r\n' \
@@ -22,7 +23,7 @@ printf '3.2.3   \000\000\000\000' > "$korpus/fuzz_sprachcache/saat-leer"
   head -c 98 /dev/zero
 } > "$korpus/fuzz_sprachcache/saat-klein"
 
-for ziel in fuzz_sprachdatei fuzz_sprachcache; do
+for ziel in $ziele; do
   echo "== $ziel, ${sekunden} s =="
   "build-fuzz/tests/fuzz/$ziel" -max_total_time="$sekunden" -print_final_stats=1 \
     -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel"

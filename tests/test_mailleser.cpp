@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/konsole.h"
+#include "console/zeilenliste.h"
+#include "decision/paarliste.h"
+#include "include/text.h"
+#include "mailread/boundary_stapel.h"
+#include "mailread/kopfzeile.h"
+#include "mailread/lesezustand.h"
+#include "mailread/mail_lesen.h"
+#include "mailread/mailkopf.h"
+#include "mailread/teile.h"
+#include "pop3/pop3.h"
+#include "startup/hauptprogramm.h"
+#include "startup/parameter.h"
+#include "tests/konsole_fixture.h"
+
+using namespace kolvenix;
+using Z = BOUNDARY_ZUSTAND;
+
+namespace {
+
+// Served by the test hook in place of a server: the TOP result, then the
+// lines with their results, then the end of the reply.
+struct Antwort {
+  std::string zeile;
+  int32_t ergebnis;
+};
+int32_t top_ergebnis = 0;
+std::vector<Antwort> server_zeilen;
+std::size_t server_pos = 0;
+
+void test_kopf(int32_t, int32_t, int32_t& ergebnis) { ergebnis = top_ergebnis; }
+void test_zeile(std::string& zeile, int32_t& ergebnis) {
+  if (server_pos < server_zeilen.size()) {
+    zeile = server_zeilen[server_pos].zeile;
+    ergebnis = server_zeilen[server_pos].ergebnis;
+    ++server_pos;
+  } else {
+    zeile = ".";
+    ergebnis = ERGEBNIS_ENDE;
+  }
+}
+
+std::vector<std::string> rohzeilen() {
+  std::vector<std::string> zeilen;
+  VK_ELEMENT* e = nullptr;
+  int32_t anzahl = 0;
+  VK_ERFRAGEN_ANFANG(ROHZEILEN, e, anzahl);
+  for (; e != nullptr; e = e->NAECHSTES) zeilen.push_back(e->TEXT);
+  return zeilen;
+}
+
+class MailTest : public kolvenix_test::KonsoleTest {
+ protected:
+  std::string ordner;
+
+  void SetUp() override {
+    KonsoleTest::SetUp();
+    char muster[] = "/tmp/kolvenix_mailXXXXXX";
+    ASSERT_NE(mkdtemp(muster), nullptr);
+    ordner = muster;
+    std::filesystem::create_directory(ordner + "/mail");
+    SETZEN_VORGABEN();
+    PARAMETER.DATENVERZEICHNIS = ordner + "/";
+    SIMULATION = true;
+    MODUSZEICHEN = ' ';
+    BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
+    VK_FREIGEBEN_LISTE(ROHZEILEN);
+    VK_ANLEGEN_LISTE(ROHZEILEN, 100);
+    EMPFANGENE_BYTES = 0;
+    ANLEGEN_BOUNDARY_STAPEL();
+    int32_t rc = 0;
+    ZURUECKSETZEN(rc);
+    POP3_TESTKOPF = nullptr;
+    POP3_TESTZEILE = nullptr;
+    server_zeilen.clear();
+    server_pos = 0;
+    top_ergebnis = 0;
+  }
+  void TearDown() override {
+    SCHLIESSEN_SIMULATIONSDATEI();
+    POP3_TESTKOPF = nullptr;
+    POP3_TESTZEILE = nullptr;
+    std::filesystem::remove_all(ordner);
+    KonsoleTest::TearDown();
+  }
+  // Writes the mail as the only file of the simulation folder.
+  void mail(const std::string& inhalt, const std::string& name = "0001.txt") {
+    std::FILE* f = std::fopen((ordner + "/mail/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
+    std::fclose(f);
+    SIMULATIONSDATEIEN = {name};
+  }
+  int32_t lesen(const std::string& inhalt) {
+    mail(inhalt);
+    int32_t rc = -1;
+    LESEN_MAIL(1, rc);
+    return rc;
+  }
+  void server(std::vector<Antwort> zeilen) {
+    SIMULATION = false;
+    server_zeilen = std::move(zeilen);
+    POP3_TESTKOPF = test_kopf;
+    POP3_TESTZEILE = test_zeile;
+  }
+  bool bewertet(const std::string& text) {
+    return BEWERTUNGSTEXT.find(text) != std::string::npos;
+  }
+};
+
+// Lines of a mail file joined by CR LF.
+std::string crlf(const std::vector<std::string>& zeilen) {
+  std::string s;
+  for (const auto& z : zeilen) s += z + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+// ---- header ----------------------------------------------------------------
+
+TEST_F(MailTest, HeaderFieldsWithContinuationsAndRatedFields) {
+  BEWERTETE_KOPFZEILEN = {"subject", "x-note"};
+  PARAMETER.FREMDFILTER = "spamassassin";
+  int32_t rc = lesen(crlf({
+      "From:  Anna <a@b.example>  ",
+      "TO : first@x.example",
+      "Subject:   Hello   ",
+      "\tWorld",
+      "Date: Mon, 1 Jan 2024",
+      "X-Spam-Status: Yes, score=9",
+      " MORE",
+      "X-Note: one",
+      "Received: from somewhere",
+      "\tby elsewhere",
+      "From-Not: x",
+      "",
+      "body text",
+  }));
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  EXPECT_EQ(MAIL_FROM, "Anna <a@b.example>");
+  EXPECT_EQ(MAIL_TO, "first@x.example");
+  EXPECT_EQ(MAIL_SUBJECT, "Hello World");
+  EXPECT_EQ(MAIL_DATE, "Mon, 1 Jan 2024");
+  EXPECT_EQ(MAIL_SPAM_STATUS, "yes, score=9 more");
+  EXPECT_EQ(FELDNAME, "from-not");
+  // The continuation keeps its TAB in the rating text; the body follows,
+  // then From, Subject and the three lists.
+  EXPECT_EQ(BEWERTUNGSTEXT.rfind("Hello \tWorld one", 0), 0u) << BEWERTUNGSTEXT;
+  EXPECT_TRUE(bewertet("body text"));
+  EXPECT_TRUE(bewertet(" Anna <a@b.example> Hello World us-ascii  7bit  text/plain "))
+      << BEWERTUNGSTEXT;
+  EXPECT_TRUE(CHARSET.empty());
+}
+
+TEST_F(MailTest, SpamStatusOnlyForSpamassassinAndRepeatedFieldReplaces) {
+  lesen(crlf({"X-Spam-Status: Yes", " more", "To: a", "To:", "", ""}));
+  EXPECT_EQ(MAIL_SPAM_STATUS, "");
+  EXPECT_EQ(MAIL_TO, "");
+}
+
+TEST_F(MailTest, LongHeaderLineCutAndFoldedToFits) {
+  BEWERTETE_KOPFZEILEN = {"from"};
+  std::string lang(400, 'f');
+  lesen(crlf({"From: " + lang, "", ""}));
+  EXPECT_EQ(MAIL_FROM, lang.substr(0, 300));
+  // The rating text takes the whole value, not only 300 characters.
+  EXPECT_TRUE(bewertet(lang));
+}
+
+TEST_F(MailTest, BlankOnlyContinuationAddsNothingButIsRated) {
+  BEWERTETE_KOPFZEILEN = {"subject"};
+  lesen(crlf({"Subject: A", " \t: ", "", ""}));
+  EXPECT_EQ(MAIL_SUBJECT, "A");
+  EXPECT_EQ(BEWERTUNGSTEXT.rfind("A \t:", 0), 0u) << BEWERTUNGSTEXT;
+}
+
+TEST_F(MailTest, HeaderWithoutEmptyLineEndsWithThreeAndStillPushesBoundary) {
+  mail(crlf({"Content-Type: multipart/mixed; boundary=b"}));
+  std::string boundary;
+  int32_t rc = -1;
+  LESEN_MAILKOPF(1, boundary, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  EXPECT_EQ(boundary, "--b");
+  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+}
+
+TEST_F(MailTest, ResetKeepsCycleValuesAndFieldName) {
+  lesen(crlf({"Subject: s", "Content-Type: multipart/mixed; boundary=b", ""}));
+  ANLEGEN_KOPFEBENE();
+  ANLEGEN_KOPFEBENE();
+  TREFFER_PLUS = true;
+  int32_t bytes = EMPFANGENE_BYTES;
+  int32_t rc = -1;
+  ZURUECKSETZEN(rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(CHARSET.empty() && CONTENT_TYPE.empty() &&
+              CONTENT_TRANSFER_ENCODING.empty());
+  EXPECT_TRUE(BEWERTUNGSTEXT.empty() && MAIL_SUBJECT.empty() && CHARSET_LISTE.empty());
+  EXPECT_FALSE(TREFFER_PLUS);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(EMPFANGENE_BYTES, bytes);
+  EXPECT_EQ(FELDNAME, "content-type");
+}
+
+TEST_F(MailTest, PairListsSeeEveryTopLevelHeaderLineOnly) {
+  PLUSLISTE.PAARE = {{"subject", "world"}};
+  MINUSLISTE.PAARE = {{"received", "spam"}};
+  BONUSLISTE.PAARE = {{"x-part", "x"}};
+  MALUSLISTE.PAARE = {{"subject", "\xe4rger"}};  // lower-case A-umlaut
+  lesen(crlf({"Subject: hello", "\tWORLD \xC4RGER", "To: spam", "",
+              "--b", "X-Part: x", "", "t"}));
+  EXPECT_TRUE(TREFFER_PLUS);
+  EXPECT_TRUE(TREFFER_MALUS);
+  EXPECT_FALSE(TREFFER_MINUS);  // "spam" only on a line of another field
+  EXPECT_FALSE(TREFFER_BONUS);  // body lines are no header lines
+}
+
+// ---- content values ----------------------------------------------------------
+
+TEST_F(MailTest, ContentValuesTable) {
+  struct Fall {
+    std::vector<std::string> zeilen;
+    std::string typ, charset, boundary, kodierung;
+  };
+  const std::vector<Fall> faelle = {
+      {{"Content-Type: text/plain", " charset=x"}, "text/plain", "us-ascii", "", "7bit"},
+      {{"Content-Type: text/plain;", " charset=\"iso\""}, "text/plain", "us-ascii", "", "7bit"},
+      {{"Content-Type: Text/Plain; format=flowed", " charset=\"ISO-8859-1\""},
+       "text/plain", "iso-8859-1", "", "7bit"},
+      {{"Content-Type: multipart/mixed; boundary=\"AbC d\""}, "multipart/mixed", "",
+       "--AbC d", "7bit"},
+      {{"Content-Type: multipart/mixed; boundary=Ab;x"}, "multipart/mixed", "", "--Ab", "7bit"},
+      {{"Content-Type: multipart/mixed;", " boundary=first; x", " boundary=second"},
+       "multipart/mixed", "us-ascii", "--first", "7bit"},
+      {{"Content-Type:\tmultipart/mixed; boundary=x"}, "\tmultipart/mixed", "", "", "7bit"},
+      {{"Content-Type: text/plain; charset=iso-8859-1 format=flowed"}, "text/plain",
+       "iso-8859-1 format=flowed", "", "7bit"},
+      {{"Content-Type: text/plain; boundary=x"}, "text/plain", "", "", "7bit"},
+      {{"Content-Type: multipart/mixed; x-boundary=inner"}, "multipart/mixed", "",
+       "--inner", "7bit"},
+      {{"Content-Transfer-Encoding: Base64; comment", " ignored"}, "text/plain",
+       "us-ascii", "", "base64"},
+      {{"Content-Type"}, "", "us-ascii", "", "7bit"},
+  };
+  for (const auto& f : faelle) {
+    int32_t rc = 0;
+    ZURUECKSETZEN(rc);
+    ANLEGEN_KOPFEBENE();
+    std::string boundary;
+    for (const auto& z : f.zeilen) UNTERSUCHEN_MAILKOPFZEILE(z, boundary, rc);
+    EXPECT_EQ(CONTENT_TYPE.back(), f.typ) << f.zeilen[0];
+    EXPECT_EQ(CHARSET.back(), f.charset) << f.zeilen[0];
+    EXPECT_EQ(boundary, f.boundary) << f.zeilen[0];
+    EXPECT_EQ(CONTENT_TRANSFER_ENCODING.back(), f.kodierung) << f.zeilen[0];
+  }
+}
+
+// Without a closing quote the boundary runs to the end of the line, kept
+// with blanks so that it is one character shorter than the line.
+TEST_F(MailTest, UnclosedQuotedBoundary) {
+  ANLEGEN_KOPFEBENE();
+  std::string zeile = "Content-Type: multipart/mixed; boundary=\"ab  ";
+  std::string boundary;
+  int32_t rc = 0;
+  UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
+  EXPECT_EQ(boundary, "--ab" + std::string(zeile.size() - 1 - 2, ' '));
+}
+
+// ---- saved-mail lines ----------------------------------------------------------
+
+TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
+  std::string lang(1500, 'L');
+  mail("\nLF\nCRLF\r\nmid\rcr\r\n" + lang + "\r\nnext\r\n" +
+       std::string(1001, 'x') + "\r\n" + std::string("nul\0byte", 8) + "\nlast");
+  std::string boundary;
+  int32_t rc = -1;
+  LESEN_MAILKOPF(1, boundary, rc);
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> zeilen;
+  for (;;) {
+    std::string zeile = "alt";
+    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    if (rc == ERGEBNIS_ENDE) {
+      EXPECT_EQ(zeile, "");
+      break;
+    }
+    ASSERT_EQ(rc, 0);
+    zeilen.push_back(zeile);
+  }
+  const std::vector<std::string> erwartet = {
+      "LF", "CRLF", "mid\rcr", lang.substr(0, 1001), "next",
+      std::string(1001, 'x'), std::string("nul\0byte", 8), "last"};
+  EXPECT_EQ(zeilen, erwartet);
+  SIMU_HOLEN_ZEILE(VERBINDUNG, boundary, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  // Only the empty first line went through the counting fetch.
+  EXPECT_EQ(EMPFANGENE_BYTES, 0);
+}
+
+TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
+  SIMULATIONSDATEIEN = {"gone.txt"};
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  mail("Subject: x\r\n\r\n");
+  LESEN_MAIL(2, rc);
+  EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  SIMULATIONSDATEIEN.clear();
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+}
+
+TEST_F(MailTest, FolderFollowsTheMode) {
+  std::filesystem::create_directory(ordner + "/spam");
+  std::FILE* f = std::fopen((ordner + "/spam/s").c_str(), "wb");
+  std::fputs("Subject: from spam\r\n\r\n", f);
+  std::fclose(f);
+  SIMULATIONSDATEIEN = {"s"};
+  MODUSZEICHEN = '-';
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(MAIL_SUBJECT, "from spam");
+}
+
+// ---- multipart walk --------------------------------------------------------------
+
+TEST_F(MailTest, WalkTable) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> zeilen;
+    int32_t rc;
+    std::vector<std::string> bewertet, nicht_bewertet;
+    std::string typen;  // CONTENT_TYPE_LISTE, newest level first
+  };
+  const std::string kopf = "Content-Type: multipart/mixed; boundary=\"out\"";
+  const std::vector<Fall> faelle = {
+      {"single part",
+       {"Subject: s", "", "just text"}, 3, {"just text"}, {}, "text/plain "},
+      {"two parts, preamble and epilogue",
+       {kopf, "", "PREAMBLE", "--out", "", "first", "--out",
+        "Content-Type: text/html", "", "<b>second</b>", "--out--", "EPILOGUE"},
+       3, {"first", "second"}, {"PREAMBLE", "EPILOGUE"},
+       "text/html text/plain multipart/mixed "},
+      {"nested, inner end line missing: the outer level reads on",
+       {kopf, "", "--out", "Content-Type: multipart/alternative; boundary=in", "",
+        "--in", "", "inner", "--out", "", "AFTER", "--out--"},
+       3, {"inner", "AFTER"}, {}, "text/plain text/plain multipart/alternative multipart/mixed "},
+      {"nested with epilogue of the inner level",
+       {kopf, "", "--out", "Content-Type: multipart/alternative; boundary=in", "",
+        "inner preamble", "--in", "", "one", "--in--", "INNER EPILOGUE", "--out", "",
+        "two", "--out--"},
+       3, {"one", "two"}, {"inner preamble", "INNER EPILOGUE"}, ""},
+      {"three levels, middle end line in the innermost body",
+       {kopf, "", "--out", "Content-Type: multipart/related; boundary=mid", "",
+        "--mid", "Content-Type: multipart/alternative; boundary=in", "", "--in", "",
+        "deep", "--mid--", "SKIPPED", "--out", "", "last", "--out--"},
+       3, {"deep", "last"}, {"SKIPPED"}, ""},
+      {"part header with continuation lines declares the nested boundary",
+       {kopf, "", "--out", "Content-Type: multipart/alternative;", " boundary=\"in\"",
+        "X-Note: a", "\tb", "", "--in", "", "folded", "--in--", "--out--"},
+       3, {"folded", "a \tb"}, {}, ""},
+      {"first delimiter never comes",
+       {kopf, "", "no delimiter here", "--other"}, 3, {}, {"no delimiter"}, ""},
+      {"end line right after the preamble",
+       {kopf, "", "pre", "--out--", "after"}, 3, {}, {"pre", "after"}, "multipart/mixed "},
+      {"non-text part is not rated",
+       {kopf, "", "--out", "Content-Type: image/png", "", "BINARY", "--out",
+        "Content-Type : text/plain", "", "shown", "--out--"},
+       3, {"shown"}, {"BINARY"}, ""},
+      {"part header ended by the end of the lines",
+       {kopf, "", "--out", "Content-Type: multipart/x; boundary=z"}, 3, {}, {}, ""},
+  };
+  BEWERTETE_KOPFZEILEN = {"x-note"};
+  for (const auto& f : faelle) {
+    EXPECT_EQ(lesen(crlf(f.zeilen)), f.rc) << f.name;
+    for (const auto& t : f.bewertet) EXPECT_TRUE(bewertet(t)) << f.name << ": " << t;
+    for (const auto& t : f.nicht_bewertet)
+      EXPECT_FALSE(bewertet(t)) << f.name << ": " << t;
+    if (!f.typen.empty()) {
+      EXPECT_EQ(CONTENT_TYPE_LISTE, f.typen) << f.name;
+    }
+  }
+}
+
+// The walk gives 0 with the outer end line; the pass then drops the rest.
+TEST_F(MailTest, WalkEndsAtOuterEndLine) {
+  mail(crlf({"Content-Type: multipart/mixed; boundary=o", "", "--o", "", "t", "--o--",
+             "epilogue"}));
+  std::string boundary;
+  int32_t rc = -1;
+  LESEN_MAILKOPF(1, boundary, rc);
+  ASSERT_EQ(rc, 0);
+  Z z = Z::KEINE_BOUNDARY_GEFUNDEN;
+  LESEN_ALLE_TEILE(boundary, z, rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(z, Z::ENDBOUNDARY_GEFUNDEN);
+  EXPECT_EQ(CHARSET.size(), 2u);
+  ZUENDE_LESEN(rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+}
+
+// Thousands of nested multiparts neither crash nor recurse without bound:
+// past 64 open levels a part is read as a part of its own (non-text) type.
+TEST_F(MailTest, DeepNestingIsCapped) {
+  std::vector<std::string> zeilen = {"Content-Type: multipart/mixed; boundary=b0", ""};
+  const int tiefe = 3000;
+  for (int i = 0; i < tiefe; ++i) {
+    zeilen.push_back("--b" + std::to_string(i));
+    zeilen.push_back("Content-Type: multipart/mixed; boundary=b" + std::to_string(i + 1));
+    zeilen.push_back("");
+  }
+  zeilen.push_back("--b" + std::to_string(tiefe));
+  zeilen.push_back("");
+  zeilen.push_back("DEEPEST");
+  zeilen.push_back("--b10");
+  zeilen.push_back("");
+  zeilen.push_back("SHALLOW");
+  EXPECT_EQ(lesen(crlf(zeilen)), ERGEBNIS_ENDE);
+  EXPECT_FALSE(bewertet("DEEPEST"));
+  EXPECT_TRUE(bewertet("SHALLOW"));
+  EXPECT_LE(CONTENT_TYPE_LISTE.size(), 300u);
+}
+
+// ---- server paths (through the test hook) ---------------------------------------
+
+TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
+  PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
+  std::string stueck(1001, 'p');
+  server({{"Subject: first", 0},
+          {"From: " + stueck.substr(6), ERGEBNIS_GEKUERZT},
+          {"rest of the line", 0},
+          {"", 0},
+          {"body", 0},
+          {".", ERGEBNIS_ENDE}});
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  EXPECT_EQ(rohzeilen().size(), 6u);
+  EXPECT_EQ(rohzeilen().back(), ".");
+  EXPECT_EQ(EMPFANGENE_BYTES, 14 + 1001 + 16 + 0 + 4 + 1);
+  EXPECT_EQ(MAIL_FROM, stueck.substr(6, 300));
+  EXPECT_EQ(FELDNAME, "rest of the line");  // the rest is a header line of its own
+  EXPECT_NE(bildschirm.find(" (2947)"), std::string::npos);
+  EXPECT_TRUE(bewertet("body"));
+}
+
+TEST_F(MailTest, ServerWithoutSavingKeepsNoLines) {
+  server({{"Subject: x", 0}, {".", ERGEBNIS_ENDE}});
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  EXPECT_TRUE(rohzeilen().empty());
+  EXPECT_EQ(EMPFANGENE_BYTES, 11);
+}
+
+TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
+  struct Fall {
+    int32_t top;
+    std::vector<Antwort> zeilen;
+    int32_t rc;
+    std::string ort;
+  };
+  const std::vector<Fall> faelle = {
+      {ERGEBNIS_FEHLER, {}, ERGEBNIS_FEHLER, ""},
+      {ERGEBNIS_ZEITABLAUF, {}, ERGEBNIS_ZEITABLAUF, " (2911)"},
+      {ERGEBNIS_GEKUERZT, {}, ERGEBNIS_FEHLER, " (2915)"},
+      {0, {{"Subject: x", 0}, {"", ERGEBNIS_ZEITABLAUF}}, ERGEBNIS_ZEITABLAUF, " (2954)"},
+      {0, {{"Subject: x", 0}, {"", ERGEBNIS_FEHLER}}, ERGEBNIS_FEHLER, ""},
+      {0,
+       {{"Content-Type: multipart/mixed; boundary=o", 0}, {"", 0}, {"--o", 0},
+        {"Content-Type: multipart/mixed; boundary=i", 0}, {"", 0}, {"--i", 0}, {"", 0},
+        {"", ERGEBNIS_ZEITABLAUF}},
+       ERGEBNIS_ZEITABLAUF, " (4008)"},
+  };
+  for (const auto& f : faelle) {
+    bildschirm.clear();
+    top_ergebnis = f.top;
+    server(f.zeilen);
+    server_pos = 0;
+    int32_t rc = -1;
+    LESEN_MAIL(1, rc);
+    EXPECT_EQ(rc, f.rc) << f.ort;
+    if (!f.ort.empty()) {
+      EXPECT_NE(bildschirm.find(f.ort), std::string::npos) << f.ort;
+    }
+  }
+  // A time-out in a nested plain part is reported by each walk level.
+  EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (3485)"), std::string::npos);
+}
+
+TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {
+  SPUR = true;
+  lesen(crlf({"Subject: a\x1b]0;evil\x07", "", ""}));
+  EXPECT_EQ(bildschirm.find("\x1b]0;"), std::string::npos);
+  EXPECT_NE(bildschirm.find("MAILKOPF<Subject: a ]0;evil >"), std::string::npos);
+}
