@@ -152,6 +152,7 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
       {"counts 0/0 on a word", mit([](auto& k) { k[4].gut = 0; })},
       {"stamp ahead of the text stamp", mit([](auto& k) { k[3].stempel = 3; })},
       {"negative text stamp", ABBILD(0, 100000, -1, {})},
+      {"text stamp without room to count on", ABBILD(0, 100000, 0x7F000001, {})},
   };
   for (const auto& f : faelle) {
     schreiben("kolvenix.alt", heil);
@@ -165,10 +166,10 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
   }
 }
 
-TEST_F(Speicher, WithdrawnWordMayHaveNoCounts) {
+TEST_F(Speicher, WithdrawnWordMayHaveNoCountsAndTheStampMayBeHigh) {
   std::vector<KN> k(1);
   k[0] = {0, 0, 'a', 0xC0, 0.7f, 0, 0, 1};
-  EXPECT_EQ(oeffnen(ABBILD(OFFSET(0), 100000, 1, k)), 0);
+  EXPECT_EQ(oeffnen(ABBILD(OFFSET(0), 100000, 0x7F000000, k)), 0);
 }
 
 TEST_F(Speicher, SizeOtherThanMeasuredOrUnreadableGets74) {

@@ -20,6 +20,10 @@ namespace {
 
 constexpr std::string_view FARBE_WACHSTUM = "\x1b[1;30;40m";
 constexpr int32_t LEERES_ABBILD = BLOCK_GEBIET + GEBIETSKOPF;  // 28 bytes
+// The highest text stamp a file may bring: an overflow of the stamp is a
+// fatal error, and a file must never lead there. The room left, some 16
+// million texts, is more than any base is ever trained with.
+constexpr int32_t HOECHSTER_STEMPEL = 0x7F000000;
 
 // The smallest multiple of the step that holds `groesse` bytes (one step
 // for an empty or negative size); -1 when it does not fit 32 bits.
@@ -91,7 +95,7 @@ bool ABBILD_GUELTIG(std::string_view a) {
   if (belegt + BLOCK_GEBIET != static_cast<int64_t>(a.size())) return false;
   if ((belegt - GEBIETSKOPF) % KNOTENGROESSE != 0) return false;
   const int32_t stempel = u(BLOCK_STEMPEL);
-  if (stempel < 0) return false;
+  if (stempel < 0 || stempel > HOECHSTER_STEMPEL) return false;
   const int32_t wurzel = u(BLOCK_WURZEL);
   if (wurzel != 0 && !IST_KNOTEN(wurzel, belegt)) return false;
 
