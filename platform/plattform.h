@@ -54,6 +54,9 @@ void PLATTFORM_WARTEN_MS(int64_t millisekunden);
 int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad);
 // A regular file that can be opened for reading.
 bool PLATTFORM_DATEI_LESBAR(const std::string& pfad);
+// True only when no file of that name exists (not for one that exists but
+// cannot be read).
+bool PLATTFORM_DATEI_FEHLT(const std::string& pfad);
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // Writes a temporary file in the same folder, flushes and closes it, then
 // renames it over `pfad`; a failure leaves the old file whole.

@@ -1,0 +1,49 @@
+// The word base inside the program's cycle: a damaged file is left alone,
+// a missing one is taken from its backup.
+#include <gtest/gtest.h>
+
+#include "tests/harness.h"
+#include "tests/wortbasis_fixture.h"
+
+namespace {
+
+using kolvenix_test::ABBILD;
+using kolvenix_test::KN;
+using kolvenix_test::LAUF;
+using kolvenix_test::OFFSET;
+using kolvenix_test::STARTEN;
+
+std::string gute_basis() {
+  std::vector<KN> k(4);
+  k[0] = {OFFSET(1), 0, 'a'};
+  k[1] = {OFFSET(2), 0, 'b'};
+  k[2] = {OFFSET(3), 0, 'c'};
+  k[3] = {0, 0, 'd', 0x80, 0.7f, 0, 1, 1};
+  return ABBILD(OFFSET(0), 100000, 1, k);
+}
+
+TEST(WortbasisZyklus, DamagedFileEndsTheCycleAndTouchesNeitherFile) {
+  std::string kaputt = gute_basis();
+  kaputt[12 + OFFSET(3) + 4] = 0x10;  // d's sibling: back to a
+  LAUF lauf;
+  lauf.dateien = {{"kolvenix.bas", kaputt}, {"kolvenix.alt", gute_basis()}};
+  lauf.eingabe = "\n";
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.dateien["kolvenix.bas"], kaputt);
+  EXPECT_EQ(e.dateien["kolvenix.alt"], gute_basis());
+  EXPECT_NE(e.ausgabe.find("\x1b[1;35m"), std::string::npos) << e.ausgabe;
+}
+
+TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
+  LAUF lauf;
+  lauf.dateien = {{"kolvenix.alt", gute_basis()}};
+  lauf.eingabe = "\n";
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+  EXPECT_EQ(e.dateien["kolvenix.bas"], gute_basis());
+  EXPECT_EQ(e.ausgabe.find("\x1b[1;35m"), std::string::npos) << e.ausgabe;
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Shared helpers of the word-base tests: a captured console, a fresh data
+// folder, file images written byte by byte, and a look at single nodes.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/konsole.h"
+#include "console/meldungsspeicher.h"
+#include "startup/parameter.h"
+#include "tests/konsole_fixture.h"
+#include "wordbase/wortbasis.h"
+#include "wordbase/wortknoten.h"
+
+namespace kolvenix_test {
+
+// One node as the file holds it.
+struct KN {
+  int32_t kind = 0;
+  int32_t bruder = 0;
+  uint8_t zeichen = 0;
+  uint8_t marke = 0;
+  float wahrsch = 0.5f;
+  uint16_t gut = 0;
+  uint16_t spam = 0;
+  int32_t stempel = 0;
+};
+
+inline void le32(std::string& s, uint32_t w) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((w >> (8 * i)) & 0xFF);
+}
+inline void le16(std::string& s, uint16_t w) {
+  s += static_cast<char>(w & 0xFF);
+  s += static_cast<char>(w >> 8);
+}
+inline uint32_t bits(float f) {
+  uint32_t w;
+  std::memcpy(&w, &f, 4);
+  return w;
+}
+
+// A file image: header, area header with the used end, nodes at 16, 40, ...
+inline std::string ABBILD(int32_t wurzel, int32_t flaeche, int32_t stempel,
+                          const std::vector<KN>& knoten) {
+  std::string s;
+  le32(s, static_cast<uint32_t>(wurzel));
+  le32(s, static_cast<uint32_t>(flaeche));
+  le32(s, static_cast<uint32_t>(stempel));
+  le32(s, 0);
+  le32(s, static_cast<uint32_t>(16 + 24 * knoten.size()));
+  le32(s, 0);
+  le32(s, 0);
+  for (const KN& k : knoten) {
+    le32(s, static_cast<uint32_t>(k.kind));
+    le32(s, static_cast<uint32_t>(k.bruder));
+    s += static_cast<char>(k.zeichen);
+    s += static_cast<char>(k.marke);
+    le16(s, 0);
+    le32(s, bits(k.wahrsch));
+    le16(s, k.gut);
+    le16(s, k.spam);
+    le32(s, static_cast<uint32_t>(k.stempel));
+  }
+  return s;
+}
+
+inline int32_t OFFSET(int nr) { return 16 + 24 * nr; }  // area offset of node nr
+
+// The node of a word as a record, or nullopt-like zeichen 0 when missing.
+inline bool KNOTEN_VON(const kolvenix::WORTBASIS* b, std::string_view wort, KN& k,
+                       int32_t* offset = nullptr) {
+  using namespace kolvenix;
+  int32_t o = SUCHEN_WORT(*b, wort);
+  if (offset) *offset = o;
+  if (o == 0) return false;
+  const unsigned char* p = KNOTEN(*b, o);
+  k.kind = LESEN_I32(p + K_KIND);
+  k.bruder = LESEN_I32(p + K_BRUDER);
+  k.zeichen = p[K_ZEICHEN];
+  k.marke = p[K_MARKE];
+  k.wahrsch = LESEN_F32(p + K_WAHRSCH);
+  k.gut = LESEN_U16(p + K_GUT);
+  k.spam = LESEN_U16(p + K_SPAM);
+  k.stempel = LESEN_I32(p + K_STEMPEL);
+  return true;
+}
+
+// A screen line as the writer sends it.
+inline std::string ZEILE(std::string_view farbe, const std::string& text,
+                         bool ende = true) {
+  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
+}
+
+class WortbasisTest : public KonsoleTest {
+ protected:
+  std::string ordner;
+  kolvenix::WORTBASIS* basis = nullptr;
+
+  void SetUp() override {
+    KonsoleTest::SetUp();
+    using namespace kolvenix;
+    SEITENZEILEN = 0;  // no page prompts between the lines
+    RESTZEILEN = 0;
+    GEBIETSGROESSE = GEBIETSSCHRITT;
+    char vorlage[] = "/tmp/kolvenix-wb-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    ordner = std::string(vorlage) + "/";
+    PARAMETER.DATENVERZEICHNIS = ordner;
+    WORTDATEI_GROESSE = -1;
+  }
+  void TearDown() override {
+    int32_t rc = 0;
+    kolvenix::SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
+    std::filesystem::remove_all(ordner);
+    kolvenix::PARAMETER.DATENVERZEICHNIS.clear();
+    KonsoleTest::TearDown();
+  }
+
+  std::string bas() const { return ordner + "kolvenix.bas"; }
+  void schreiben(const std::string& name, const std::string& inhalt) {
+    std::ofstream(ordner + name, std::ios::binary) << inhalt;
+  }
+  std::string lesen(const std::string& name) {
+    std::ifstream f(ordner + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  bool vorhanden(const std::string& name) {
+    return std::filesystem::exists(ordner + name);
+  }
+  // Writes kolvenix.bas, measures it as the settings reader does, opens it.
+  int32_t oeffnen(const std::string& inhalt, int32_t unter = 3000,
+                  int32_t ober = 5000, bool ohne_frage = true) {
+    schreiben("kolvenix.bas", inhalt);
+    kolvenix::WORTDATEI_GROESSE = static_cast<int32_t>(inhalt.size());
+    int32_t rc = 0;
+    kolvenix::SPAM_OEFFNEN_DATENBESTAND(basis, bas(), unter, ober, ohne_frage, rc);
+    return rc;
+  }
+  void lernen(const std::string& text, uint8_t art, int mal = 1) {
+    for (int i = 0; i < mal; ++i) {
+      int32_t rc = 0;
+      kolvenix::SPAM_UEBERNEHMEN_TEXT(basis, text, art, rc);
+      ASSERT_EQ(rc, 0);
+    }
+  }
+  void zuruecknehmen(const std::string& text, uint8_t art) {
+    int32_t rc = 0;
+    kolvenix::SPAM_ZURUECKNEHMEN_BEWERTUNG(basis, text, 7, art, rc);
+    ASSERT_EQ(rc, 0);
+  }
+  void leer() {
+    basis = new kolvenix::WORTBASIS;
+    kolvenix::LEEREN_WORTBASIS(*basis, kolvenix::GEBIETSGROESSE);
+  }
+  int32_t stempel() const { return kolvenix::STEMPEL(*basis); }
+};
+
+}  // namespace kolvenix_test
