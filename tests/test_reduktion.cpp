@@ -1,6 +1,8 @@
 // The reduction of an oversized word base: what survives, in which order
 // it is put back, the limit, the question and the lines.
 #include "tests/wortbasis_fixture.h"
+#include "tests/harness.h"
+#include "console/meldungsspeicher.h"
 
 namespace {
 
@@ -146,7 +148,12 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
 }
 
 TEST_F(Reduktion, YesAnswerReduces) {
-  if (TTT(132) == TTT(133)) GTEST_SKIP() << "the message store has no texts yet";
+  // The yes and no answers come from the language file: load one whose
+  // texts differ.
+  int32_t rc = 0;
+  MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_NE(TTT(132), TTT(133));
   leer();
   lernen("abcd ", ART_SPAM);
   tippen(TTT(132) + "  \n");

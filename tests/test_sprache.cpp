@@ -42,6 +42,7 @@ const std::string MENUE = gelb("1: Deutsch") + "\r\n" + gelb("2: English") + "\r
 TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.eingabe = "\n0\n3\nzwei\n2\n\n";
   ERGEBNIS e = STARTEN(lauf);
@@ -53,6 +54,7 @@ TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
   // The cache alone is enough, and it remembers the language.
   LAUF zweiter;
   zweiter.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  zweiter.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   zweiter.dateien["kolvenix.spr"] = e.dateien["kolvenix.spr"];
   zweiter.eingabe = "\n";
   ERGEBNIS z = STARTEN(zweiter);
@@ -63,6 +65,7 @@ TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
 TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.dateien["kolvenix.spr"] = std::string("3.2.2   \0\0\0\0", 12);
   lauf.eingabe = "1\n\n";
@@ -91,13 +94,14 @@ TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
     SCOPED_TRACE(f.name);
     LAUF lauf;
     lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+    lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
     if (!f.datei.empty()) lauf.dateien["kolvenix.txt"] = f.datei;
     lauf.eingabe = f.eingabe;
     ERGEBNIS e = STARTEN(lauf);
     EXPECT_EQ(e.status, 0x40);
     EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + f.ausgabe);
     EXPECT_FALSE(e.dateien.count("kolvenix.spr"));
-    EXPECT_EQ(e.dateien.size(), f.datei.empty() ? 1u : 2u);  // no log either
+    EXPECT_EQ(e.dateien.size(), f.datei.empty() ? 2u : 3u);  // no cache, no log
   }
 }
 
@@ -105,17 +109,19 @@ TEST(Sprachwahl, EndOfInputAtTheMenuStopsLikeSlashStar) {
   for (const char* eingabe : {"", "5\n", "/*\n"}) {
     LAUF lauf;
     lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+    lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
     lauf.dateien["kolvenix.txt"] = zweisprachig();
     lauf.eingabe = eingabe;
     ERGEBNIS e = STARTEN(lauf);
     EXPECT_EQ(e.status, 232) << eingabe;
-    EXPECT_EQ(e.dateien.size(), 2u) << eingabe;  // no cache, no log
+    EXPECT_EQ(e.dateien.size(), 3u) << eingabe;  // no cache, no log
   }
 }
 
 TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.spr/x"] = "";  // a folder in the cache's place
   lauf.eingabe = "\n";
@@ -127,6 +133,7 @@ TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
 TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.log"] = "19990101\r\n";  // long expired
   lauf.dateien["19990101.log"] = "alt\r\n";
@@ -151,6 +158,7 @@ TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
 TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.log/x"] = "";
   lauf.eingabe = "\n";

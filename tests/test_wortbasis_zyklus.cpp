@@ -26,18 +26,23 @@ TEST(WortbasisZyklus, DamagedFileEndsTheCycleAndTouchesNeitherFile) {
   std::string kaputt = gute_basis();
   kaputt[12 + OFFSET(3) + 4] = 0x10;  // d's sibling: back to a
   LAUF lauf;
-  lauf.dateien = {{"kolvenix.bas", kaputt}, {"kolvenix.alt", gute_basis()}};
+  lauf.dateien = {{"kolvenix.bas", kaputt},
+                  {"kolvenix.alt", gute_basis()},
+                  {"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
+                  {"kolvenix.prm", kolvenix_test::TESTEINSTELLUNGEN()}};
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien["kolvenix.bas"], kaputt);
   EXPECT_EQ(e.dateien["kolvenix.alt"], gute_basis());
-  EXPECT_NE(e.ausgabe.find("\x1b[1;35m"), std::string::npos) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find("\x1b[1;35mM74"), std::string::npos) << e.ausgabe;
 }
 
 TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
   LAUF lauf;
-  lauf.dateien = {{"kolvenix.alt", gute_basis()}};
+  lauf.dateien = {{"kolvenix.alt", gute_basis()},
+                  {"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
+                  {"kolvenix.prm", kolvenix_test::TESTEINSTELLUNGEN()}};
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
