@@ -270,6 +270,12 @@ bool PLATTFORM_DATEI_LESBAR(const std::string& pfad) {
   return true;
 }
 
+bool PLATTFORM_DATEI_FEHLT(const std::string& pfad) {
+  struct stat s;
+  if (::stat(pfad.c_str(), &s) == 0) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   inhalt.clear();
   int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);

@@ -53,6 +53,9 @@ void PLATTFORM_WARTEN_MS(int64_t millisekunden);
 // Size of a regular file, -1 when it cannot be opened or is no regular file.
 int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad);
 bool PLATTFORM_DATEI_LESBAR(const std::string& pfad);
+// True only when no file of that name exists (not for one that exists but
+// cannot be read).
+bool PLATTFORM_DATEI_FEHLT(const std::string& pfad);
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // Writes a temporary file in the same folder, flushes and closes it, then
 // renames it over `pfad`; a failure leaves the old file whole.

@@ -1,25 +1,302 @@
 #include "wordbase/wortbasis.h"
 
+#include <limits>
+
+#include "console/dateien.h"
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/text.h"
+#include "platform/plattform.h"
+#include "startup/parameter.h"
+#include "wordbase/wortknoten.h"
+
 namespace kolvenix {
 
-// not built yet: the word trie, its file and the backup rotation come with
-// the word-base issue.
-struct WORTBASIS {};
-
 WORTBASIS* WORTBASIS_ZEIGER = nullptr;
+int32_t GEBIETSGROESSE = GEBIETSSCHRITT;
 
-void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string&, int32_t,
-                               int32_t, bool, int32_t&) {
-  if (basis == nullptr) basis = new WORTBASIS;
+namespace {
+
+constexpr std::string_view FARBE_WACHSTUM = "\x1b[1;30;40m";
+constexpr int32_t LEERES_ABBILD = BLOCK_GEBIET + GEBIETSKOPF;  // 28 bytes
+
+// The smallest multiple of the step that holds `groesse` bytes (one step
+// for an empty or negative size); -1 when it does not fit 32 bits.
+int64_t AUFGERUNDET(int64_t groesse) {
+  if (groesse <= 0) return GEBIETSSCHRITT;
+  int64_t flaeche = (groesse + GEBIETSSCHRITT - 1) / GEBIETSSCHRITT * GEBIETSSCHRITT;
+  return flaeche > std::numeric_limits<int32_t>::max() ? -1 : flaeche;
 }
 
-void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*&, const std::string&, int32_t&) {}
+// "1.074" right-aligned in 10 characters.
+std::string TAUSENDERFELD(int32_t zahl) {
+  std::string ziffern = ZAHL(zahl);
+  std::string feld;
+  std::size_t erste = ziffern[0] == '-' ? 1 : 0;
+  for (std::size_t i = 0; i < ziffern.size(); ++i) {
+    std::size_t rest = ziffern.size() - i;
+    if (i > erste && rest % 3 == 0) feld += '.';
+    feld += ziffern[i];
+  }
+  if (feld.size() < 10) feld.insert(0, 10 - feld.size(), ' ');
+  return feld;
+}
+
+// The area has no room for one more node: it grows by one step. Offsets
+// stay valid, since the used part keeps its place in the block.
+void WACHSEN(WORTBASIS& b) {
+  if (GEBIETSGROESSE > std::numeric_limits<int32_t>::max() - GEBIETSSCHRITT)
+    throw LAUFZEITFEHLER(FEHLER_SPEICHER);
+  GEBIETSGROESSE += GEBIETSSCHRITT;
+  SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], GEBIETSGROESSE);
+  AUSGEBEN_ZEILE(FARBE_WACHSTUM,
+                 {"*** ", TTT(127), ": ", TAUSENDERFELD(GEBIETSGROESSE / 1024),
+                  "KB!"},
+                 true, true);
+}
+
+// A new node at the used end: child and sibling 0, probability 0.5, counts
+// and stamp 0.
+int32_t NEUER_KNOTEN(WORTBASIS& b, unsigned char zeichen) {
+  int32_t belegt = BELEGT(b);
+  while (static_cast<int64_t>(belegt) + KNOTENGROESSE >
+         static_cast<int64_t>(FLAECHE(b)) + GEBIETSKOPF)
+    WACHSEN(b);
+  // resize grows the vector geometrically, so adding nodes one by one
+  // stays linear however large the base becomes.
+  b.block.resize(b.block.size() + KNOTENGROESSE);
+  unsigned char* k = KNOTEN(b, belegt);
+  k[K_ZEICHEN] = zeichen;
+  SCHREIBEN_F32(k + K_WAHRSCH, 0.5f);
+  SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], belegt + KNOTENGROESSE);
+  return belegt;
+}
+
+bool IST_KNOTEN(int64_t o, int64_t belegt) {
+  return o >= GEBIETSKOPF && o < belegt && (o - GEBIETSKOPF) % KNOTENGROESSE == 0;
+}
+
+// Checks what every operation relies on: the length matches the used end,
+// every link names a node, the nodes form a tree reached once each from the
+// root, a word end that counts has counts, no stamp lies ahead of STEMPEL.
+bool ABBILD_GUELTIG(std::string_view a) {
+  auto u = [&](std::size_t p) {
+    return LESEN_I32(reinterpret_cast<const unsigned char*>(a.data()) + p);
+  };
+  if (a.size() < static_cast<std::size_t>(LEERES_ABBILD)) return false;
+  if (a.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    return false;
+  const int64_t belegt = u(BLOCK_GEBIET + GEBIET_BELEGT);
+  if (belegt + BLOCK_GEBIET != static_cast<int64_t>(a.size())) return false;
+  if ((belegt - GEBIETSKOPF) % KNOTENGROESSE != 0) return false;
+  const int32_t stempel = u(BLOCK_STEMPEL);
+  if (stempel < 0) return false;
+  const int32_t wurzel = u(BLOCK_WURZEL);
+  if (wurzel != 0 && !IST_KNOTEN(wurzel, belegt)) return false;
+
+  const int64_t anzahl = (belegt - GEBIETSKOPF) / KNOTENGROESSE;
+  for (int64_t i = 0; i < anzahl; ++i) {
+    std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + GEBIETSKOPF + i * KNOTENGROESSE);
+    int32_t kind = u(k + K_KIND);
+    int32_t bruder = u(k + K_BRUDER);
+    if (kind != 0 && !IST_KNOTEN(kind, belegt)) return false;
+    if (bruder != 0 && !IST_KNOTEN(bruder, belegt)) return false;
+    unsigned char marke = static_cast<unsigned char>(a[k + K_MARKE]);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
+    // Such a word would be rated with a share of 0 / 0.
+    if ((marke & MARKE_WORTENDE) && !(marke & MARKE_ZURUECKGENOMMEN) &&
+        LESEN_U16(p + K_GUT) == 0 && LESEN_U16(p + K_SPAM) == 0)
+      return false;
+    int32_t s = u(k + K_STEMPEL);
+    if (s < 0 || s > stempel) return false;
+  }
+
+  // Every node reached at most once: no cycle, no shared subtree.
+  std::vector<bool> gesehen(static_cast<std::size_t>(anzahl), false);
+  std::vector<int32_t> stapel;
+  if (wurzel != 0) stapel.push_back(wurzel);
+  while (!stapel.empty()) {
+    int32_t o = stapel.back();
+    stapel.pop_back();
+    std::size_t nr = static_cast<std::size_t>((o - GEBIETSKOPF) / KNOTENGROESSE);
+    if (gesehen[nr]) return false;
+    gesehen[nr] = true;
+    std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + o);
+    if (int32_t kind = u(k + K_KIND); kind != 0) stapel.push_back(kind);
+    if (int32_t bruder = u(k + K_BRUDER); bruder != 0) stapel.push_back(bruder);
+  }
+  return true;
+}
+
+}  // namespace
+
+void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse) {
+  b.block.assign(LEERES_ABBILD, 0);
+  SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], gebietsgroesse);
+  SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
+}
+
+int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
+  int32_t o = WURZEL(b);
+  for (std::size_t i = 0; i < wort.size(); ++i) {
+    if (i > 0) o = LESEN_I32(KNOTEN(b, o) + K_KIND);
+    const unsigned char c = static_cast<unsigned char>(wort[i]);
+    while (o != 0) {
+      const unsigned char* k = KNOTEN(b, o);
+      if (k[K_ZEICHEN] == c) break;
+      if (k[K_ZEICHEN] > c) return 0;
+      o = LESEN_I32(k + K_BRUDER);
+    }
+    if (o == 0) return 0;
+  }
+  return o;
+}
+
+int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
+  // `verweis` is the block position of the link that leads to the current
+  // list (the root field, or the child field of the parent).
+  std::size_t verweis = BLOCK_WURZEL;
+  int32_t knoten = 0;
+  for (char z : wort) {
+    const unsigned char c = static_cast<unsigned char>(z);
+    int32_t o = LESEN_I32(&b.block[verweis]);
+    std::size_t vor = verweis;  // link that points at o
+    while (o != 0) {
+      const unsigned char* k = KNOTEN(b, o);
+      if (k[K_ZEICHEN] >= c) break;
+      vor = static_cast<std::size_t>(BLOCK_GEBIET + o + K_BRUDER);
+      o = LESEN_I32(k + K_BRUDER);
+    }
+    if (o != 0 && KNOTEN(b, o)[K_ZEICHEN] == c) {
+      knoten = o;
+    } else {
+      knoten = NEUER_KNOTEN(b, c);  // may move the block; offsets stay
+      SCHREIBEN_I32(KNOTEN(b, knoten) + K_BRUDER, o);
+      SCHREIBEN_I32(&b.block[vor], knoten);
+    }
+    verweis = static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
+  }
+  return knoten;
+}
+
+float WORT_WAHRSCHEINLICHKEIT(uint32_t gut, uint32_t spam, bool runde_anteil) {
+  const double n = static_cast<double>(gut) + static_cast<double>(spam);
+  double q = static_cast<double>(spam) / n;
+  if (runde_anteil) q = static_cast<double>(static_cast<float>(q));
+  double p = (n * q + 0.4) / (n + 1.0);
+  if (p < static_cast<double>(0.01f)) return 0.01f;
+  if (p > static_cast<double>(0.99f)) return 0.99f;
+  return static_cast<float>(p);
+}
+
+int32_t WEITERZAEHLEN_STEMPEL(WORTBASIS& b) {
+  int32_t s = STEMPEL(b);
+  if (s == std::numeric_limits<int32_t>::max()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+  SCHREIBEN_I32(&b.block[BLOCK_STEMPEL], s + 1);
+  return s + 1;
+}
+
+bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
+  basis = nullptr;
+  int64_t flaeche = AUFGERUNDET(static_cast<int64_t>(abbild.size()));
+  auto* b = new WORTBASIS;
+  if (abbild.empty()) {
+    // An empty file is an empty base, as a base never saved would be.
+    LEEREN_WORTBASIS(*b, static_cast<int32_t>(flaeche));
+  } else {
+    if (flaeche < 0 || !ABBILD_GUELTIG(abbild)) {
+      delete b;
+      return false;
+    }
+    b->block.assign(abbild.begin(), abbild.end());
+    SCHREIBEN_I32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));
+  }
+  basis = b;
+  return true;
+}
+
+std::string WORTBASIS_ABBILD(const WORTBASIS* basis) {
+  if (basis == nullptr) return {};
+  return std::string(basis->block.begin(), basis->block.end());
+}
+
+void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
+                               int32_t unterschwelle, int32_t oberschwelle,
+                               bool ohne_rueckfrage, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(98, [&] {
+    delete basis;
+    basis = nullptr;
+    if (PLATTFORM_DATEI_FEHLT(datei)) {
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(124)}, true, true);
+      basis = new WORTBASIS;
+      LEEREN_WORTBASIS(*basis, GEBIETSGROESSE);
+    } else {
+      SPUR_ZEILE("Wortdatei ist vorhanden.");
+      const int64_t flaeche = AUFGERUNDET(WORTDATEI_GROESSE);
+      if (flaeche > 0) GEBIETSGROESSE = static_cast<int32_t>(flaeche);
+      // A file that cannot be read, that changed since it was measured or
+      // that is damaged is left as it is, and so is its backup: the cycle
+      // ends without a base.
+      std::string inhalt;
+      bool gelesen = PLATTFORM_DATEI_LESEN(datei, inhalt);
+      if (!gelesen || WORTDATEI_GROESSE < 0 ||
+          inhalt.size() != static_cast<std::size_t>(WORTDATEI_GROESSE) ||
+          !WORTBASIS_AUS_ABBILD(inhalt, basis)) {
+        MELDUNG(TTT(74));
+        RC = 1;
+        return;
+      }
+    }
+    if (SPUR) {
+      auto zeile = [](std::string_view text, int64_t wert) {
+        AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(wert)}, true, false);
+      };
+      zeile("Wortbasisgr\x94\xe1" "e: ", WORTDATEI_GROESSE);
+      zeile("Gebietsgr\x94\xe1" "e: ", GEBIETSGROESSE);
+      zeile("Oberschwelle: ", static_cast<int64_t>(oberschwelle) * 1024);
+      zeile("Unterschwelle: ", static_cast<int64_t>(unterschwelle) * 1024);
+    }
+    if (oberschwelle <= 0 || unterschwelle <= 0 || oberschwelle < unterschwelle) {
+      MELDUNG(TTT(125));
+      return;
+    }
+    if (static_cast<int64_t>(WORTDATEI_GROESSE) > static_cast<int64_t>(oberschwelle) * 1024)
+      REDUZIEREN(basis, datei, unterschwelle, ohne_rueckfrage);
+  });
+}
+
+void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
+                                 int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(177, [&] {
+    if (basis == nullptr) return;
+    const auto& block = basis->block;
+    std::string_view abbild(reinterpret_cast<const char*>(block.data()), block.size());
+    if (!PLATTFORM_DATEI_ERSETZEN(datei, abbild)) {
+      RC = 1;
+      MELDUNG(TTT(126));
+    }
+  });
+}
 
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t&) {
-  delete basis;
-  basis = nullptr;
+  MIT_FEHLERBEHANDLUNG(204, [&] {
+    delete basis;
+    basis = nullptr;
+  });
 }
 
-void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) { RC = 0; }
+void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1141, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Vorbereiten_zweitexemplar:");
+    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
+      if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
+      UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt");
+    }
+    SPUR_ZEILE_RC("<<< Vorbereiten_zweitexemplar: ", RC);
+  });
+}
 
 }  // namespace kolvenix

@@ -1,19 +1,72 @@
-// The learned word base: open, save, close and the backup copy.
+// The learned word base: a character trie of words with their good and spam
+// counts, held in one block and stored as one file; the rating of a text,
+// training and withdrawal, and the shrinking of an oversized base.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kolvenix {
 
 struct WORTBASIS;
 extern WORTBASIS* WORTBASIS_ZEIGER;  // null while no base is open
 
+// The area size in bytes for the whole run: 100000 at start, set by every
+// open of an existing file, 100000 more with every growth.
+extern int32_t GEBIETSGROESSE;
+
+inline constexpr int32_t GEBIETSSCHRITT = 100000;
+inline constexpr int32_t MINDESTLAENGE = 4;     // shortest word kept
+inline constexpr std::size_t WORTLAENGE = 16;   // longest word kept
+inline constexpr int32_t WORTPLAETZE = 15;      // words a rating keeps
+
+// Index 0 is slot 1 (the most spam-like word).
+using WORT_WAHRSCH_FELD = std::array<float, WORTPLAETZE>;
+using WORT_LISTE_FELD = std::array<std::string, WORTPLAETZE>;
+
+// Kinds of a learned text.
+inline constexpr uint8_t ART_GUT = 1;
+inline constexpr uint8_t ART_SPAM = 2;
+
+// Loads the named file (missing: a new empty base with message 124; damaged
+// or unreadable: message 74 and RC 1), then reduces it when it is larger
+// than oberschwelle kilobytes. The size expected is WORTDATEI_GROESSE.
 void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                int32_t unterschwelle, int32_t oberschwelle,
                                bool ohne_rueckfrage, int32_t& RC);
+// Rewrites the file atomically; RC 1 and message 126 when that fails.
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC);
+// Releases the base unsaved; a null pointer is left alone. RC not written.
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t& RC);
+// kolvenix.bas of the data folder becomes kolvenix.alt. RC is set to 0.
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
+
+// Rates a text (at most 32767 bytes are read). RC is never written.
+void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
+                        float& SPAMWAHRSCH, float& SUMMWAHRSCH,
+                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
+                        WORT_LISTE_FELD& WORT_LISTE, int32_t& RC);
+// Learns a text under kind 1 (good) or 2 (spam); other kinds change
+// nothing. RC is never written.
+void SPAM_UEBERNEHMEN_TEXT(WORTBASIS*& basis, std::string_view text,
+                           uint8_t art, int32_t& RC);
+// Withdraws a text learned under kind 1 or 2. RC is never written.
+void SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS*& basis, std::string_view text,
+                                  int32_t mailnummer, uint8_t art,
+                                  int32_t& RC);
+
+// Shrinks the base to at most unterschwelle kilobytes and saves it, after a
+// question unless ohne_rueckfrage.
+void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
+                int32_t unterschwelle, bool ohne_rueckfrage);
+
+// The loader without a file: builds a base from a file image. Returns false
+// and leaves basis null when the image is damaged. The area is the image
+// size rounded up to whole steps; GEBIETSGROESSE is not changed.
+bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis);
+// The file image of a base: 12 + used end bytes.
+std::string WORTBASIS_ABBILD(const WORTBASIS* basis);
 
 }  // namespace kolvenix

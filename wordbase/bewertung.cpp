@@ -1,0 +1,204 @@
+// The rating of a text: the probabilities of its known words, of which the
+// at most 15 farthest from 0.5 are kept; their geometric mean is the spam
+// probability of the text.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "include/text.h"
+#include "wordbase/wortbasis.h"
+#include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
+
+namespace kolvenix {
+
+namespace {
+
+struct TABELLENEINTRAG {
+  float wahrsch;
+  float gewicht;  // distance from 0.5
+  uint8_t laenge;
+  char wort[WORTLAENGE];
+  std::string_view text() const { return {wort, laenge}; }
+};
+
+// One list of a side, least significant entry first. The fixed storage
+// plays the part of the linked list of the table: an entry pushed out of a
+// full list gives its place to the one that replaces it.
+struct LISTE {
+  TABELLENEINTRAG eintrag[WORTPLAETZE];
+  int32_t anzahl = 0;
+  int32_t erster = 0;  // the entries in use are erster .. erster + anzahl - 1
+};
+
+struct TABELLE {
+  LISTE gut;   // probability <= 0.5
+  LISTE spam;  // probability > 0.5
+};
+
+// Words compared byte by byte as unsigned values, the shorter padded with
+// blanks.
+int VERGLEICHEN(std::string_view a, std::string_view b) {
+  std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+float BEWERTEN(WORTBASIS& b, std::string_view wort) {
+  return MIT_FEHLERBEHANDLUNG(749, [&]() -> float {
+    if (WURZEL(b) == 0) return 0.0f;
+    int32_t o = SUCHEN_WORT(b, wort);
+    if (o == 0) return 0.0f;
+    unsigned char* k = KNOTEN(b, o);
+    const int32_t stempel = STEMPEL(b);
+    if ((k[K_MARKE] & MARKE_ZURUECKGENOMMEN) || !(k[K_MARKE] & MARKE_WORTENDE) ||
+        LESEN_I32(k + K_STEMPEL) == stempel)
+      return 0.0f;
+    SCHREIBEN_I32(k + K_STEMPEL, stempel);
+    // The share goes through the node's single-precision field first.
+    float p = WORT_WAHRSCHEINLICHKEIT(LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM), true);
+    SCHREIBEN_F32(k + K_WAHRSCH, p);
+    return p;
+  });
+}
+
+void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
+  MIT_FEHLERBEHANDLUNG(892, [&] {
+    const bool spam = p > 0.5f;
+    LISTE& l = spam ? t.spam : t.gut;
+    const float s = spam ? static_cast<float>(static_cast<double>(p) - 0.5)
+                         : static_cast<float>(0.5 - static_cast<double>(p));
+    // The walk: stop at the first entry that ranks above the new one.
+    int32_t stelle = 0;
+    for (; stelle < l.anzahl; ++stelle) {
+      const TABELLENEINTRAG& e = l.eintrag[(l.erster + stelle) % WORTPLAETZE];
+      if (s < e.gewicht) break;
+      if (s == e.gewicht) {
+        int v = VERGLEICHEN(wort, e.text());
+        if (v == 0) return;
+        if (v < 0) break;
+      }
+    }
+    if (stelle == 0 && l.anzahl == WORTPLAETZE) return;
+    // EINFUEGEN: a full list gives up its first entry.
+    MIT_FEHLERBEHANDLUNG(948, [&] {
+      if (l.anzahl == WORTPLAETZE) {
+        l.erster = (l.erster + 1) % WORTPLAETZE;
+        --l.anzahl;
+        --stelle;
+      }
+      for (int32_t i = l.anzahl; i > stelle; --i)
+        l.eintrag[(l.erster + i) % WORTPLAETZE] =
+            l.eintrag[(l.erster + i - 1) % WORTPLAETZE];
+      TABELLENEINTRAG& neu = l.eintrag[(l.erster + stelle) % WORTPLAETZE];
+      neu.wahrsch = p;
+      neu.gewicht = s;
+      neu.laenge = static_cast<uint8_t>(std::min(wort.size(), WORTLAENGE));
+      std::memcpy(neu.wort, wort.data(), neu.laenge);
+      ++l.anzahl;
+    });
+  });
+}
+
+void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
+                              int32_t& anzahl, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
+                              WORT_LISTE_FELD& WORT_LISTE) {
+  MIT_FEHLERBEHANDLUNG(1040, [&] {
+    produkt = 1.0f;
+    summe = 0.0f;
+    auto kopf = [](const LISTE& l) -> const TABELLENEINTRAG& {
+      return l.eintrag[l.erster];
+    };
+    auto entnehmen = [](LISTE& l) {
+      l.erster = (l.erster + 1) % WORTPLAETZE;
+      --l.anzahl;
+    };
+    bool spam_zuerst = true;  // ties take the spam head, then alternate
+    while (t.gut.anzahl + t.spam.anzahl > WORTPLAETZE) {
+      float gs = kopf(t.spam).gewicht;
+      float gg = kopf(t.gut).gewicht;
+      if (gs < gg) {
+        entnehmen(t.spam);
+      } else if (gg < gs) {
+        entnehmen(t.gut);
+      } else {
+        entnehmen(spam_zuerst ? t.spam : t.gut);
+        spam_zuerst = !spam_zuerst;
+      }
+    }
+    const int32_t b = t.spam.anzahl;
+    const int32_t g = t.gut.anzahl;
+    auto nehmen = [&](const TABELLENEINTRAG& e, int32_t platz) {
+      WORT_WAHRSCH[static_cast<std::size_t>(platz - 1)] = e.wahrsch;
+      WORT_LISTE[static_cast<std::size_t>(platz - 1)].assign(e.text());
+      produkt = static_cast<float>(static_cast<double>(produkt) * e.wahrsch);
+      summe = static_cast<float>(static_cast<double>(summe) + e.wahrsch);
+    };
+    for (int32_t k = 1; k <= b; ++k)
+      nehmen(t.spam.eintrag[(t.spam.erster + k - 1) % WORTPLAETZE], b - k + 1);
+    for (int32_t k = 1; k <= g; ++k)
+      nehmen(t.gut.eintrag[(t.gut.erster + k - 1) % WORTPLAETZE], b + k);
+    anzahl = b + g;
+    for (int32_t platz = anzahl + 1; platz <= WORTPLAETZE; ++platz) {
+      WORT_WAHRSCH[static_cast<std::size_t>(platz - 1)] = 1.0f;
+      WORT_LISTE[static_cast<std::size_t>(platz - 1)].clear();
+      summe = static_cast<float>(static_cast<double>(summe) + 0.5);
+    }
+  });
+}
+
+std::string GLEITZAHL(double wert) {
+  char puffer[40];
+  std::snprintf(puffer, sizeof puffer, "%.7g", wert);
+  return puffer;
+}
+
+}  // namespace
+
+void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
+                        float& SPAMWAHRSCH, float& SUMMWAHRSCH,
+                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
+                        WORT_LISTE_FELD& WORT_LISTE, int32_t&) {
+  MIT_FEHLERBEHANDLUNG(671, [&] {
+    TABELLE tabelle;  // ANLEGEN_TABELLE: fixed storage, on the stack
+    if (basis != nullptr) {
+      WEITERZAEHLEN_STEMPEL(*basis);
+      WORTBASIS& b = *basis;
+      ZERLEGEN_TEXT(text, [&](std::string_view wort) {
+        float p = BEWERTEN(b, wort);
+        if (p > 0.0f) EINSORTIEREN(tabelle, wort, p);
+      });
+    }
+    float produkt = 1.0f;
+    float summe = 0.0f;
+    BERECHNEN_WAHRSCHPRODUKT(tabelle, produkt, summe, WORTANZAHL, WORT_WAHRSCH,
+                             WORT_LISTE);
+    if (WORTANZAHL == 0) {
+      SPAMWAHRSCH = 0.4f;
+      SUMMWAHRSCH = 0.4f;
+    } else {
+      SPAMWAHRSCH = static_cast<float>(
+          std::pow(static_cast<double>(produkt), 1.0 / WORTANZAHL));
+      SUMMWAHRSCH = static_cast<float>(static_cast<double>(summe) / 15.0);
+    }
+    if (SPUR) {
+      SPUR_ZEILE("~~~ Wahrschprodukt: " + GLEITZAHL(produkt));
+      SPUR_ZEILE_RC("~~~ Anzahl: ", WORTANZAHL);
+      SPUR_ZEILE("~~~ \xf5Spamwahrsch: " + GLEITZAHL(SPAMWAHRSCH));
+      SPUR_ZEILE("~~~ Probe: " +
+                 GLEITZAHL(std::pow(static_cast<double>(SPAMWAHRSCH), WORTANZAHL)));
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"Spamwahrsch: ", GLEITZAHL(SPAMWAHRSCH)}, true, false);
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"Summwahrsch: ", GLEITZAHL(SUMMWAHRSCH)}, true, false);
+    }
+    // FREIGEBEN_TABELLE: the table ends with this call.
+  });
+}
+
+}  // namespace kolvenix
