@@ -1,5 +1,13 @@
 #include "decision/paarliste.h"
 
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "console/zeichensatz.h"
+#include "include/text.h"
+#include "mailread/lesezustand.h"
+#include "platform/plattform.h"
+#include "startup/parameter.h"
+
 namespace kolvenix {
 
 PAARLISTE BONUSLISTE;
@@ -7,9 +15,73 @@ PAARLISTE MALUSLISTE;
 PAARLISTE MINUSLISTE;
 PAARLISTE PLUSLISTE;
 
-void EINLESEN_DATEI(const std::string&, PAARLISTE&, int32_t& RC) {
-  // not built yet: reading the list files comes with the mail-reading issue.
-  RC = 0;
+namespace {
+
+constexpr std::size_t LAENGE_LISTENZEILE = 100;
+
+bool nur_blanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(4931, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Einlesen_datei:");
+    std::vector<PAAR> paare;
+    std::string inhalt;
+    // A missing file is an empty list, without a message: the lists are
+    // optional.
+    if (PLATTFORM_DATEI_LESEN(PARAMETER.DATENVERZEICHNIS + "kolvenix." + code,
+                              inhalt)) {
+      std::string_view rest(inhalt);
+      int64_t zeilennummer = 0;
+      while (!rest.empty()) {
+        std::size_t lf = rest.find('\n');
+        std::string_view zeile = rest.substr(0, lf);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        ++zeilennummer;
+        zeile = zeile.substr(0, LAENGE_LISTENZEILE);
+        // Empty lines and lines that begin with a blank are comments.
+        if (zeile.empty() || zeile[0] == ' ') continue;
+        std::size_t doppelpunkt = zeile.find(':');
+        std::string_view name = zeile.substr(0, doppelpunkt);
+        std::string_view text = doppelpunkt == std::string_view::npos
+                                    ? std::string_view()
+                                    : zeile.substr(doppelpunkt + 1);
+        if (nur_blanks(name) || nur_blanks(text)) {
+          MELDUNG(TTT(110) + " kolvenix." + code + ": " + TTT(111) +
+                  ZAHL(zeilennummer) + " " + TTT(112) + ORT(4955));
+          continue;
+        }
+        // Neither part is trimmed: blanks belong to what is looked for.
+        paare.push_back(PAAR{KLEIN(UMSETZEN_ISO(name)), KLEIN(UMSETZEN_ISO(text))});
+      }
+    }
+    liste.PAARE = std::move(paare);
+    SPUR_ZEILE_RC("<<< Einlesen_datei: ", RC);
+  });
+}
+
+void ABGLEICHEN_BONUS_MALUS(std::string_view zeile, std::string_view feldname) {
+  const struct {
+    const PAARLISTE* liste;
+    bool* treffer;
+  } listen[] = {{&BONUSLISTE, &TREFFER_BONUS},
+                {&MALUSLISTE, &TREFFER_MALUS},
+                {&MINUSLISTE, &TREFFER_MINUS},
+                {&PLUSLISTE, &TREFFER_PLUS}};
+  for (const auto& l : listen) {
+    for (const PAAR& paar : l.liste->PAARE) {
+      if (GLEICH(paar.FELDNAME, feldname) && !paar.TEXT.empty() &&
+          zeile.find(paar.TEXT) != std::string_view::npos) {
+        *l.treffer = true;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace kolvenix

@@ -1,0 +1,186 @@
+#include "mailread/boundary_stapel.h"
+
+#include <cstring>
+
+#include "console/meldung.h"
+#include "include/text.h"
+#include "mailread/lesezustand.h"
+
+namespace kolvenix {
+
+std::unique_ptr<BOUNDARY_STAPEL_SATZ> BOUNDARY_STAPEL;
+int32_t BOUNDARY_GEBIETSGROESSE = BOUNDARY_GEBIET_SCHRITT;
+
+namespace {
+
+// Bookkeeping at the start of the area: the offset of the first free byte.
+// Elements are pushed and popped strictly last-in-first-out, so the free
+// space is always one block at the end.
+constexpr int32_t KOPFBEREICH = 4;
+// An element: next (4 bytes), length (2 bytes), the text.
+constexpr int32_t ELEMENTKOPF = 6;
+
+// The line whose classification popped a level it did not belong to.
+std::string letzte_zeile;
+
+int32_t lesen32(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
+  int32_t wert;
+  std::memcpy(&wert, s.GEBIET.data() + ort, sizeof wert);
+  return wert;
+}
+void schreiben32(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int32_t wert) {
+  std::memcpy(s.GEBIET.data() + ort, &wert, sizeof wert);
+}
+int16_t lesen16(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
+  int16_t wert;
+  std::memcpy(&wert, s.GEBIET.data() + ort, sizeof wert);
+  return wert;
+}
+void schreiben16(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int16_t wert) {
+  std::memcpy(s.GEBIET.data() + ort, &wert, sizeof wert);
+}
+
+std::unique_ptr<BOUNDARY_STAPEL_SATZ> neuer_satz(int32_t groesse) {
+  auto satz = std::make_unique<BOUNDARY_STAPEL_SATZ>();
+  satz->KOPF = 0;
+  satz->GEBIETSGROESSE = groesse;
+  satz->GEBIET.assign(static_cast<std::size_t>(groesse), 0);
+  schreiben32(*satz, 0, KOPFBEREICH);
+  return satz;
+}
+
+// The stack is used by the readers before any session has created it only
+// in tests and tools; it is then created as the session would.
+BOUNDARY_STAPEL_SATZ& stapel() {
+  if (!BOUNDARY_STAPEL) ANLEGEN_BOUNDARY_STAPEL();
+  return *BOUNDARY_STAPEL;
+}
+
+std::string_view elementtext(const BOUNDARY_STAPEL_SATZ& s, int32_t element) {
+  auto laenge = static_cast<std::size_t>(lesen16(s, element + 4));
+  return std::string_view(
+      reinterpret_cast<const char*>(s.GEBIET.data() + element + ELEMENTKOPF),
+      laenge);
+}
+
+void abheben(BOUNDARY_STAPEL_SATZ& s) {
+  if (s.KOPF == 0) return;
+  int32_t element = s.KOPF;
+  s.KOPF = lesen32(s, element);
+  schreiben32(s, 0, element);  // its storage is free again
+}
+
+// Classifies `zeile` against the stack and pops as the state asks.
+void einordnen(const std::string& zeile, BOUNDARY_ZUSTAND& zustand) {
+  BOUNDARY_STAPEL_SATZ& s = stapel();
+  zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
+  for (int32_t element = s.KOPF; element != 0; element = lesen32(s, element)) {
+    std::string_view text = elementtext(s, element);
+    SPUR_MAILTEXT("===", text, "!");
+    // End line: the delimiter and "--", nothing after it but blanks.
+    std::string ende(text);
+    ende += "--";
+    if (GLEICH(zeile, ende)) {
+      zustand = BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN;
+      break;
+    }
+    // Delimiter line: the delimiter is a prefix of the line (padded with
+    // blanks), whatever follows it.
+    if (GLEICH(std::string_view(zeile).substr(0, text.size()), text)) {
+      zustand = element == s.KOPF ? BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN
+                                  : BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN;
+      break;
+    }
+  }
+  if (zustand == BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN ||
+      zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN)
+    abheben(s);
+}
+
+}  // namespace
+
+void ANLEGEN_BOUNDARY_STAPEL() {
+  BOUNDARY_STAPEL.reset();
+  BOUNDARY_GEBIETSGROESSE = BOUNDARY_GEBIET_SCHRITT;
+  BOUNDARY_STAPEL = neuer_satz(BOUNDARY_GEBIETSGROESSE);
+  letzte_zeile.clear();
+}
+
+void LEEREN_BOUNDARY_STAPEL() {
+  if (!BOUNDARY_STAPEL) return;
+  BOUNDARY_STAPEL->KOPF = 0;
+  schreiben32(*BOUNDARY_STAPEL, 0, KOPFBEREICH);
+  letzte_zeile.clear();
+}
+
+void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
+  RC = 0;
+  SPUR_MAILTEXT(">>> Merken_boundary:", boundary, "!");
+  std::string_view text = std::string_view(boundary).substr(0, LAENGE_POP3_ZEILE);
+  auto bedarf = ELEMENTKOPF + static_cast<int32_t>(text.size());
+  BOUNDARY_STAPEL_SATZ* s = &stapel();
+  while (lesen32(*s, 0) + bedarf > s->GEBIETSGROESSE) {
+    int32_t neu = s->GEBIETSGROESSE + BOUNDARY_GEBIET_SCHRITT;
+    if (neu > BOUNDARY_GEBIET_GRENZE) {
+      // A mail cannot end the program: this delimiter is not kept, and the
+      // caller reads its part as one without a boundary.
+      RC = 1;
+      SPUR_ZEILE("<<< Merken_boundary");
+      return;
+    }
+    BOUNDARY_GEBIETSGROESSE = neu;
+    auto groesser = neuer_satz(neu);
+    groesser->KOPF = s->KOPF;
+    std::memcpy(groesser->GEBIET.data(), s->GEBIET.data(), s->GEBIET.size());
+    BOUNDARY_STAPEL = std::move(groesser);
+    s = BOUNDARY_STAPEL.get();
+  }
+  int32_t element = lesen32(*s, 0);
+  schreiben32(*s, element, s->KOPF);
+  schreiben16(*s, element + 4, static_cast<int16_t>(text.size()));
+  std::memcpy(s->GEBIET.data() + element + ELEMENTKOPF, text.data(), text.size());
+  schreiben32(*s, 0, element + bedarf);
+  s->KOPF = element;
+  SPUR_ZEILE("<<< Merken_boundary");
+}
+
+void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
+                          int32_t& RC) {
+  RC = 0;
+  SPUR_MAILTEXT(">>> Vergleichen_boundary:", zeile, "!");
+  einordnen(zeile, zustand);
+  if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
+  if (SPUR)
+    SPUR_ZEILE("Ergebnis:" + ZAHL(RC) + "!" + ", Fund: " +
+               BOUNDARY_ZUSTAND_NAME(zustand));
+  SPUR_ZEILE_RC("<<< Vergleichen_boundary: ", RC);
+}
+
+void VERGLEICHEN_LETZTE_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
+  std::string zeile = letzte_zeile;
+  VERGLEICHEN_BOUNDARY(zeile, zustand, RC);
+}
+
+int32_t BOUNDARY_TIEFE() {
+  if (!BOUNDARY_STAPEL) return 0;
+  int32_t tiefe = 0;
+  for (int32_t e = BOUNDARY_STAPEL->KOPF; e != 0; e = lesen32(*BOUNDARY_STAPEL, e))
+    ++tiefe;
+  return tiefe;
+}
+
+const char* BOUNDARY_ZUSTAND_NAME(BOUNDARY_ZUSTAND zustand) {
+  switch (zustand) {
+    case BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN:
+      return "KEINE_BOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN:
+      return "BOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN:
+      return "ENDBOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN:
+      return "BOUNDARY_\x9A" "BERSCHLAGEN";
+  }
+  return "";
+}
+
+}  // namespace kolvenix

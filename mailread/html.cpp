@@ -1,0 +1,134 @@
+#include "mailread/html.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/meldung.h"
+#include "include/text.h"
+
+namespace kolvenix {
+
+namespace {
+
+constexpr std::size_t LAENGE_TAG = 1000;
+constexpr std::size_t LAENGE_WORT = 100;
+
+// Tag names and attributes are compared in upper case; only a-z change, so
+// a mail's other bytes stay as they are.
+std::string gross(std::string_view text) {
+  std::string ergebnis(text);
+  for (char& c : ergebnis)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ergebnis;
+}
+
+// The next blank-delimited word of `rest`; `rest` becomes what follows the
+// blank that ends the word.
+std::string_view naechstes_wort(std::string_view& rest) {
+  std::size_t anfang = rest.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) {
+    rest = {};
+    return {};
+  }
+  std::size_t ende = rest.find(' ', anfang);
+  std::string_view wort = rest.substr(anfang, ende == std::string_view::npos
+                                                  ? std::string_view::npos
+                                                  : ende - anfang);
+  rest = ende == std::string_view::npos ? std::string_view{} : rest.substr(ende + 1);
+  return wort;
+}
+
+std::string_view ohne_rand_blanks(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of(' ');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+void entitaeten_blanken(std::string& text) {
+  for (std::string_view entitaet : {"&nbsp;", "&quot;", "&amp;", "&lt;", "&gt;"}) {
+    std::size_t pos = 0;
+    while ((pos = text.find(entitaet, pos)) != std::string::npos) {
+      text.replace(pos, entitaet.size(), entitaet.size(), ' ');
+      pos += entitaet.size();
+    }
+  }
+}
+
+}  // namespace
+
+std::string HREF(std::string& attribute) {
+  return MIT_FEHLERBEHANDLUNG(4133, [&] {
+    SPUR_ZEILE(">>> Href:");
+    std::string wert;
+    std::string_view rest = attribute;
+    for (;;) {
+      std::string_view wort = naechstes_wort(rest);
+      wort = wort.substr(0, LAENGE_WORT);
+      if (wort.empty()) break;
+      if (wort.substr(0, 6) == "HREF=\"") {
+        std::string_view ziel = wort.substr(6);
+        wert = ziel.substr(0, ziel.find('"'));
+        break;
+      }
+      if (wort.substr(0, 5) == "HREF=") {
+        wert = wort.substr(5);
+        break;
+      }
+    }
+    attribute = std::string(rest);
+    if (std::string_view(wert).substr(0, 7) == "HTTP://") {
+      std::string_view host = std::string_view(wert).substr(7);
+      host = host.substr(0, host.find('/'));
+      if (host.size() > 16) host = host.substr(host.size() - 16);
+      wert = std::string(ohne_rand_blanks(host));
+    }
+    std::string wort_fuer_link = GEKUERZT(" " + wert + " ", LAENGE_WORT);
+    SPUR_ZEILE("<<< Href");
+    return wort_fuer_link;
+  });
+}
+
+void ENTFERNEN_HTMLMURKS(std::string& text) {
+  MIT_FEHLERBEHANDLUNG(4133, [&] {
+    SPUR_ZEILE(">>> Entfernen_htmlmurks:");
+    std::string kopie = GEKUERZT(text, LAENGE_BEWERTUNGSTEXT);
+    entitaeten_blanken(kopie);
+    const std::string_view quelle = kopie;
+    bool sichtbar = true;
+    text.clear();
+    std::size_t pos = 0;
+    for (;;) {
+      std::size_t auf = quelle.find('<', pos);
+      if (auf == std::string_view::npos) break;
+      if (sichtbar)
+        ANHAENGEN(text, quelle.substr(pos, auf - pos), LAENGE_BEWERTUNGSTEXT);
+      pos = auf + 1;
+      std::size_t zu = quelle.find('>', pos);
+      // An unclosed "<" is lost; the rest after it is still text.
+      if (zu == std::string_view::npos) break;
+      std::string tag = gross(quelle.substr(pos, std::min(zu - pos, LAENGE_TAG)));
+      std::string_view rest = tag;
+      std::string_view name = naechstes_wort(rest).substr(0, LAENGE_WORT);
+      std::string attribute = GEKUERZT(rest, LAENGE_WORT);
+      if (GLEICH(name, "FONT")) {
+        if (attribute.find("#FFFFFF") != std::string::npos) sichtbar = false;
+      } else if (GLEICH(name, "/FONT") || GLEICH(name, "/STYLE") ||
+                 GLEICH(name, "/NOFRAMES")) {
+        sichtbar = true;
+      } else if (GLEICH(name, "STYLE") || GLEICH(name, "NOFRAMES")) {
+        sichtbar = false;
+      } else if (GLEICH(name, "BR")) {
+        ANHAENGEN(text, " ", LAENGE_BEWERTUNGSTEXT);
+      } else if (GLEICH(name, "A")) {
+        if (sichtbar) ANHAENGEN(text, HREF(attribute), LAENGE_BEWERTUNGSTEXT);
+      }
+      pos = zu + 1;
+    }
+    if (sichtbar && pos < quelle.size())
+      ANHAENGEN(text, quelle.substr(pos), LAENGE_BEWERTUNGSTEXT);
+    SPUR_ZEILE("<<< Entfernen_htmlmurks");
+  });
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,105 @@
+#include "mailread/kopfzeile.h"
+
+#include <string_view>
+
+#include "console/meldung.h"
+#include "decision/paarliste.h"
+#include "include/text.h"
+#include "mailread/inhaltswerte.h"
+#include "mailread/lesezustand.h"
+#include "startup/parameter.h"
+
+namespace kolvenix {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::string* feldwert(uint8_t feld) {
+  switch (feld) {
+    case FELD_FROM: return &MAIL_FROM;
+    case FELD_SUBJECT: return &MAIL_SUBJECT;
+    case FELD_DATE: return &MAIL_DATE;
+    case FELD_TO: return &MAIL_TO;
+    case FELD_SPAM_STATUS: return &MAIL_SPAM_STATUS;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void ANHAENGEN_BEWERTET(std::string_view wert) {
+  if (BEWERTUNGSTEXT.find_first_not_of(' ') != std::string::npos)
+    ANHAENGEN(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+  ANHAENGEN(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
+}
+
+void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
+                               int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(2998, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Untersuchen_mailkopfzeile:");
+    SPUR_MAILTEXT("MAILKOPF<", zeile, ">");
+    const std::string kopie = KLEINE_KOPIE(zeile);
+    std::string_view z(zeile);
+    const bool fortsetzung = !kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t');
+    std::string_view bewerteter_wert;
+
+    if (!fortsetzung) {
+      std::size_t doppelpunkt = kopie.find(':');
+      std::string_view name = std::string_view(kopie).substr(0, doppelpunkt);
+      ZUWEISEN(FELDNAME, OHNE_RANDBLANKS(name), LAENGE_FELDNAME);
+      std::size_t wertanfang = doppelpunkt == npos ? z.size() : doppelpunkt + 1;
+      bewerteter_wert = OHNE_RANDBLANKS(z.substr(wertanfang));
+      const bool spamassassin = GLEICH(PARAMETER.FREMDFILTER, "spamassassin");
+
+      if (GLEICH(FELDNAME, "from")) LETZTES_FELD = FELD_FROM;
+      else if (GLEICH(FELDNAME, "subject")) LETZTES_FELD = FELD_SUBJECT;
+      else if (GLEICH(FELDNAME, "content-transfer-encoding"))
+        LETZTES_FELD = FELD_TRANSFER_ENCODING;
+      else if (GLEICH(FELDNAME, "content-type")) LETZTES_FELD = FELD_CONTENT_TYPE;
+      else if (GLEICH(FELDNAME, "date")) LETZTES_FELD = FELD_DATE;
+      else if (GLEICH(FELDNAME, "to")) LETZTES_FELD = FELD_TO;
+      else if (spamassassin && GLEICH(FELDNAME, "x-spam-status"))
+        LETZTES_FELD = FELD_SPAM_STATUS;
+      else LETZTES_FELD = FELD_KEINES;
+
+      if (LETZTES_FELD == FELD_SPAM_STATUS) {
+        ZUWEISEN(MAIL_SPAM_STATUS,
+                 OHNE_RANDBLANKS(std::string_view(kopie).substr(wertanfang)),
+                 LAENGE_KOPFWERT);
+      } else if (std::string* wert = feldwert(LETZTES_FELD)) {
+        ZUWEISEN(*wert, bewerteter_wert, LAENGE_KOPFWERT);
+      } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
+        UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, boundary);
+      } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
+        UNTERSUCHEN_CONTENT_TRANSFER_START(zeile, kopie);
+      }
+    } else {
+      bewerteter_wert = OHNE_RANDBLANKS(z);
+      std::size_t anfang = kopie.find_first_not_of(" \t:");
+      if (anfang != npos) {
+        if (std::string* wert = feldwert(LETZTES_FELD)) {
+          // X-Spam-Status is kept in lower case, the others as received.
+          std::string_view quelle =
+              LETZTES_FELD == FELD_SPAM_STATUS ? std::string_view(kopie) : z;
+          ANHAENGEN(*wert, " ", LAENGE_KOPFWERT);
+          ANHAENGEN(*wert, quelle.substr(anfang), LAENGE_KOPFWERT);
+        } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
+          UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, boundary);
+        } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
+          UNTERSUCHEN_CONTENT_TRANSFER_FORT(zeile, kopie);
+        }
+      }
+    }
+
+    ABGLEICHEN_BONUS_MALUS(kopie, FELDNAME);
+
+    for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
+      if (GLEICH(bewertet, FELDNAME)) ANHAENGEN_BEWERTET(bewerteter_wert);
+
+    SPUR_ZEILE_RC("<<< Untersuchen_mailkopfzeile:", RC);
+  });
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,19 @@
+// The analysis of one line of a mail's top-level header.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kolvenix {
+
+// Recognises From, To, Subject, Date, X-Spam-Status (x=spamassassin),
+// Content-Type and Content-Transfer-Encoding with their continuation lines,
+// matches the line against the pair lists and copies the y= fields into the
+// rating text. RC is always 0.
+void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
+                               int32_t& RC);
+
+// Appends a rated value to BEWERTUNGSTEXT: one blank first when the text
+// holds more than blanks, then as much of the value as fits.
+void ANHAENGEN_BEWERTET(std::string_view wert);
+
+}  // namespace kolvenix

@@ -1,0 +1,83 @@
+// The reading state of the one mail being read, and the line fetch that every
+// mail reader uses.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvenix {
+
+// Header values of the mail (bytes as received, cut to 300).
+extern std::string MAIL_FROM;
+extern std::string MAIL_TO;
+extern std::string MAIL_SUBJECT;
+extern std::string MAIL_DATE;
+extern std::string MAIL_SPAM_STATUS;  // lower case, only with x=spamassassin
+
+extern std::string FELDNAME;      // lower-case name of the mail header field
+extern std::string TEILFELDNAME;  // the same for part headers
+
+// Which field a continuation line continues.
+constexpr uint8_t FELD_KEINES = 0;
+constexpr uint8_t FELD_FROM = 1;
+constexpr uint8_t FELD_SUBJECT = 2;
+constexpr uint8_t FELD_TRANSFER_ENCODING = 3;
+constexpr uint8_t FELD_CONTENT_TYPE = 4;
+constexpr uint8_t FELD_DATE = 5;
+constexpr uint8_t FELD_TO = 6;
+constexpr uint8_t FELD_SPAM_STATUS = 7;
+extern uint8_t LETZTES_FELD;
+
+// One element per header level (mail header at the bottom, each part header
+// above it); the three always have the same depth, back() is the top.
+extern std::vector<std::string> CONTENT_TYPE;               // lower case
+extern std::vector<std::string> CHARSET;
+extern std::vector<std::string> CONTENT_TRANSFER_ENCODING;  // lower case
+
+extern std::string CHARSET_LISTE;
+extern std::string ENCODING_LISTE;
+extern std::string CONTENT_TYPE_LISTE;
+extern std::string BEWERTUNGSTEXT;  // at most LAENGE_BEWERTUNGSTEXT
+
+extern bool TREFFER_BONUS;
+extern bool TREFFER_MALUS;
+extern bool TREFFER_MINUS;
+extern bool TREFFER_PLUS;
+
+constexpr std::size_t LAENGE_KOPFWERT = 300;
+constexpr std::size_t LAENGE_FELDNAME = 100;
+
+// Resets the state before each mail; RC is always 0. ROHZEILEN,
+// EMPFANGENE_BYTES, FELDNAME and TEILFELDNAME stay as they are.
+void ZURUECKSETZEN(int32_t& RC);
+
+// Pushes the defaults "us-ascii", "7bit", "text/plain" onto the three stacks.
+void ANLEGEN_KOPFEBENE();
+
+// The next line of the mail being read, at most 1001 bytes: from the saved-
+// mail file in simulation mode, else from the server. A server line is also
+// appended to ROHZEILEN with n=1, and every line (whatever the result) adds
+// its length to EMPFANGENE_BYTES. The result is the line reader's (0, 1, 2,
+// 3, 7); the caller handles each.
+void HOLEN_MAILZEILE(std::string& zeile, int32_t& ergebnis);
+
+// The lower-case copy of a header line: KLEIN of its first 300 characters,
+// padded with blanks to the line's length, so positions correspond.
+std::string KLEINE_KOPIE(std::string_view zeile);
+
+// The text without blanks (not TABs) at either end.
+std::string_view OHNE_RANDBLANKS(std::string_view text);
+
+// A message with its location: TTT(nummer) + " (0042)".
+void MELDUNG_ORT(int32_t nummer, int32_t ort);
+
+// Mail bytes as they may be shown or logged: control bytes become blanks, so
+// a mail cannot send sequences to the terminal.
+std::string SICHTBAR(std::string_view text);
+
+// The trace line text + SICHTBAR(mail text) + ende.
+void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
+                   std::string_view ende);
+
+}  // namespace kolvenix

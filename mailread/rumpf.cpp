@@ -1,0 +1,224 @@
+#include "mailread/rumpf.h"
+
+#include "console/meldung.h"
+#include "include/text.h"
+#include "mailread/boundary_stapel.h"
+#include "mailread/html.h"
+#include "mailread/lesezustand.h"
+
+namespace kolvenix {
+
+std::string BASE64_REST;
+
+namespace {
+
+constexpr std::size_t LAENGE_BASE64_ARBEIT = 200;
+
+// Value of a base64 character, -1 outside the alphabet. "=" counts 61: its
+// meaning as padding comes only from its place in the group.
+int base64_wert(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  if (c == '=') return 61;
+  return -1;
+}
+
+int hex_wert(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5690, [&] {
+    RC = 0;
+    int hoch = paar.size() > 0 ? hex_wert(static_cast<unsigned char>(paar[0])) : -1;
+    int tief = paar.size() > 1 ? hex_wert(static_cast<unsigned char>(paar[1])) : -1;
+    if (hoch < 0 || tief < 0) {
+      RC = 2;
+      return;
+    }
+    byte = static_cast<char>(hoch * 16 + tief);
+  });
+}
+
+void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5784, [&] {
+    RC = 0;
+    bytes.clear();
+    if (gruppe.size() < 4) return;
+    int w[4];
+    for (int i = 0; i < 4; ++i) {
+      w[i] = base64_wert(static_cast<unsigned char>(gruppe[i]));
+      if (w[i] < 0) return;
+    }
+    uint32_t bits = (static_cast<uint32_t>(w[0]) << 18) |
+                    (static_cast<uint32_t>(w[1]) << 12) |
+                    (static_cast<uint32_t>(w[2]) << 6) | static_cast<uint32_t>(w[3]);
+    bytes.push_back(static_cast<char>((bits >> 16) & 0xFF));
+    if (gruppe[2] == '=') return;
+    bytes.push_back(static_cast<char>((bits >> 8) & 0xFF));
+    if (gruppe[3] == '=') return;
+    bytes.push_back(static_cast<char>(bits & 0xFF));
+  });
+}
+
+void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
+                                std::size_t hoechstens, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5648, [&] {
+    SPUR_ZEILE(">>> Umwandeln_quoted_printable:");
+    RC = 0;
+    dekodiert.clear();
+    std::size_t pos = 0;
+    while (pos < zeile.size()) {
+      std::size_t gleich = zeile.find('=', pos);
+      if (gleich == std::string_view::npos) {
+        ANHAENGEN(dekodiert, zeile.substr(pos), hoechstens);
+        break;
+      }
+      ANHAENGEN(dekodiert, zeile.substr(pos, gleich - pos), hoechstens);
+      // A truncated escape at the end of the line is dropped.
+      if (zeile.size() - gleich - 1 < 2) break;
+      char byte = 0;
+      int32_t paar_rc = 0;
+      U_X2C(zeile.substr(gleich + 1, 2), byte, paar_rc);
+      if (paar_rc != 0) {
+        // Not an escape: the "=" is text, and what follows it is scanned
+        // afresh, so a mail with a stray "=" keeps all of its words.
+        ANHAENGEN(dekodiert, "=", hoechstens);
+        pos = gleich + 1;
+        continue;
+      }
+      ANHAENGEN(dekodiert, std::string_view(&byte, 1), hoechstens);
+      pos = gleich + 3;
+    }
+    SPUR_ZEILE_RC("<<< Umwandeln_quoted_printable: ", RC);
+  });
+}
+
+void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
+                      std::size_t hoechstens, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(5715, [&] {
+    SPUR_ZEILE(">>> Umwandeln_base64:");
+    RC = 0;
+    dekodiert.clear();
+    std::string arbeit = GEKUERZT(BASE64_REST, 3);
+    ANHAENGEN(arbeit, zeile, LAENGE_BASE64_ARBEIT);
+    BASE64_REST.clear();
+    std::size_t pos = 0;
+    std::string bytes;
+    int32_t gruppe_rc = 0;
+    for (; arbeit.size() - pos >= 4; pos += 4) {
+      U_DEBASE64(std::string_view(arbeit).substr(pos, 4), bytes, gruppe_rc);
+      ANHAENGEN(dekodiert, bytes, hoechstens);
+    }
+    BASE64_REST = arbeit.substr(pos);
+    SPUR_ZEILE_RC("<<< Umwandeln_base64: ", RC);
+  });
+}
+
+void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(3960, [&] {
+    SPUR_ZEILE("\x10\x10\x10 Lesen_rumpf:");
+    RC = 0;
+    std::string teiltext;
+    BASE64_REST.clear();
+    // The mail header always pushes a level; the defaults only keep an
+    // empty stack from being read.
+    const std::string typ = CONTENT_TYPE.empty() ? "text/plain" : CONTENT_TYPE.back();
+    const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
+                                      ? "7bit"
+                                      : CONTENT_TRANSFER_ENCODING.back();
+    const bool ist_html = GLEICH(typ, "text/html");
+    const bool ist_text = typ.compare(0, 4, "text") == 0;
+    const bool ist_qp = GLEICH(kodierung, "quoted-printable");
+    const bool ist_base64 = GLEICH(kodierung, "base64");
+    if (!ist_text) SPUR_MAILTEXT("KEIN TEXT (", typ, ")!");
+
+    std::string zeile;
+    std::string dekodiert;
+    for (;;) {
+      int32_t ergebnis = 0;
+      HOLEN_MAILZEILE(zeile, ergebnis);
+      if (ergebnis == ERGEBNIS_GEKUERZT) {
+        MELDUNG_ORT(147, 4001);
+        RC = 0;
+      } else if (ergebnis == ERGEBNIS_ENDE) {
+        RC = ERGEBNIS_ENDE;
+        break;
+      } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
+        MELDUNG_ORT(143, 4008);
+        RC = ERGEBNIS_ZEITABLAUF;
+        break;
+      } else if (ergebnis == ERGEBNIS_FEHLER) {
+        // A part that could not be read to its end adds nothing.
+        RC = ERGEBNIS_FEHLER;
+        SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+        return;
+      } else if (ergebnis != ERGEBNIS_OK) {
+        ABBRUCHFEHLER(4012);
+      }
+
+      if (zeile.size() >= 2 && zeile[0] == '-' && zeile[1] == '-') {
+        int32_t vergleich_rc = 0;
+        VERGLEICHEN_BOUNDARY(zeile, zustand, vergleich_rc);
+        if (vergleich_rc == 1) ABBRUCHFEHLER(4034);
+        if (vergleich_rc == 3) ABBRUCHFEHLER(4036);
+        if (vergleich_rc == 7) ABBRUCHFEHLER(4038);
+        if (vergleich_rc != 0) ABBRUCHFEHLER(4039);
+        if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN ||
+            zustand == BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN ||
+            zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) {
+          RC = 0;
+          break;
+        }
+        if (zustand != BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) ABBRUCHFEHLER(4030);
+      }
+
+      // Other parts are still read to their boundary, counted and kept.
+      if (!ist_text) continue;
+
+      int32_t dekoder_rc = 0;
+      if (ist_qp) {
+        // A soft line break joins this line to the next without a blank.
+        const bool weich = !zeile.empty() && zeile.back() == '=';
+        if (weich) zeile.pop_back();
+        UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
+        if (dekoder_rc == ERGEBNIS_FEHLER) {
+          RC = ERGEBNIS_FEHLER;
+          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+          return;
+        }
+        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        if (!weich) ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
+      } else if (ist_base64) {
+        UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
+        if (dekoder_rc == ERGEBNIS_FEHLER) {
+          RC = ERGEBNIS_FEHLER;
+          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+          return;
+        }
+        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
+      } else {
+        ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        ANHAENGEN(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
+        SPUR_MAILTEXT("~~~ <", zeile, ">");
+      }
+    }
+
+    // Tags may span lines, so the HTML is removed from the whole part once.
+    if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
+    ANHAENGEN(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
+    SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+  });
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mailread/boundary_stapel.h"
+#include "tests/konsole_fixture.h"
+
+using namespace kolvenix;
+using Z = BOUNDARY_ZUSTAND;
+
+namespace {
+
+class BoundaryStapel : public kolvenix_test::KonsoleTest {
+ protected:
+  void SetUp() override {
+    KonsoleTest::SetUp();
+    ANLEGEN_BOUNDARY_STAPEL();
+  }
+  void merken(const std::string& b) {
+    int32_t rc = -1;
+    MERKEN_BOUNDARY(b, rc);
+    ASSERT_EQ(rc, 0);
+  }
+  Z vergleichen(const std::string& zeile) {
+    Z z = Z::BOUNDARY_GEFUNDEN;
+    int32_t rc = -1;
+    VERGLEICHEN_BOUNDARY(zeile, z, rc);
+    EXPECT_EQ(rc, 0);
+    return z;
+  }
+};
+
+}  // namespace
+
+// Each row starts from the two levels "--outer" (bottom) and "--inner" (top).
+TEST_F(BoundaryStapel, ClassifiesAgainstTwoLevelsInnermostFirst) {
+  struct Fall {
+    std::string zeile;
+    Z zustand;
+    int32_t tiefe_danach;
+  };
+  const std::vector<Fall> faelle = {
+      {"--inner", Z::BOUNDARY_GEFUNDEN, 2},
+      {"--inner trailing text", Z::BOUNDARY_GEFUNDEN, 2},
+      {"--innerX", Z::BOUNDARY_GEFUNDEN, 2},  // prefix test
+      {"--inner--", Z::ENDBOUNDARY_GEFUNDEN, 1},
+      {"--inner--   ", Z::ENDBOUNDARY_GEFUNDEN, 1},
+      {"--inner-- x", Z::BOUNDARY_GEFUNDEN, 2},
+      {"--inner---", Z::BOUNDARY_GEFUNDEN, 2},
+      {"--outer", Z::BOUNDARY_UEBERSCHLAGEN, 1},
+      {"--outer--", Z::ENDBOUNDARY_GEFUNDEN, 1},  // pops the inner level only
+      {"--INNER", Z::KEINE_BOUNDARY_GEFUNDEN, 2},
+      {"--inne", Z::KEINE_BOUNDARY_GEFUNDEN, 2},
+      {"--other", Z::KEINE_BOUNDARY_GEFUNDEN, 2},
+      {"--", Z::KEINE_BOUNDARY_GEFUNDEN, 2},
+  };
+  for (const auto& f : faelle) {
+    LEEREN_BOUNDARY_STAPEL();
+    merken("--outer");
+    merken("--inner");
+    EXPECT_EQ(vergleichen(f.zeile), f.zustand) << f.zeile;
+    EXPECT_EQ(BOUNDARY_TIEFE(), f.tiefe_danach) << f.zeile;
+  }
+}
+
+TEST_F(BoundaryStapel, EmptyStackFindsNothing) {
+  EXPECT_EQ(vergleichen("--anything"), Z::KEINE_BOUNDARY_GEFUNDEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+}
+
+TEST_F(BoundaryStapel, TopThatPrefixesADeeperTextWinsAndRepeatedTextMatchesTop) {
+  merken("--abcdef");
+  merken("--abc");
+  EXPECT_EQ(vergleichen("--abcdef"), Z::BOUNDARY_GEFUNDEN);
+  merken("--abc");
+  EXPECT_EQ(vergleichen("--abc"), Z::BOUNDARY_GEFUNDEN);
+  EXPECT_EQ(vergleichen("--abc--"), Z::ENDBOUNDARY_GEFUNDEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 2);
+}
+
+// A delimiter with trailing blanks (an unclosed quoted boundary) matches the
+// line without them: the line is padded with blanks.
+TEST_F(BoundaryStapel, ShortLinePaddedWithBlanks) {
+  merken("--ab   ");
+  EXPECT_EQ(vergleichen("--ab"), Z::BOUNDARY_GEFUNDEN);
+  EXPECT_EQ(vergleichen("--ab   --"), Z::ENDBOUNDARY_GEFUNDEN);
+}
+
+// The line that popped a level it did not belong to is classified again for
+// the outer level: first the middle level, then the outer one takes it.
+TEST_F(BoundaryStapel, LastLineClassifiedAgainAfterSkippedLevel) {
+  merken("--a");
+  merken("--b");
+  merken("--c");
+  EXPECT_EQ(vergleichen("--a"), Z::BOUNDARY_UEBERSCHLAGEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 2);
+  Z z;
+  int32_t rc = -1;
+  VERGLEICHEN_LETZTE_BOUNDARY(z, rc);
+  EXPECT_EQ(z, Z::BOUNDARY_UEBERSCHLAGEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+  VERGLEICHEN_LETZTE_BOUNDARY(z, rc);
+  EXPECT_EQ(z, Z::BOUNDARY_GEFUNDEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+}
+
+// The area grows in steps of 1000 and keeps every element and its order; it
+// stops below 32767 bytes without ending the program, and keeps its size
+// across the reset of a mail.
+TEST_F(BoundaryStapel, GrowsInStepsUpToItsLimit) {
+  std::vector<std::string> texte;
+  int32_t rc = 0;
+  for (int i = 0; rc == 0; ++i) {
+    std::string t = "--" + std::to_string(i) + std::string(500, 'x');
+    MERKEN_BOUNDARY(t, rc);
+    if (rc == 0) texte.push_back(t);
+    ASSERT_LT(i, 100);
+  }
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(BOUNDARY_GEBIETSGROESSE % 1000, 0);
+  EXPECT_LE(BOUNDARY_GEBIETSGROESSE, 32767);
+  EXPECT_GT(BOUNDARY_GEBIETSGROESSE, 31000);
+  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, BOUNDARY_GEBIETSGROESSE);
+  EXPECT_EQ(static_cast<std::size_t>(BOUNDARY_TIEFE()), texte.size());
+  // Innermost first: each end line pops exactly its own level.
+  for (auto it = texte.rbegin(); it != texte.rend(); ++it)
+    EXPECT_EQ(vergleichen(*it + "--"), Z::ENDBOUNDARY_GEFUNDEN);
+  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+
+  int32_t groesse = BOUNDARY_GEBIETSGROESSE;
+  merken("--x");
+  LEEREN_BOUNDARY_STAPEL();
+  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, groesse);
+  ANLEGEN_BOUNDARY_STAPEL();
+  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, 1000);
+}
+
+TEST_F(BoundaryStapel, TraceNamesTheState) {
+  merken("--b");
+  SPUR = true;
+  bildschirm.clear();
+  vergleichen("--b\x1b[31m");
+  EXPECT_NE(bildschirm.find("Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN"), std::string::npos);
+  // The mail's escape byte reaches the screen as a blank.
+  EXPECT_EQ(bildschirm.find("--b\x1b[31m"), std::string::npos);
+  EXPECT_NE(bildschirm.find(">>> Vergleichen_boundary:--b [31m!"), std::string::npos);
+}
