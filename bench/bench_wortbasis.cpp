@@ -10,6 +10,11 @@
 // rates every mail of the folder, counting the mails that an unattended run
 // (r=0) would call good, spam or undecided.
 //
+// The rating text of every mail is the one the mail reader builds
+// (LESEN_MAIL in simulation mode). From and Subject go into it as read,
+// without the plain-text form of encoded words that the per-mail loop gives
+// them first.
+//
 // Each run ends with one line "ergebnis key=value ..." that bench/run.sh
 // reads; the times are measured by run.sh around the whole process, so that
 // this program and the filter it is compared with are timed alike.
@@ -19,10 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/mailtext.h"
+#include "bench/simulationsordner.h"
 #include "console/konsole.h"
 #include "include/records.h"
+#include "mailread/lesezustand.h"
+#include "mailread/mail_lesen.h"
 #include "platform/plattform.h"
+#include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
 #include "wordbase/wortbasis.h"
 
@@ -30,31 +38,31 @@ using namespace kolvenix;
 
 namespace {
 
-std::string KONSOLE;  // what the word base writes to the screen
+std::string KONSOLE;  // what the word base and the reader write to the screen
 
-bool DATEIEN(const std::string& ordner, std::vector<std::string>& pfade) {
-  std::vector<std::string> namen;
-  if (!PLATTFORM_ORDNER_LISTEN(ordner, namen)) return false;
-  for (const auto& n : namen)
-    if (!n.empty() && n[0] != '.') pfade.push_back(ordner + "/" + n);
+// The console is quiet here: the notices go into a string that is only
+// shown when something went wrong.
+void KONSOLE_STILL() { PLATTFORM_AUSGABE_UMLEITEN(&KONSOLE); }
+
+// Reads mail `nummer` of the simulation folder into BEWERTUNGSTEXT; a mail
+// the reader cannot read (result 1) is a failure of the benchmark.
+bool LESEN(const std::string& ordner, int32_t nummer, int64_t& bytes) {
+  int32_t RC = 0;
+  const int32_t vorher = EMPFANGENE_BYTES;
+  LESEN_MAIL(nummer, RC);
+  bytes += EMPFANGENE_BYTES - vorher;
+  EMPFANGENE_BYTES = 0;
+  if (RC == 1) {
+    std::cerr << "bench: cannot read mail " << nummer << " of " << ordner
+              << "\n" << KONSOLE;
+    return false;
+  }
+  KONSOLE.clear();
   return true;
-}
-
-// The console of the word base is quiet here: no pages, no prompts, the
-// notices go into a string that is only shown when something went wrong.
-void KONSOLE_STILL() {
-  SEITENZEILEN = INT32_MAX;
-  RESTZEILEN = INT32_MAX;
-  PLATTFORM_AUSGABE_UMLEITEN(&KONSOLE);
 }
 
 int LERNEN(const std::string& basisdatei, const std::string& gut,
            const std::string& spam) {
-  std::vector<std::string> gute, schlechte;
-  if (!DATEIEN(gut, gute) || !DATEIEN(spam, schlechte)) {
-    std::cerr << "bench: cannot list " << gut << " or " << spam << "\n";
-    return 2;
-  }
   PLATTFORM_LOESCHEN(basisdatei);
   WORTDATEI_GROESSE = -1;
   int32_t RC = 0;
@@ -62,20 +70,22 @@ int LERNEN(const std::string& basisdatei, const std::string& gut,
   SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, basisdatei, INT32_MAX / 1024,
                             INT32_MAX / 1024, true, RC);
   if (RC != 0) return 2;
-  std::string mail;
-  int64_t bytes = 0;
+  int64_t bytes = 0, mails = 0, gute = 0;
   for (uint8_t art : {ART_GUT, ART_SPAM}) {
-    for (const auto& pfad : art == ART_GUT ? gute : schlechte) {
-      if (!PLATTFORM_DATEI_LESEN(pfad, mail)) {
-        std::cerr << "bench: cannot read " << pfad << "\n";
-        return 2;
-      }
-      bytes += static_cast<int64_t>(mail.size());
-      std::string text = BENCH_BEWERTUNGSTEXT(mail);
-      SPAM_UEBERNEHMEN_TEXT(WORTBASIS_ZEIGER, text, art, RC);
+    const std::string& ordner = art == ART_GUT ? gut : spam;
+    SIMULATIONSORDNER sim;
+    if (!sim.EINRICHTEN(ordner)) {
+      std::cerr << "bench: cannot set up " << ordner << "\n";
+      return 2;
+    }
+    for (int32_t nummer = 1; nummer <= sim.ANZAHL(); ++nummer) {
+      if (!LESEN(ordner, nummer, bytes)) return 2;
+      SPAM_UEBERNEHMEN_TEXT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, art, RC);
       if (RC != 0) return 2;
       KONSOLE.clear();
     }
+    mails += sim.ANZAHL();
+    if (art == ART_GUT) gute = sim.ANZAHL();
   }
   SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, basisdatei, RC);
   if (RC != 0) {
@@ -83,19 +93,13 @@ int LERNEN(const std::string& basisdatei, const std::string& gut,
     return 2;
   }
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
-  std::cout << "ergebnis mails=" << gute.size() + schlechte.size()
-            << " gut=" << gute.size() << " spam=" << schlechte.size()
-            << " bytes=" << bytes
+  std::cout << "ergebnis mails=" << mails << " gut=" << gute
+            << " spam=" << mails - gute << " bytes=" << bytes
             << " basis=" << PLATTFORM_DATEIGROESSE(basisdatei) << "\n";
   return 0;
 }
 
 int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
-  std::vector<std::string> pfade;
-  if (!DATEIEN(ordner, pfade)) {
-    std::cerr << "bench: cannot list " << ordner << "\n";
-    return 2;
-  }
   // The thresholds that a run without a= and l= takes from the base's size.
   WORTDATEI_GROESSE = static_cast<int32_t>(PLATTFORM_DATEIGROESSE(basisdatei));
   if (WORTDATEI_GROESSE < 0) {
@@ -112,20 +116,19 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
     std::cerr << "bench: opening failed\n" << KONSOLE;
     return 2;
   }
+  SIMULATIONSORDNER sim;
+  if (!sim.EINRICHTEN(ordner)) {
+    std::cerr << "bench: cannot set up " << ordner << "\n";
+    return 2;
+  }
   int64_t gut = 0, spam = 0, offen = 0, bytes = 0;
-  std::string mail;
-  for (const auto& pfad : pfade) {
-    if (!PLATTFORM_DATEI_LESEN(pfad, mail)) {
-      std::cerr << "bench: cannot read " << pfad << "\n";
-      return 2;
-    }
-    bytes += static_cast<int64_t>(mail.size());
-    std::string text = BENCH_BEWERTUNGSTEXT(mail);
+  for (int32_t nummer = 1; nummer <= sim.ANZAHL(); ++nummer) {
+    if (!LESEN(ordner, nummer, bytes)) return 2;
     float spamwahrsch = 0, summwahrsch = 0;
     int32_t wortanzahl = 0;
     WORT_WAHRSCH_FELD wort_wahrsch{};
     WORT_LISTE_FELD wort_liste{};
-    SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, text, spamwahrsch, summwahrsch,
+    SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, spamwahrsch, summwahrsch,
                        wortanzahl, wort_wahrsch, wort_liste, RC);
     KONSOLE.clear();
     // An unattended run without list hits and without an outside filter:
@@ -141,7 +144,7 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
   char schwellen[64];
   std::snprintf(schwellen, sizeof schwellen, " a=%.2f l=%.2f",
                 static_cast<double>(a), static_cast<double>(l));
-  std::cout << "ergebnis mails=" << pfade.size() << " gut=" << gut
+  std::cout << "ergebnis mails=" << sim.ANZAHL() << " gut=" << gut
             << " unentschieden=" << offen << " spam=" << spam
             << " bytes=" << bytes << schwellen << "\n";
   return 0;
