@@ -106,9 +106,10 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
     std::cerr << "bench: no base " << basisdatei << "\n";
     return 2;
   }
-  SETZEN_GRENZEN();
-  const float a = PARAMETER.GUT_SCHWELLE;
-  const float l = PARAMETER.SPAM_SCHWELLE;
+  int32_t a_prozent = -1, l_prozent = -1, u_kb = -1, o_kb = -1;
+  SETZEN_GRENZEN(a_prozent, l_prozent, u_kb, o_kb);
+  const float a = static_cast<float>(a_prozent) / 100.0f;
+  const float l = static_cast<float>(l_prozent) / 100.0f;
   int32_t RC = 0;
   SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, basisdatei, INT32_MAX / 1024,
                             INT32_MAX / 1024, true, RC);
