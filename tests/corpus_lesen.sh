@@ -13,8 +13,8 @@ corpus="$(tests/corpus.sh)"
 # the per-mail loop does in simulation mode.
 treiber="$baudir/tests/corpus_lesen"
 if [ ! -x "$treiber" ]; then
-  echo "corpus_lesen: mail reader not available"
-  exit 0
+  echo "corpus_lesen: no driver at $treiber (build it first)"
+  exit 1
 fi
 
 fehler=0

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev)
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev nodejs npm bogofilter time)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
@@ -33,3 +33,10 @@ done
 
 echo "== fuzz targets =="
 bash tests/fuzz/run.sh
+
+echo "== every mail of the public corpus through the reader =="
+bash tests/corpus_lesen.sh build
+bash tests/corpus_lesen.sh build-sanitize
+
+# Speed and size against a peer: reported, never a failure.
+bash bench/ci.sh
