@@ -4,11 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev nodejs npm bogofilter time)
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev bogofilter time)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
 done
+# The corpus comes from the npm registry; node may come with its own npm.
+command -v node >/dev/null || fehlend+=(nodejs)
+command -v npm >/dev/null || fehlend+=(npm)
 if [ ${#fehlend[@]} -gt 0 ]; then
   echo "installing: ${fehlend[*]}"
   export DEBIAN_FRONTEND=noninteractive
