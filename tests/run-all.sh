@@ -31,7 +31,7 @@ for art in plain sanitize; do
   cmake -S . -B "$ordner" -G Ninja "${schalter[@]}" >/dev/null
   cmake --build "$ordner" -j "$jobs"
   echo "== $art tests =="
-  ( cd "$ordner" && ctest -j "$jobs" --output-on-failure --timeout 600 )
+  ( cd "$ordner" && ctest -j "$jobs" --output-on-failure --timeout 600 ) | tee "$ordner/ctest.log"
 done
 
 echo "== fuzz targets =="
@@ -43,3 +43,9 @@ bash tests/corpus_lesen.sh build-sanitize
 
 # Speed and size against a peer: reported, never a failure.
 bash bench/ci.sh
+
+# One closing line for both test builds (ctest's own lines stand above).
+summe() { sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1/ctest.log"; }
+read -r f1 n1 <<<"$(summe build)"
+read -r f2 n2 <<<"$(summe build-sanitize)"
+echo "tests: $((n1 + n2 - f1 - f2)) passed, $((f1 + f2)) failed"

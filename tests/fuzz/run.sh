@@ -25,6 +25,12 @@ printf '3.2.3   \000\000\000\000' > "$korpus/fuzz_sprachcache/saat-leer"
 
 for ziel in $ziele; do
   echo "== $ziel, ${sekunden} s =="
-  "build-fuzz/tests/fuzz/$ziel" -max_total_time="$sekunden" -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel"
+  # The fuzzer's progress goes to a log; a crash shows its end.
+  if ! "build-fuzz/tests/fuzz/$ziel" -max_total_time="$sekunden" -print_final_stats=1 \
+      -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel" > "build-fuzz/$ziel.log" 2>&1; then
+    tail -n 40 "build-fuzz/$ziel.log"
+    echo "$ziel: the fuzzer found a fault"
+    exit 1
+  fi
+  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "build-fuzz/$ziel.log" || true
 done
