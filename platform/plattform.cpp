@@ -212,7 +212,11 @@ void PLATTFORM_ECHO_AUS() {
   if (tcgetattr(0, &t) != 0) return;
   termios_vorher = t;
   termios_gesichert = true;
+  // The typed characters stay invisible, but the line end is still echoed:
+  // without it the cursor would stay on the question's line and the next
+  // line would overwrite the question.
   t.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  t.c_lflag |= ECHONL;
   tcsetattr(0, TCSANOW, &t);
 }
 
