@@ -90,8 +90,10 @@ void EINLESEN_ANTWORT(std::string_view farbe,
       for (std::string_view t : texte) protokoll_text(t);
     bildschirm(zusammensetzen(farbe, texte, false));
     if (form == FRAGEFORM::VERDECKT) {
-      bildschirm(std::string(FARBE_VERDECKT));
+      // Echo goes off before the hidden colour is shown, so nothing typed
+      // once the prompt is complete can be echoed.
       PLATTFORM_ECHO_AUS();
+      bildschirm(std::string(FARBE_VERDECKT));
     }
   }
 

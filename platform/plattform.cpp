@@ -79,9 +79,13 @@ void alles_schreiben(int datei, std::string_view bytes) {
   }
 }
 
-// Fills the read buffer until it holds a line end or input has ended.
-void nachlesen() {
-  while (lesepuffer.find('\n') == std::string::npos && !eingabe_zu_ende) {
+// Fills the read buffer until it holds a line end, enough bytes for one
+// answer (with room to see a CR LF right behind them) or input has ended.
+// Input without line ends is never gathered beyond that, so it can neither
+// fill the memory nor keep an answer waiting.
+void nachlesen(std::size_t hoechstens) {
+  while (lesepuffer.find('\n') == std::string::npos && !eingabe_zu_ende &&
+         lesepuffer.size() < hoechstens + 2) {
     if (vorgegebene_eingabe != nullptr) {
       lesepuffer.append(*vorgegebene_eingabe, eingabe_position);
       eingabe_position = vorgegebene_eingabe->size();
@@ -187,7 +191,7 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes) {
 
 bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens) {
   zeile.clear();
-  nachlesen();
+  nachlesen(hoechstens);
   if (lesepuffer.empty() && eingabe_zu_ende) return false;
   std::size_t ende = lesepuffer.find('\n');
   std::size_t inhalt = ende == std::string::npos ? lesepuffer.size() : ende;
@@ -212,7 +216,11 @@ void PLATTFORM_ECHO_AUS() {
   if (tcgetattr(0, &t) != 0) return;
   termios_vorher = t;
   termios_gesichert = true;
+  // The typed characters stay invisible, but the line end is still echoed:
+  // without it the cursor would stay on the question's line and the next
+  // line would overwrite the question.
   t.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  t.c_lflag |= ECHONL;
   tcsetattr(0, TCSANOW, &t);
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,31 @@ TEST(Zeilenleser, LinesEndsAndOverlongLines) {
   EXPECT_FALSE(PLATTFORM_LESEN_ZEILE(z, 300));
   EXPECT_FALSE(PLATTFORM_LESEN_ZEILE(z, 300));
   PLATTFORM_EINGABE_VORGEBEN(nullptr);
+}
+
+TEST(Zeilenleser, InputWithoutLineEndIsTakenInPiecesAndNotGathered) {
+  // Standard input is a pipe that delivers 1000 bytes and then nothing, but
+  // stays open: the first answer must come without waiting for a line end.
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  pid_t kind = fork();
+  if (kind == 0) {
+    dup2(rohr[0], 0);
+    close(rohr[1]);
+    alarm(5);  // a read that waits for more ends the child with SIGALRM
+    std::string z;
+    bool gut = PLATTFORM_LESEN_ZEILE(z, 300) && z == std::string(300, 'a') &&
+               PLATTFORM_LESEN_ZEILE(z, 300) && z == std::string(300, 'a');
+    _exit(gut ? 0 : 1);
+  }
+  close(rohr[0]);
+  std::string bytes(1000, 'a');
+  ASSERT_EQ(write(rohr[1], bytes.data(), bytes.size()), 1000);
+  int status = 0;
+  waitpid(kind, &status, 0);
+  close(rohr[1]);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read waited for a line end";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Utf8, CodePageBytesRoundTrip) {
