@@ -186,3 +186,13 @@ void PROTOKOLL_SCHLIESSEN() {
 }
 
 }  // namespace kolvenix
+
+namespace kolvenix {
+
+void PROTOKOLL_NOTFALL_SCHREIBEN() {
+  if (protokolldatei < 0 || offene_zeile.empty()) return;
+  PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile);
+  PLATTFORM_ANHAENGEN(protokolldatei, "\r\n");
+}
+
+}  // namespace kolvenix

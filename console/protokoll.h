@@ -17,5 +17,8 @@ void PROTOKOLL_TEXT(std::string_view text);
 void PROTOKOLL_ZEILENENDE();
 // Writes what is pending and closes the log, for the stop of the program.
 void PROTOKOLL_SCHLIESSEN();
+// The same from a signal handler while the program waits for input: only
+// write(2), nothing allocated.
+void PROTOKOLL_NOTFALL_SCHREIBEN();
 
 }  // namespace kolvenix

@@ -52,6 +52,9 @@ bool eingabe_zu_ende = false;
 ZEICHENSATZ zeichensatz = ZEICHENSATZ::CP850;
 int utf8_terminal = -1;  // -1: not yet known
 
+volatile sig_atomic_t im_lesen = 0;
+void (*beim_signal)() = nullptr;
+
 bool termios_gesichert = false;
 struct termios termios_vorher;
 
@@ -93,7 +96,9 @@ void nachlesen(std::size_t hoechstens) {
       return;
     }
     char block[4096];
+    im_lesen = 1;
     ssize_t n = ::read(0, block, sizeof block);
+    im_lesen = 0;
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       eingabe_zu_ende = true;
@@ -105,6 +110,9 @@ void nachlesen(std::size_t hoechstens) {
 
 void signal_ende(int) {
   if (termios_gesichert) tcsetattr(0, TCSANOW, &termios_vorher);
+  // While the program waits for input nothing else touches its state, so
+  // the log line still being assembled (a question's text) can be written.
+  if (im_lesen && beim_signal != nullptr) beim_signal();
   static const char zuruecksetzen[] = "\x1b[0;37;40m\r\n";
   if (write(1, zuruecksetzen, sizeof zuruecksetzen - 1) < 0) {
   }
@@ -420,7 +428,8 @@ std::string PLATTFORM_UMGEBUNG(const char* name) {
   return wert == nullptr ? std::string() : std::string(wert);
 }
 
-void PLATTFORM_SIGNALE_EINRICHTEN() {
+void PLATTFORM_SIGNALE_EINRICHTEN(void (*beim_warten)()) {
+  beim_signal = beim_warten;
   struct sigaction ignorieren {};
   ignorieren.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignorieren, nullptr);

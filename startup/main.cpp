@@ -2,11 +2,12 @@
 // pending exit code becomes the exit status.
 #include <string>
 
+#include "console/protokoll.h"
 #include "platform/plattform.h"
 #include "startup/hauptprogramm.h"
 
 int main(int argc, char** argv) {
-  kolvenix::PLATTFORM_SIGNALE_EINRICHTEN();
+  kolvenix::PLATTFORM_SIGNALE_EINRICHTEN(kolvenix::PROTOKOLL_NOTFALL_SCHREIBEN);
   std::string kommandozeile;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) kommandozeile += ' ';

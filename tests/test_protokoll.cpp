@@ -65,6 +65,17 @@ TEST_F(ProtokollTest, FirstStartCreatesIndexAndLog) {
   EXPECT_EQ(bildschirm, "");
 }
 
+// A signal while a same-line question waits: the question's log line is
+// written out, so the log shows where the program was stopped.
+TEST_F(ProtokollTest, PendingLineIsWrittenForASignal) {
+  int32_t RC = -1;
+  VORBEREITEN_PROTOKOLL(RC);
+  ASSERT_EQ(RC, 0);
+  PROTOKOLL_TEXT("Frage? ");
+  PROTOKOLL_NOTFALL_SCHREIBEN();
+  EXPECT_EQ(lesen("20240301.log"), "Frage? \r\n");
+}
+
 // Which dates of the index are kept, rewritten or expired, for b= around the
 // boundaries; the rewritten index holds the kept dates in reverse order.
 TEST_F(ProtokollTest, ExpiryAndDateChecks) {
