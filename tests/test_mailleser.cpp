@@ -506,3 +506,100 @@ TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {
   EXPECT_EQ(bildschirm.find("\x1b]0;"), std::string::npos);
   EXPECT_NE(bildschirm.find("MAILKOPF<Subject: a ]0;evil >"), std::string::npos);
 }
+
+// ---- whole mails ---------------------------------------------------------------
+
+// Realistic saved mails against the exact rating text that the reader and
+// the per-mail loop build: the y= fields, the decoded text parts in order,
+// then From and Subject in plain text and the charsets, encodings and media
+// types of every level, newest first.
+TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> zeilen;
+    std::string erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {"alternative: quoted-printable text and HTML",
+       {"From: \"Shop\" <news@shop.example>",
+        "To: me@example.org",
+        "Subject: =?ISO-8859-1?Q?Big_?= =?ISO-8859-1?Q?sale?=",
+        "MIME-Version: 1.0",
+        "Content-Type: multipart/alternative;",
+        "\tboundary=\"----=_Part_1\"",
+        "",
+        "This is a multi-part message in MIME format.",
+        "------=_Part_1",
+        "Content-Type: text/plain; charset=\"iso-8859-1\"",
+        "Content-Transfer-Encoding: quoted-printable",
+        "",
+        "Gro=DFe Preise f=FCr =",
+        "alle.",
+        "------=_Part_1",
+        "Content-Type: text/html; charset=\"iso-8859-1\"",
+        "Content-Transfer-Encoding: quoted-printable",
+        "",
+        "<html><body><p>Gro=DFe&nbsp;Preise</p>",
+        "<a href=3D\"http://www.shop.example/sale\">hier</a><br>",
+        "<style>p {color:red}</style>Ende</body></html>",
+        "------=_Part_1--",
+        ""},
+       "Gro\xDF" "e Preise f\xFCr alle. "
+       "Gro\xDF" "e      Preise  WWW.SHOP.EXAMPLE hier  Ende "
+       " \"Shop\" <news@shop.example> Big sale"
+       " iso-8859-1 iso-8859-1 us-ascii "
+       " quoted-printable quoted-printable 7bit "
+       " text/html text/plain multipart/alternative "},
+      {"nested mixed: base64 text, an attachment and a plain part",
+       {"From: Bob <bob@example.net>",
+        "Subject: Report",
+        "Content-Type: multipart/mixed; boundary=outer",
+        "",
+        "--outer",
+        "Content-Type: multipart/alternative; boundary=\"inner\"",
+        "",
+        "--inner",
+        "Content-Type: text/plain; charset=utf-8",
+        "Content-Transfer-Encoding: base64",
+        "",
+        "SGVsbG8gV29y",
+        "bGQh",
+        "--inner--",
+        "--outer",
+        "Content-Type: application/pdf; name=\"r.pdf\"",
+        "Content-Transfer-Encoding: base64",
+        "Content-Disposition: attachment; filename=\"r.pdf\"",
+        "",
+        "JVBERi0xLjQK",
+        "--outer",
+        "Content-Type: text/plain",
+        "",
+        "Regards",
+        "--outer--"},
+       "Hello World! Regards Bob <bob@example.net> Report"
+       " us-ascii  utf-8   "
+       " 7bit base64 base64 7bit 7bit "
+       " text/plain application/pdf text/plain multipart/alternative multipart/mixed "},
+      {"encoded words in From and Subject, rated fields",
+       {"Received: from mx.example by host",
+        "From: =?ISO-8859-1?Q?J=FCrgen_M=FCller?= <jm@example.de>",
+        "Subject: =?iso-8859-1?B?R3L232U=?= aus",
+        " =?UTF-8?Q?K=C3=B6ln?=",
+        "X-Mailer: Foo 1.0",
+        "Keywords: cheap",
+        "\tpills",
+        "Content-Type: text/plain; charset=ISO-8859-1",
+        "Content-Transfer-Encoding: 8bit",
+        "",
+        "Guten Tag,",
+        "anbei."},
+       "Foo 1.0 cheap \tpills Guten Tag, anbei."
+       " J\xFCrgen M\xFCller <jm@example.de> Gr\xF6\xDF" "e aus =?UTF-8?Q?K=C3=B6ln?="
+       " iso-8859-1  8bit  text/plain "},
+  };
+  BEWERTETE_KOPFZEILEN = {"x-mailer", "keywords"};
+  for (const auto& f : faelle) {
+    EXPECT_EQ(lesen(crlf(f.zeilen)), ERGEBNIS_ENDE) << f.name;
+    EXPECT_EQ(BEWERTUNGSTEXT, f.erwartet) << f.name;
+  }
+}
