@@ -370,6 +370,10 @@ TEST_F(MailTest, WalkTable) {
        {kopf, "", "--out", "Content-Type: multipart/alternative;", " boundary=\"in\"",
         "X-Note: a", "\tb", "", "--in", "", "folded", "--in--", "--out--"},
        3, {"folded", "a \tb"}, {}, ""},
+      {"nested level never opens: its preamble meets the outer delimiter",
+       {kopf, "", "--out", "Content-Type: multipart/alternative; boundary=in", "",
+        "nested preamble", "--out", "", "NEXT", "--out--"},
+       3, {"NEXT"}, {"nested preamble"}, "text/plain multipart/alternative multipart/mixed "},
       {"first delimiter never comes",
        {kopf, "", "no delimiter here", "--other"}, 3, {}, {"no delimiter"}, ""},
       {"end line right after the preamble",
@@ -602,4 +606,32 @@ TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
     EXPECT_EQ(lesen(crlf(f.zeilen)), ERGEBNIS_ENDE) << f.name;
     EXPECT_EQ(BEWERTUNGSTEXT, f.erwartet) << f.name;
   }
+}
+
+// Every reader of a multipart mail fetches through the same counting line
+// fetch: with n=1 the raw lines are the whole reply in order, the end mark
+// included, and the byte count is the sum of their lengths.
+TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
+  PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
+  const std::vector<std::string> zeilen = {
+      "Content-Type: multipart/mixed; boundary=o", "", "preamble", "--o",
+      "Content-Type: multipart/alternative; boundary=i", "", "--i", "", "inner",
+      "--o", "Content-Type: image/gif", "", "R0lGOD", "--o--", "epilogue"};
+  std::vector<Antwort> antwort;
+  int32_t summe = 1;  // the end mark "."
+  for (const auto& z : zeilen) {
+    antwort.push_back({z, 0});
+    summe += static_cast<int32_t>(z.size());
+  }
+  antwort.push_back({".", ERGEBNIS_ENDE});
+  server(antwort);
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  std::vector<std::string> erwartet = zeilen;
+  erwartet.push_back(".");
+  EXPECT_EQ(rohzeilen(), erwartet);
+  EXPECT_EQ(EMPFANGENE_BYTES, summe);
+  EXPECT_EQ(BEWERTUNGSTEXT.rfind(" inner ", 0), 0u) << BEWERTUNGSTEXT;
+  EXPECT_FALSE(bewertet("R0lGOD"));
 }
