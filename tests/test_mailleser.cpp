@@ -308,16 +308,23 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
 }
 
 TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
+  // The file that cannot be opened and the number outside the listing are
+  // reported with the reader's location; an empty listing is not.
   SIMULATIONSDATEIEN = {"gone.txt"};
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  bildschirm.clear();
   mail("Subject: x\r\n\r\n");
   LESEN_MAIL(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_EQ(bildschirm.find(" (2857)"), std::string::npos);
   EXPECT_EQ(BOUNDARY_TIEFE(), 0);
 }
 
