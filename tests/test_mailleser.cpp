@@ -642,3 +642,14 @@ TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
   EXPECT_EQ(BEWERTUNGSTEXT.rfind(" inner ", 0), 0u) << BEWERTUNGSTEXT;
   EXPECT_FALSE(bewertet("R0lGOD"));
 }
+
+// The appends after reading are cut where the rating text reaches 32767
+// characters, the separator blanks included.
+TEST_F(MailTest, RatingTextCutAt32767AfterTheBody) {
+  std::vector<std::string> zeilen = {"From: Bob", "Subject: Hi", ""};
+  for (int i = 0; i < 32; ++i) zeilen.push_back(std::string(1000, 'x'));
+  zeilen.push_back(std::string(731, 'y'));  // the body text ends at 32764
+  EXPECT_EQ(lesen(crlf(zeilen)), ERGEBNIS_ENDE);
+  ASSERT_EQ(BEWERTUNGSTEXT.size(), LAENGE_BEWERTUNGSTEXT);
+  EXPECT_EQ(BEWERTUNGSTEXT.substr(32760), "yyyy Bo");
+}
