@@ -11,9 +11,8 @@
 // (r=0) would call good, spam or undecided.
 //
 // The rating text of every mail is the one the mail reader builds
-// (LESEN_MAIL in simulation mode). From and Subject go into it as read,
-// without the plain-text form of encoded words that the per-mail loop gives
-// them first.
+// (LESEN_MAIL in simulation mode), From and Subject in their plain-text
+// form as the per-mail loop gives them.
 //
 // Each run ends with one line "ergebnis key=value ..." that bench/run.sh
 // reads; the times are measured by run.sh around the whole process, so that

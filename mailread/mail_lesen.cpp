@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "decision/klartext.h"
 #include "include/records.h"
 #include "include/text.h"
 #include "mailread/lesezustand.h"
@@ -49,6 +50,11 @@ void LESEN_MAIL(int32_t nummer, int32_t& RC) {
       LESEN_RUMPF(zustand, RC);
     if (RC == 0) ZUENDE_LESEN(RC);
   }
+  // Encoded words are decoded before From and Subject go into the rating
+  // text, so a word counts the same however the sender encoded it.
+  MAIL_FROM = KLARTEXT(MAIL_FROM);
+  MAIL_TO = KLARTEXT(MAIL_TO);
+  MAIL_SUBJECT = KLARTEXT(MAIL_SUBJECT);
   ABSCHLIESSEN_BEWERTUNGSTEXT();
 }
 

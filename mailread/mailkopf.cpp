@@ -110,6 +110,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       // error of this one mail, not of the program.
       if (nummer < 1 ||
           static_cast<std::size_t>(nummer) > SIMULATIONSDATEIEN.size()) {
+        MELDUNG_ORT(53, 2857);
         RC = ERGEBNIS_FEHLER;
         SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
         return;
@@ -118,6 +119,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
                          SIMULATIONSDATEIEN[static_cast<std::size_t>(nummer) - 1];
       SIM.datei = std::fopen(name.c_str(), "rb");
       if (SIM.datei == nullptr) {
+        MELDUNG_ORT(53, 2857);
         RC = ERGEBNIS_FEHLER;
         SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
         return;

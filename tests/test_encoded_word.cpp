@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "decision/klartext.h"
 #include "mailread/encoded_word.h"
 
 using namespace kolvenix;
@@ -78,4 +79,29 @@ TEST(EncodedWord, BinaryAndNulBytesAreSafe) {
     UMWANDELN_ENCODED_WORD(muell, umgewandelt);
     EXPECT_FALSE(umgewandelt) << laenge;
   }
+}
+
+// The plain-text form of a header value: words split at blanks and TABs,
+// adjacent decoded words joined without a blank, cut at 300.
+TEST(Klartext, JoinsWordsAndDecodedWords) {
+  struct KFall {
+    const char* name;
+    std::string wert, erwartet;
+  };
+  const KFall faelle[] = {
+      {"two adjacent encoded words",
+       "=?ISO-8859-1?Q?Big_?= =?ISO-8859-1?Q?sale?=", "Big sale"},
+      {"encoded word next to a plain word",
+       "=?ISO-8859-1?Q?J=FCrgen?= <j@x.example>", "J\xFCrgen <j@x.example>"},
+      {"foreign charset stays a plain word",
+       "=?UTF-8?Q?K=C3=B6ln?= =?ISO-8859-1?B?R3L232U=?=",
+       "=?UTF-8?Q?K=C3=B6ln?= Gr\xF6\xDF" "e"},
+      {"blanks and TABs", "  one\ttwo   three  ", "one two three"},
+      {"blanks only", "   ", ""},
+      {"empty", "", ""},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(KLARTEXT(f.wert), f.erwartet) << f.name;
+  std::string lang;
+  for (int i = 0; i < 80; ++i) lang += "wort ";
+  EXPECT_EQ(KLARTEXT(lang).size(), 300u);
 }

@@ -308,16 +308,23 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
 }
 
 TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
+  // The file that cannot be opened and the number outside the listing are
+  // reported with the reader's location; an empty listing is not.
   SIMULATIONSDATEIEN = {"gone.txt"};
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  bildschirm.clear();
   mail("Subject: x\r\n\r\n");
   LESEN_MAIL(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
+  EXPECT_EQ(bildschirm.find(" (2857)"), std::string::npos);
   EXPECT_EQ(BOUNDARY_TIEFE(), 0);
 }
 
@@ -370,6 +377,10 @@ TEST_F(MailTest, WalkTable) {
        {kopf, "", "--out", "Content-Type: multipart/alternative;", " boundary=\"in\"",
         "X-Note: a", "\tb", "", "--in", "", "folded", "--in--", "--out--"},
        3, {"folded", "a \tb"}, {}, ""},
+      {"nested level never opens: its preamble meets the outer delimiter",
+       {kopf, "", "--out", "Content-Type: multipart/alternative; boundary=in", "",
+        "nested preamble", "--out", "", "NEXT", "--out--"},
+       3, {"NEXT"}, {"nested preamble"}, "text/plain multipart/alternative multipart/mixed "},
       {"first delimiter never comes",
        {kopf, "", "no delimiter here", "--other"}, 3, {}, {"no delimiter"}, ""},
       {"end line right after the preamble",
@@ -505,4 +516,140 @@ TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {
   lesen(crlf({"Subject: a\x1b]0;evil\x07", "", ""}));
   EXPECT_EQ(bildschirm.find("\x1b]0;"), std::string::npos);
   EXPECT_NE(bildschirm.find("MAILKOPF<Subject: a ]0;evil >"), std::string::npos);
+}
+
+// ---- whole mails ---------------------------------------------------------------
+
+// Realistic saved mails against the exact rating text that the reader and
+// the per-mail loop build: the y= fields, the decoded text parts in order,
+// then From and Subject in plain text and the charsets, encodings and media
+// types of every level, newest first.
+TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> zeilen;
+    std::string erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {"alternative: quoted-printable text and HTML",
+       {"From: \"Shop\" <news@shop.example>",
+        "To: me@example.org",
+        "Subject: =?ISO-8859-1?Q?Big_?= =?ISO-8859-1?Q?sale?=",
+        "MIME-Version: 1.0",
+        "Content-Type: multipart/alternative;",
+        "\tboundary=\"----=_Part_1\"",
+        "",
+        "This is a multi-part message in MIME format.",
+        "------=_Part_1",
+        "Content-Type: text/plain; charset=\"iso-8859-1\"",
+        "Content-Transfer-Encoding: quoted-printable",
+        "",
+        "Gro=DFe Preise f=FCr =",
+        "alle.",
+        "------=_Part_1",
+        "Content-Type: text/html; charset=\"iso-8859-1\"",
+        "Content-Transfer-Encoding: quoted-printable",
+        "",
+        "<html><body><p>Gro=DFe&nbsp;Preise</p>",
+        "<a href=3D\"http://www.shop.example/sale\">hier</a><br>",
+        "<style>p {color:red}</style>Ende</body></html>",
+        "------=_Part_1--",
+        ""},
+       "Gro\xDF" "e Preise f\xFCr alle. "
+       "Gro\xDF" "e      Preise  WWW.SHOP.EXAMPLE hier  Ende "
+       " \"Shop\" <news@shop.example> Big sale"
+       " iso-8859-1 iso-8859-1 us-ascii "
+       " quoted-printable quoted-printable 7bit "
+       " text/html text/plain multipart/alternative "},
+      {"nested mixed: base64 text, an attachment and a plain part",
+       {"From: Bob <bob@example.net>",
+        "Subject: Report",
+        "Content-Type: multipart/mixed; boundary=outer",
+        "",
+        "--outer",
+        "Content-Type: multipart/alternative; boundary=\"inner\"",
+        "",
+        "--inner",
+        "Content-Type: text/plain; charset=utf-8",
+        "Content-Transfer-Encoding: base64",
+        "",
+        "SGVsbG8gV29y",
+        "bGQh",
+        "--inner--",
+        "--outer",
+        "Content-Type: application/pdf; name=\"r.pdf\"",
+        "Content-Transfer-Encoding: base64",
+        "Content-Disposition: attachment; filename=\"r.pdf\"",
+        "",
+        "JVBERi0xLjQK",
+        "--outer",
+        "Content-Type: text/plain",
+        "",
+        "Regards",
+        "--outer--"},
+       "Hello World! Regards Bob <bob@example.net> Report"
+       " us-ascii  utf-8   "
+       " 7bit base64 base64 7bit 7bit "
+       " text/plain application/pdf text/plain multipart/alternative multipart/mixed "},
+      {"encoded words in From and Subject, rated fields",
+       {"Received: from mx.example by host",
+        "From: =?ISO-8859-1?Q?J=FCrgen_M=FCller?= <jm@example.de>",
+        "Subject: =?iso-8859-1?B?R3L232U=?= aus",
+        " =?UTF-8?Q?K=C3=B6ln?=",
+        "X-Mailer: Foo 1.0",
+        "Keywords: cheap",
+        "\tpills",
+        "Content-Type: text/plain; charset=ISO-8859-1",
+        "Content-Transfer-Encoding: 8bit",
+        "",
+        "Guten Tag,",
+        "anbei."},
+       "Foo 1.0 cheap \tpills Guten Tag, anbei."
+       " J\xFCrgen M\xFCller <jm@example.de> Gr\xF6\xDF" "e aus =?UTF-8?Q?K=C3=B6ln?="
+       " iso-8859-1  8bit  text/plain "},
+  };
+  BEWERTETE_KOPFZEILEN = {"x-mailer", "keywords"};
+  for (const auto& f : faelle) {
+    EXPECT_EQ(lesen(crlf(f.zeilen)), ERGEBNIS_ENDE) << f.name;
+    EXPECT_EQ(BEWERTUNGSTEXT, f.erwartet) << f.name;
+  }
+}
+
+// Every reader of a multipart mail fetches through the same counting line
+// fetch: with n=1 the raw lines are the whole reply in order, the end mark
+// included, and the byte count is the sum of their lengths.
+TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
+  PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
+  const std::vector<std::string> zeilen = {
+      "Content-Type: multipart/mixed; boundary=o", "", "preamble", "--o",
+      "Content-Type: multipart/alternative; boundary=i", "", "--i", "", "inner",
+      "--o", "Content-Type: image/gif", "", "R0lGOD", "--o--", "epilogue"};
+  std::vector<Antwort> antwort;
+  int32_t summe = 1;  // the end mark "."
+  for (const auto& z : zeilen) {
+    antwort.push_back({z, 0});
+    summe += static_cast<int32_t>(z.size());
+  }
+  antwort.push_back({".", ERGEBNIS_ENDE});
+  server(antwort);
+  int32_t rc = -1;
+  LESEN_MAIL(1, rc);
+  EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  std::vector<std::string> erwartet = zeilen;
+  erwartet.push_back(".");
+  EXPECT_EQ(rohzeilen(), erwartet);
+  EXPECT_EQ(EMPFANGENE_BYTES, summe);
+  EXPECT_EQ(BEWERTUNGSTEXT.rfind(" inner ", 0), 0u) << BEWERTUNGSTEXT;
+  EXPECT_FALSE(bewertet("R0lGOD"));
+}
+
+// The appends after reading are cut where the rating text reaches 32767
+// characters, the separator blanks included.
+TEST_F(MailTest, RatingTextCutAt32767AfterTheBody) {
+  std::vector<std::string> zeilen = {"From: Bob", "Subject: Hi", ""};
+  for (int i = 0; i < 32; ++i) zeilen.push_back(std::string(1000, 'x'));
+  zeilen.push_back(std::string(731, 'y'));  // the body text ends at 32764
+  EXPECT_EQ(lesen(crlf(zeilen)), ERGEBNIS_ENDE);
+  ASSERT_EQ(BEWERTUNGSTEXT.size(), LAENGE_BEWERTUNGSTEXT);
+  EXPECT_EQ(BEWERTUNGSTEXT.substr(32760), "yyyy Bo");
 }

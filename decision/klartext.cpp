@@ -1,0 +1,43 @@
+#include "decision/klartext.h"
+
+#include "console/meldung.h"
+#include "include/text.h"
+#include "mailread/encoded_word.h"
+
+namespace kolvenix {
+
+namespace {
+
+constexpr std::size_t LAENGE_KLARTEXT = 300;
+constexpr std::size_t LAENGE_WORTFELD = 1000;
+
+}  // namespace
+
+std::string KLARTEXT(std::string_view wert) {
+  return MIT_FEHLERBEHANDLUNG(5527, [&] {
+    std::string ergebnis;
+    bool erstes = true;
+    bool voriges_dekodiert = false;
+    std::size_t pos = 0;
+    for (;;) {
+      std::size_t anfang = wert.find_first_not_of(" \t", pos);
+      if (anfang == std::string_view::npos) break;
+      std::size_t ende = wert.find_first_of(" \t", anfang);
+      if (ende == std::string_view::npos) ende = wert.size();
+      pos = ende;
+      std::string wort = GEKUERZT(wert.substr(anfang, ende - anfang), LAENGE_WORTFELD);
+      bool dekodiert = false;
+      UMWANDELN_ENCODED_WORD(wort, dekodiert);
+      // White space between two adjacent encoded words is not part of the
+      // text.
+      if (!erstes && !(dekodiert && voriges_dekodiert))
+        ANHAENGEN(ergebnis, " ", LAENGE_KLARTEXT);
+      ANHAENGEN(ergebnis, wort, LAENGE_KLARTEXT);
+      erstes = false;
+      voriges_dekodiert = dekodiert;
+    }
+    return ergebnis;
+  });
+}
+
+}  // namespace kolvenix
