@@ -107,8 +107,9 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
   }
   int32_t a_prozent = -1, l_prozent = -1, u_kb = -1, o_kb = -1;
   SETZEN_GRENZEN(a_prozent, l_prozent, u_kb, o_kb);
-  const float a = static_cast<float>(a_prozent) / 100.0f;
-  const float l = static_cast<float>(l_prozent) / 100.0f;
+  // Turned into fractions as the settings reader does.
+  const float a = static_cast<float>(static_cast<double>(a_prozent) / 100.0);
+  const float l = static_cast<float>(static_cast<double>(l_prozent) / 100.0);
   int32_t RC = 0;
   SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, basisdatei, INT32_MAX / 1024,
                             INT32_MAX / 1024, true, RC);

@@ -1,6 +1,8 @@
 #include "mailread/mailkopf.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
@@ -25,18 +27,18 @@ struct SIMULATIONSDATEI {
   std::size_t ende = 0;
   bool fehler = false;
 
-  // The next byte, or -1 at the end of the file (or on a read error).
-  int naechstes() {
-    if (pos == ende) {
-      if (datei == nullptr) return -1;
-      ende = std::fread(puffer, 1, sizeof puffer, datei);
-      pos = 0;
-      if (ende == 0) {
-        if (std::ferror(datei)) fehler = true;
-        return -1;
-      }
+  // True while bytes are left in the block, refilled when it is used up;
+  // false at the end of the file (or on a read error).
+  bool fuellen() {
+    if (pos < ende) return true;
+    if (datei == nullptr) return false;
+    ende = std::fread(puffer, 1, sizeof puffer, datei);
+    pos = 0;
+    if (ende == 0) {
+      if (std::ferror(datei)) fehler = true;
+      return false;
     }
-    return static_cast<unsigned char>(puffer[pos++]);
+    return true;
   }
 
   void schliessen() {
@@ -65,22 +67,28 @@ void SIMU_HOLEN_ZEILE(VERBINDUNG_SATZ&, std::string& zeile, int32_t& ergebnis) {
     zeile.clear();
     bool gelesen = false;
     bool cr_behalten = false;  // the last byte kept is a CR
-    int byte;
-    while ((byte = SIM.naechstes()) >= 0) {
+    while (SIM.fuellen()) {
       gelesen = true;
-      if (byte == '\n') {
+      const char* anfang = SIM.puffer + SIM.pos;
+      const std::size_t rest = SIM.ende - SIM.pos;
+      const char* lf = static_cast<const char*>(std::memchr(anfang, '\n', rest));
+      const std::size_t n = lf != nullptr ? static_cast<std::size_t>(lf - anfang) : rest;
+      // The rest of an over-long line is dropped up to its line end, so it
+      // never turns up as a line of its own.
+      const std::size_t platz = LAENGE_POP3_ZEILE - std::min(zeile.size(), LAENGE_POP3_ZEILE);
+      const std::size_t genommen = std::min(n, platz);
+      zeile.append(anfang, genommen);
+      if (genommen < n)
+        cr_behalten = false;
+      else if (genommen > 0)
+        cr_behalten = anfang[genommen - 1] == '\r';
+      if (lf != nullptr) {
+        SIM.pos += n + 1;
         // CR LF and LF both end a line; a CR elsewhere is text.
         if (cr_behalten) zeile.pop_back();
         return;
       }
-      // The rest of an over-long line is dropped up to its line end, so it
-      // never turns up as a line of its own.
-      if (zeile.size() < LAENGE_POP3_ZEILE) {
-        zeile.push_back(static_cast<char>(byte));
-        cr_behalten = byte == '\r';
-      } else {
-        cr_behalten = false;
-      }
+      SIM.pos = SIM.ende;
     }
     // The last line may lack its line end; it is a line all the same.
     if (gelesen) return;

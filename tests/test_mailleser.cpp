@@ -307,6 +307,47 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
   EXPECT_EQ(EMPFANGENE_BYTES, 0);
 }
 
+// Lines of every length, with and without CR, many over-long, spread over
+// several read blocks, so that line ends, CRs and cut lines fall on every
+// side of a block edge.
+TEST_F(MailTest, SavedMailLinesAcrossReadBlocks) {
+  std::string inhalt = "\n";
+  std::vector<std::string> erwartet;
+  uint32_t zufall = 12345;
+  auto naechste = [&](uint32_t grenze) {
+    zufall = zufall * 1103515245u + 12345u;
+    return (zufall >> 8) % grenze;
+  };
+  while (inhalt.size() < 4 * 65536) {
+    std::string zeile(naechste(1200), 'a');
+    for (auto& z : zeile)
+      if (naechste(50) == 0) z = '\r';
+    const bool crlf = naechste(2) == 0;
+    inhalt += zeile + (crlf ? "\r\n" : "\n");
+    std::string gesehen = zeile + (crlf ? "\r" : "");
+    if (gesehen.size() > 1001)
+      gesehen.resize(1001);
+    else if (!gesehen.empty() && gesehen.back() == '\r')
+      gesehen.pop_back();
+    erwartet.push_back(gesehen);
+  }
+  mail(inhalt);
+  std::string boundary;
+  int32_t rc = -1;
+  LESEN_MAILKOPF(1, boundary, rc);
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> zeilen;
+  for (;;) {
+    std::string zeile;
+    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    if (rc == ERGEBNIS_ENDE) break;
+    ASSERT_EQ(rc, 0);
+    zeilen.push_back(zeile);
+  }
+  ASSERT_EQ(zeilen.size(), erwartet.size());
+  for (std::size_t i = 0; i < zeilen.size(); ++i) ASSERT_EQ(zeilen[i], erwartet[i]) << i;
+}
+
 TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   // The file that cannot be opened and the number outside the listing are
   // reported with the reader's location; an empty listing is not.

@@ -267,3 +267,51 @@ TEST_F(Speicher, RotationKeepsThePreviousFileAsBackup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loaded file may hold sibling lists out of order or with a byte twice:
+// a lookup finds exactly what the walk along the list finds (the first node
+// with the byte before any greater one), and an insertion goes where the
+// walk puts it.
+TEST_F(Speicher, ListsOutOfOrderAreWalkedAsStored) {
+  std::vector<KN> k(3);
+  k[0] = {0, OFFSET(1), 'b', 0x80, 0.7f, 0, 1, 1};
+  k[1] = {0, OFFSET(2), 'a', 0x80, 0.7f, 0, 1, 1};  // behind a greater byte
+  k[2] = {0, 0, 'b', 0x80, 0.2f, 1, 0, 1};          // the second b
+  WORTBASIS* b = nullptr;
+  ASSERT_TRUE(WORTBASIS_AUS_ABBILD(ABBILD(OFFSET(0), 100000, 1, k), b));
+  basis = b;
+  EXPECT_EQ(SUCHEN_WORT(*b, "b"), OFFSET(0));
+  EXPECT_EQ(SUCHEN_WORT(*b, "a"), 0);
+  EXPECT_EQ(EINFUEGEN_WORT(*b, "a"), OFFSET(3));
+  EXPECT_EQ(WURZEL(*b), OFFSET(3));
+  EXPECT_EQ(LESEN_I32(KNOTEN(*b, OFFSET(3)) + K_BRUDER), OFFSET(0));
+  EXPECT_EQ(SUCHEN_WORT(*b, "a"), OFFSET(3));
+  EXPECT_EQ(EINFUEGEN_WORT(*b, "b"), OFFSET(0));
+  EXPECT_EQ(EINFUEGEN_WORT(*b, "ba"), OFFSET(4));
+  EXPECT_EQ(LESEN_I32(KNOTEN(*b, OFFSET(0)) + K_KIND), OFFSET(4));
+  EXPECT_EQ(SUCHEN_WORT(*b, "ba"), OFFSET(4));
+}
+
+// After a reduction has rebuilt the area, lookups see the new trie only.
+TEST_F(Speicher, LookupsFollowTheRebuiltArea) {
+  leer();
+  lernen("abcdef abcdxy ", ART_SPAM, 2);
+  lernen("zzzz ", ART_GUT);
+  ASSERT_NE(SUCHEN_WORT(*basis, "abcdef"), 0);
+  int32_t rc = 0;
+  SPAM_SPEICHERN_DATENBESTAND(basis, bas(), rc);
+  ASSERT_EQ(rc, 0);
+  REDUZIEREN(basis, bas(), 1, true);  // zzzz, seen once, is left out
+  KN kn;
+  EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "abcdef", kn));
+  EXPECT_EQ(kn.spam, 2);
+  EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "abcdxy", kn));
+  EXPECT_EQ(SUCHEN_WORT(*basis, "zzzz"), 0);
+  lernen("zzzz ", ART_GUT);
+  EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "zzzz", kn));
+  EXPECT_EQ(kn.gut, 1);
+}
+
+}  // namespace

@@ -195,6 +195,7 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
     b.block.resize(BLOCK_GEBIET + GEBIETSKOPF);
     std::fill(b.block.begin() + BLOCK_GEBIET, b.block.end(), 0);
     SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
+    VERWERFEN_INDEX(b);
 
     const int64_t grenze = static_cast<int64_t>(unterschwelle) * 1024;
     for (int64_t k = static_cast<int64_t>(spalte.size()); k >= 1; --k) {

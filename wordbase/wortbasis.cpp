@@ -1,5 +1,7 @@
 #include "wordbase/wortbasis.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "console/dateien.h"
@@ -136,16 +138,110 @@ bool ABBILD_GUELTIG(std::string_view a) {
 }  // namespace
 
 void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse) {
+  VERWERFEN_INDEX(b);
   b.block.assign(LEERES_ABBILD, 0);
   SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], gebietsgroesse);
   SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
 }
 
-int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
-  int32_t o = WURZEL(b);
-  for (std::size_t i = 0; i < wort.size(); ++i) {
+namespace {
+
+using PLATZ = WORTINDEX::PLATZ;
+
+PLATZ SCHLUESSEL_VON(const unsigned char* z, std::size_t n) {
+  unsigned char feld[WORTINDEX::PFAD] = {};
+  std::memcpy(feld, z, n);
+  PLATZ p;
+  std::memcpy(&p.pfad1, feld, 8);
+  std::memcpy(&p.pfad2, feld + 8, 8);
+  p.laenge = static_cast<uint32_t>(n);
+  return p;
+}
+
+std::size_t STREUUNG(const PLATZ& p) {
+  uint64_t h = p.pfad1 * 0x9E3779B97F4A7C15ull;
+  h ^= (p.pfad2 + p.laenge) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 29;
+  return static_cast<std::size_t>(h * 0x165667B19E3779F9ull >> 32);
+}
+
+bool GLEICHER_PFAD(const PLATZ& a, const PLATZ& b) {
+  return a.pfad1 == b.pfad1 && a.pfad2 == b.pfad2 && a.laenge == b.laenge;
+}
+
+// The slot of the path: its own, or the free one where it would go.
+PLATZ& PLATZ_VON(std::vector<PLATZ>& plaetze, const PLATZ& schluessel) {
+  const std::size_t maske = plaetze.size() - 1;
+  std::size_t i = STREUUNG(schluessel) & maske;
+  while (plaetze[i].knoten != 0 && !GLEICHER_PFAD(plaetze[i], schluessel))
+    i = (i + 1) & maske;
+  return plaetze[i];
+}
+
+void EINTRAGEN(WORTINDEX& x, PLATZ neu) {
+  if ((x.belegt + 1) * 10 > x.plaetze.size() * 7) {
+    std::vector<PLATZ> gross(x.plaetze.size() * 2);
+    for (const PLATZ& p : x.plaetze)
+      if (p.knoten != 0) PLATZ_VON(gross, p) = p;
+    x.plaetze.swap(gross);
+  }
+  PLATZ& p = PLATZ_VON(x.plaetze, neu);
+  if (p.knoten == 0) ++x.belegt;
+  p = neu;
+}
+
+int32_t NACHSCHLAGEN(const WORTINDEX& x, const unsigned char* z, std::size_t n) {
+  const PLATZ schluessel = SCHLUESSEL_VON(z, n);
+  const std::size_t maske = x.plaetze.size() - 1;
+  std::size_t i = STREUUNG(schluessel) & maske;
+  while (x.plaetze[i].knoten != 0) {
+    if (GLEICHER_PFAD(x.plaetze[i], schluessel)) return x.plaetze[i].knoten;
+    i = (i + 1) & maske;
+  }
+  return 0;
+}
+
+// Every node the sibling walk can reach by a path of up to 16 characters.
+// In each list the walk for a byte takes the first node with that byte
+// before any node with a greater one; in an ordered list that is simply
+// the node with the byte, and no other node is ever reached.
+void EINTRAGEN_TEILBAUM(const WORTBASIS& b, WORTINDEX& x, int32_t liste,
+                        unsigned char* pfad, std::size_t tiefe) {
+  if (tiefe >= WORTINDEX::PFAD) return;
+  int maximum = -1;
+  for (int32_t o = liste; o != 0;) {
+    const unsigned char* k = KNOTEN(b, o);
+    if (k[K_ZEICHEN] > maximum) {
+      maximum = k[K_ZEICHEN];
+      pfad[tiefe] = k[K_ZEICHEN];
+      PLATZ p = SCHLUESSEL_VON(pfad, tiefe + 1);
+      p.knoten = o;
+      EINTRAGEN(x, p);
+      EINTRAGEN_TEILBAUM(b, x, LESEN_I32(k + K_KIND), pfad, tiefe + 1);
+    }
+    o = LESEN_I32(k + K_BRUDER);
+  }
+}
+
+WORTINDEX& INDEX(const WORTBASIS& b) {
+  WORTINDEX& x = b.index;
+  if (x.gueltig) return x;
+  std::size_t groesse = 1024;
+  const std::size_t knoten = static_cast<std::size_t>(BELEGT(b) / KNOTENGROESSE);
+  while (groesse * 7 < knoten * 10) groesse *= 2;
+  x.plaetze.assign(groesse, PLATZ{});
+  x.belegt = 0;
+  unsigned char pfad[WORTINDEX::PFAD];
+  EINTRAGEN_TEILBAUM(b, x, WURZEL(b), pfad, 0);
+  x.gueltig = true;
+  return x;
+}
+
+// The sibling walk down from list `o` for the characters of `rest`.
+int32_t WANDERN(const WORTBASIS& b, int32_t o, std::string_view rest) {
+  for (std::size_t i = 0; i < rest.size(); ++i) {
     if (i > 0) o = LESEN_I32(KNOTEN(b, o) + K_KIND);
-    const unsigned char c = static_cast<unsigned char>(wort[i]);
+    const unsigned char c = static_cast<unsigned char>(rest[i]);
     while (o != 0) {
       const unsigned char* k = KNOTEN(b, o);
       if (k[K_ZEICHEN] == c) break;
@@ -157,13 +253,34 @@ int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
   return o;
 }
 
+}  // namespace
+
+int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
+  if (wort.empty()) return WURZEL(b);
+  const WORTINDEX& x = INDEX(b);
+  const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
+  if (wort.size() <= WORTINDEX::PFAD) return NACHSCHLAGEN(x, z, wort.size());
+  // Longer paths are not indexed: the walk goes on from the 16th node.
+  const int32_t o = NACHSCHLAGEN(x, z, WORTINDEX::PFAD);
+  if (o == 0) return 0;
+  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(WORTINDEX::PFAD));
+}
+
 int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
+  WORTINDEX& x = INDEX(b);
+  const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
+  // The longest indexed path the word begins with: the walk would take
+  // the same nodes and create nothing there.
+  std::size_t i = std::min(wort.size(), WORTINDEX::PFAD);
+  int32_t knoten = 0;
+  for (; i > 0; --i)
+    if ((knoten = NACHSCHLAGEN(x, z, i)) != 0) break;
   // `verweis` is the block position of the link that leads to the current
   // list (the root field, or the child field of the parent).
-  std::size_t verweis = BLOCK_WURZEL;
-  int32_t knoten = 0;
-  for (char z : wort) {
-    const unsigned char c = static_cast<unsigned char>(z);
+  std::size_t verweis = i == 0 ? static_cast<std::size_t>(BLOCK_WURZEL)
+                               : static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
+  for (; i < wort.size(); ++i) {
+    const unsigned char c = z[i];
     int32_t o = LESEN_I32(&b.block[verweis]);
     std::size_t vor = verweis;  // link that points at o
     while (o != 0) {
@@ -178,6 +295,13 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
       knoten = NEUER_KNOTEN(b, c);  // may move the block; offsets stay
       SCHREIBEN_I32(KNOTEN(b, knoten) + K_BRUDER, o);
       SCHREIBEN_I32(&b.block[vor], knoten);
+      // The new node stands before every greater byte of its list, so the
+      // walk finds it from now on.
+      if (i < WORTINDEX::PFAD) {
+        PLATZ p = SCHLUESSEL_VON(z, i + 1);
+        p.knoten = knoten;
+        EINTRAGEN(x, p);
+      }
     }
     verweis = static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
   }
@@ -214,6 +338,7 @@ bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
       return false;
     }
     b->block.assign(abbild.begin(), abbild.end());
+    VERWERFEN_INDEX(*b);
     SCHREIBEN_I32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));
   }
   basis = b;

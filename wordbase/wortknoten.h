@@ -3,6 +3,7 @@
 // block is little-endian, in memory as in the file, so the block is the file
 // image: loading is one read, saving is one write.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -35,11 +36,31 @@ inline constexpr int32_t K_STEMPEL = 20;
 inline constexpr uint8_t MARKE_WORTENDE = 0x80;
 inline constexpr uint8_t MARKE_ZURUECKGENOMMEN = 0x40;
 
+// A shortcut into the trie, held beside the block and never written: a hash
+// table from the path of every node (up to 16 characters) to the node, so
+// that a lookup costs one probe instead of a sibling walk per character. It
+// names the very node the walk would find; an empty index is built from the
+// block on first use.
+struct WORTINDEX {
+  static constexpr std::size_t PFAD = 16;
+  struct PLATZ {
+    uint64_t pfad1 = 0;  // the path's bytes, zero-padded
+    uint64_t pfad2 = 0;
+    int32_t knoten = 0;  // 0: free
+    uint32_t laenge = 0;
+  };
+  bool gueltig = false;
+  std::vector<PLATZ> plaetze;  // a power of two
+  std::size_t belegt = 0;
+};
+
 // Only the used part of the area is held in memory; the logical area size
 // (the field at BLOCK_GEBIETSGROESSE) decides when the area grows, while the
-// vector behind it may grow faster.
+// vector behind it may grow faster. Whoever changes the links of the block
+// other than through EINFUEGEN_WORT drops the index (VERWERFEN_INDEX).
 struct WORTBASIS {
   std::vector<unsigned char> block;
+  mutable WORTINDEX index;
 };
 
 inline uint32_t LESEN_U32(const unsigned char* p) {
@@ -90,6 +111,9 @@ inline const unsigned char* KNOTEN(const WORTBASIS& b, int32_t o) {
 
 // An empty base of the given area size: root 0, STEMPEL 0, used end 16.
 void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse);
+
+// Forgets the index; the next lookup builds it anew from the block.
+inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
 
 // The node of the word's last character, 0 when the path is missing.
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort);
