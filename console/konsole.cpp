@@ -96,7 +96,10 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   }
 
   std::string antwort;
-  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER);
+  // The rest of an over-long hidden answer was typed invisibly too: it must
+  // not become the next answer, which is shown and logged.
+  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER,
+                                       form == FRAGEFORM::VERDECKT);
   if (form == FRAGEFORM::VERDECKT) PLATTFORM_ECHO_EIN();
   TASTATURPUFFER = antwort;
   RESTZEILEN = SEITENZEILEN;
