@@ -38,7 +38,9 @@ void protokoll_text(std::string_view text) {
 }
 
 void seitenpruefung() {
-  if (ZEILE_OFFEN) return;
+  // A count at 0 or below never reaches 0 again (z=0: no page prompts), so
+  // it is left as it is rather than run past the lowest number.
+  if (ZEILE_OFFEN || RESTZEILEN <= 0) return;
   RESTZEILEN = RESTZEILEN - 1;
   if (RESTZEILEN != 0) return;
   RESTZEILEN = SEITENZEILEN;
