@@ -38,7 +38,9 @@ void protokoll_text(std::string_view text) {
 }
 
 void seitenpruefung() {
-  if (ZEILE_OFFEN) return;
+  // A count at 0 or below never reaches 0 again (z=0: no page prompts), so
+  // it is left as it is rather than run past the lowest number.
+  if (ZEILE_OFFEN || RESTZEILEN <= 0) return;
   RESTZEILEN = RESTZEILEN - 1;
   if (RESTZEILEN != 0) return;
   RESTZEILEN = SEITENZEILEN;
@@ -98,7 +100,10 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   }
 
   std::string antwort;
-  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER);
+  // The rest of an over-long hidden answer was typed invisibly too: it must
+  // not become the next answer, which is shown and logged.
+  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER,
+                                       form == FRAGEFORM::VERDECKT);
   if (form == FRAGEFORM::VERDECKT) PLATTFORM_ECHO_EIN();
   TASTATURPUFFER = antwort;
   RESTZEILEN = SEITENZEILEN;

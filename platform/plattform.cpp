@@ -197,7 +197,8 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes) {
   }
 }
 
-bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens) {
+bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
+                           bool rest_verwerfen) {
   zeile.clear();
   nachlesen(hoechstens);
   if (lesepuffer.empty() && eingabe_zu_ende) return false;
@@ -207,7 +208,10 @@ bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens) {
     --inhalt;
   if (inhalt > hoechstens) {
     zeile.assign(lesepuffer, 0, hoechstens);
-    lesepuffer.erase(0, hoechstens);
+    if (!rest_verwerfen)
+      lesepuffer.erase(0, hoechstens);
+    else  // the buffer holds the whole line up to its end (nachlesen)
+      lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);
   } else {
     zeile.assign(lesepuffer, 0, inhalt);
     lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);

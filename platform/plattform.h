@@ -21,8 +21,10 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes);
 
 // Reads the next line of standard input, at most `hoechstens` bytes of it;
 // the line end (LF or CR LF) is removed, the rest of a longer line stays for
-// the next call. Returns false at end of input (nothing read).
-bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens);
+// the next call, or is dropped with `rest_verwerfen`. Returns false at end
+// of input (nothing read).
+bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
+                           bool rest_verwerfen = false);
 
 // Terminal echo off while a hidden answer is typed (only on a terminal).
 void PLATTFORM_ECHO_AUS();

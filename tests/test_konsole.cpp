@@ -116,6 +116,15 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
 }
 
+TEST_F(KonsoleTest, RestOfAnOverlongHiddenAnswerIsNeverTheNextAnswer) {
+  tippen(std::string(300, 'p') + "GEHEIM\r\nja\n");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
+  EXPECT_EQ(EINGABE, std::string(100, 'p'));
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Weiter? "}, FRAGEFORM::GLEICHE_ZEILE, true);
+  EXPECT_EQ(EINGABE, "ja");
+  EXPECT_EQ(bildschirm.find("GEHEIM"), std::string::npos);
+}
+
 TEST(KonsoleEnde, SlashStarAndEndOfInputStopWithStatus232) {
   for (const char* antwort : {"/*\n", "/*abc\n", ""}) {
     auto fragen = [antwort] {

@@ -217,6 +217,11 @@ TEST_F(ParameterTest, FileLinesGiveSettingsAndMessages) {
          EXPECT_EQ(SEITENZEILEN, 24);
          EXPECT_EQ(RESTZEILEN, 24);
        }},
+      {"lowest page lines, then more messages", "z=-2147483648\r\nab\r\n",
+       {M(92, " ab!"), M(142)}, false, [] {
+         EXPECT_EQ(SEITENZEILEN, 24);
+         EXPECT_EQ(RESTZEILEN, 24);
+       }},
       {"the last line wins", "s=erster\r\ns=zweiter\r\nt=3\r\nt=5\r\n", {}, false, [] {
          EXPECT_EQ(PARAMETER.SERVER, "zweiter");
          EXPECT_EQ(PARAMETER.SPUR_AB, 5);
