@@ -185,6 +185,12 @@ std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz) {
   return aus;
 }
 
+std::string PLATTFORM_GETIPPT(std::string_view utf8) {
+  // The keyboard types code page 850 whatever the screen shows: c=iso only
+  // converts output, and the password is converted from 850 later on.
+  return PLATTFORM_VON_UTF8(utf8, ZEICHENSATZ::CP850);
+}
+
 void PLATTFORM_AUSGEBEN(std::string_view bytes) {
   if (umgeleitete_ausgabe != nullptr) {
     umgeleitete_ausgabe->append(bytes);
@@ -218,7 +224,7 @@ bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
   }
   if (umgeleitete_ausgabe == nullptr && vorgegebene_eingabe == nullptr &&
       isatty(0) && ist_utf8_terminal())
-    zeile = PLATTFORM_VON_UTF8(zeile, zeichensatz);
+    zeile = PLATTFORM_GETIPPT(zeile);
   return true;
 }
 

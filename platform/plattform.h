@@ -16,6 +16,9 @@ namespace kolvenix {
 enum class ZEICHENSATZ { CP850, ISO8859_1 };
 void PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ satz);
 
+// What was typed at a UTF-8 terminal, as the program's bytes.
+std::string PLATTFORM_GETIPPT(std::string_view utf8);
+
 // One write(2) of the whole text to standard output.
 void PLATTFORM_AUSGEBEN(std::string_view bytes);
 

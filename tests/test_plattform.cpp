@@ -72,6 +72,16 @@ TEST(Utf8, CodePageBytesRoundTrip) {
   EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", ZEICHENSATZ::ISO8859_1), "\xC3\xA4");
 }
 
+// Typing is code page 850 also while the screen shows ISO 8859-1, so a
+// password typed in a c=iso cycle is not converted twice.
+TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
+  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1}) {
+    PLATTFORM_ZEICHENSATZ_SETZEN(satz);
+    EXPECT_EQ(PLATTFORM_GETIPPT("h\xC3\xA4nsel"), "h\x84nsel");
+  }
+  PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+}
+
 TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
   namespace fs = std::filesystem;
   fs::path ordner = fs::temp_directory_path() / ("kx-plat-" + std::to_string(getpid()));
