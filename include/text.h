@@ -39,6 +39,16 @@ inline bool GLEICH(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Takes the next line off the front of a file's text: LF or CR LF ends it,
+// a last line without a line end counts too.
+inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
+  std::size_t ende = rest.find('\n');
+  std::string_view zeile = rest.substr(0, ende);
+  rest = ende == std::string_view::npos ? std::string_view() : rest.substr(ende + 1);
+  if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+  return zeile;
+}
+
 // A number as the program writes it into texts: decimal, no blanks, no
 // leading zeros, "-" before a negative value.
 inline std::string ZAHL(int64_t wert) { return std::to_string(wert); }

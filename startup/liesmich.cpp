@@ -55,10 +55,7 @@ void ZEIGEN_LIESMICH() {
     if (!PLATTFORM_DATEI_LESEN(name, inhalt)) return;
     std::string_view rest = inhalt;
     while (!rest.empty()) {
-      std::size_t ende = rest.find('\n');
-      std::string_view zeile = rest.substr(0, ende);
-      rest = ende == std::string_view::npos ? std::string_view() : rest.substr(ende + 1);
-      if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+      std::string_view zeile = NAECHSTE_ZEILE(rest);
       // A line longer than a readme line goes on in the next screen line,
       // so nothing of it is lost.
       do {

@@ -166,10 +166,7 @@ void datei_lesen(const std::string& name, LESESTAND& stand) {
   // never read as a line of its own. CR LF and LF both end a line.
   std::string_view rest = inhalt;
   while (!rest.empty()) {
-    std::size_t ende = rest.find('\n');
-    std::string_view zeile = rest.substr(0, ende);
-    rest = ende == std::string_view::npos ? std::string_view() : rest.substr(ende + 1);
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    std::string_view zeile = NAECHSTE_ZEILE(rest);
     zeile_auswerten(zeile, stand);
   }
 }
