@@ -201,27 +201,56 @@ int32_t NACHSCHLAGEN(const WORTINDEX& x, const unsigned char* z, std::size_t n) 
   return 0;
 }
 
-// Every node the sibling walk can reach by a path of up to 16 characters.
-// In each list the walk for a byte takes the first node with that byte
-// before any node with a greater one; in an ordered list that is simply
-// the node with the byte, and no other node is ever reached.
-void EINTRAGEN_TEILBAUM(const WORTBASIS& b, WORTINDEX& x, int32_t liste,
-                        unsigned char* pfad, std::size_t tiefe) {
-  if (tiefe >= WORTINDEX::PFAD) return;
-  int maximum = -1;
-  for (int32_t o = liste; o != 0;) {
-    const unsigned char* k = KNOTEN(b, o);
-    if (k[K_ZEICHEN] > maximum) {
-      maximum = k[K_ZEICHEN];
-      pfad[tiefe] = k[K_ZEICHEN];
-      PLATZ p = SCHLUESSEL_VON(pfad, tiefe + 1);
-      p.knoten = o;
-      EINTRAGEN(x, p);
-      EINTRAGEN_TEILBAUM(b, x, LESEN_I32(k + K_KIND), pfad, tiefe + 1);
-    }
-    o = LESEN_I32(k + K_BRUDER);
+// The build of the index: the slots and the nodes lie scattered in memory,
+// so every entry waits in a short queue while its slot is fetched ahead,
+// and the walk asks for the child and the sibling of a node before it
+// needs them. The entries go in in the order they are found.
+struct AUFBAU {
+  static constexpr std::size_t VORLAUF = 16;  // a power of two
+  const WORTBASIS& b;
+  WORTINDEX& x;
+  PLATZ warten[VORLAUF];
+  std::size_t anzahl = 0;  // entries found so far
+
+  void aufnehmen(const PLATZ& p) {
+    PLATZ& frei = warten[anzahl % VORLAUF];
+    if (anzahl >= VORLAUF) EINTRAGEN(x, frei);
+    frei = p;
+    __builtin_prefetch(&x.plaetze[STREUUNG(p) & (x.plaetze.size() - 1)], 1);
+    ++anzahl;
   }
-}
+  void abschliessen() {
+    for (std::size_t i = anzahl > VORLAUF ? anzahl - VORLAUF : 0; i < anzahl; ++i)
+      EINTRAGEN(x, warten[i % VORLAUF]);
+  }
+
+  // Every node the sibling walk can reach by a path of up to 16
+  // characters. In each list the walk for a byte takes the first node with
+  // that byte before any node with a greater one; in an ordered list that
+  // is simply the node with the byte, and no other node is ever reached.
+  void teilbaum(int32_t liste, unsigned char* pfad, std::size_t tiefe) {
+    if (tiefe >= WORTINDEX::PFAD) return;
+    int maximum = -1;
+    for (int32_t o = liste; o != 0;) {
+      const unsigned char* k = KNOTEN(b, o);
+      const int32_t kind = LESEN_I32(k + K_KIND);
+      const int32_t bruder = LESEN_I32(k + K_BRUDER);
+      if (bruder != 0) __builtin_prefetch(KNOTEN(b, bruder));
+      if (k[K_ZEICHEN] > maximum) {
+        maximum = k[K_ZEICHEN];
+        pfad[tiefe] = k[K_ZEICHEN];
+        PLATZ p = SCHLUESSEL_VON(pfad, tiefe + 1);
+        p.knoten = o;
+        aufnehmen(p);
+        if (kind != 0) {
+          __builtin_prefetch(KNOTEN(b, kind));
+          teilbaum(kind, pfad, tiefe + 1);
+        }
+      }
+      o = bruder;
+    }
+  }
+};
 
 WORTINDEX& INDEX(const WORTBASIS& b) {
   WORTINDEX& x = b.index;
@@ -232,7 +261,9 @@ WORTINDEX& INDEX(const WORTBASIS& b) {
   x.plaetze.assign(groesse, PLATZ{});
   x.belegt = 0;
   unsigned char pfad[WORTINDEX::PFAD];
-  EINTRAGEN_TEILBAUM(b, x, WURZEL(b), pfad, 0);
+  AUFBAU aufbau{b, x, {}, 0};
+  aufbau.teilbaum(WURZEL(b), pfad, 0);
+  aufbau.abschliessen();
   x.gueltig = true;
   return x;
 }
@@ -254,6 +285,14 @@ int32_t WANDERN(const WORTBASIS& b, int32_t o, std::string_view rest) {
 }
 
 }  // namespace
+
+void VORAUSLADEN_WORT(const WORTBASIS& b, std::string_view wort) {
+  if (wort.empty()) return;
+  const WORTINDEX& x = INDEX(b);
+  const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
+  const PLATZ schluessel = SCHLUESSEL_VON(z, std::min(wort.size(), WORTINDEX::PFAD));
+  __builtin_prefetch(&x.plaetze[STREUUNG(schluessel) & (x.plaetze.size() - 1)]);
+}
 
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
   if (wort.empty()) return WURZEL(b);

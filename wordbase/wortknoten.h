@@ -117,6 +117,13 @@ inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
 
 // The node of the word's last character, 0 when the path is missing.
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort);
+// Only asks the memory for what SUCHEN_WORT of the word reads first (and
+// builds the index when it is missing); it finds nothing. A caller with
+// many words does this some words ahead, so the lookups do not wait.
+void VORAUSLADEN_WORT(const WORTBASIS& b, std::string_view wort);
+inline void VORAUSLADEN_KNOTEN(const WORTBASIS& b, int32_t o) {
+  __builtin_prefetch(KNOTEN(b, o));
+}
 
 // The insertion walk: the node of the word's last character, the missing
 // nodes created (the area grows when it is full). Location of the caller.
