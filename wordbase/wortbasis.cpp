@@ -258,6 +258,11 @@ WORTINDEX& INDEX(const WORTBASIS& b) {
   std::size_t groesse = 1024;
   const std::size_t knoten = static_cast<std::size_t>(BELEGT(b) / KNOTENGROESSE);
   while (groesse * 7 < knoten * 10) groesse *= 2;
+  if (x.plaetze.capacity() < groesse) {
+    std::vector<PLATZ>().swap(x.plaetze);
+    x.plaetze.reserve(groesse);
+    PLATTFORM_GROSSE_SEITEN(x.plaetze.data(), groesse * sizeof(PLATZ));
+  }
   x.plaetze.assign(groesse, PLATZ{});
   x.belegt = 0;
   unsigned char pfad[WORTINDEX::PFAD];
@@ -376,6 +381,8 @@ bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
       delete b;
       return false;
     }
+    b->block.reserve(abbild.size());
+    PLATTFORM_GROSSE_SEITEN(b->block.data(), abbild.size());
     b->block.assign(abbild.begin(), abbild.end());
     VERWERFEN_INDEX(*b);
     SCHREIBEN_I32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));
