@@ -166,6 +166,23 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
   }
 }
 
+// Only what the root reaches must be a tree: nodes outside it may link into
+// it, even to the root, and the file is still taken.
+TEST_F(Speicher, NodesOutsideTheTreeMayLinkIntoIt) {
+  std::vector<KN> k(6);
+  k[0] = {OFFSET(1), 0, 'a'};
+  k[1] = {OFFSET(2), 0, 'b'};
+  k[2] = {OFFSET(3), 0, 'c'};
+  k[3] = {0, OFFSET(4), 'd', 0x80, 0.7f, 0, 1, 1};
+  k[4] = {0, 0, 'e', 0x80, 0.2f, 1, 0, 2};
+  for (int32_t ziel : {OFFSET(3), OFFSET(0)}) {
+    k[5] = {ziel, ziel, 'x'};
+    ASSERT_EQ(oeffnen(ABBILD(OFFSET(0), 100000, 2, k)), 0) << ziel;
+    EXPECT_EQ(SUCHEN_WORT(*basis, "abce"), OFFSET(4)) << ziel;
+    EXPECT_EQ(SUCHEN_WORT(*basis, "x"), 0) << ziel;
+  }
+}
+
 TEST_F(Speicher, WithdrawnWordMayHaveNoCountsAndTheStampMayBeHigh) {
   std::vector<KN> k(1);
   k[0] = {0, 0, 'a', 0xC0, 0.7f, 0, 0, 1};

@@ -102,12 +102,23 @@ bool ABBILD_GUELTIG(std::string_view a) {
   if (wurzel != 0 && !IST_KNOTEN(wurzel, belegt)) return false;
 
   const int64_t anzahl = (belegt - GEBIETSKOPF) / KNOTENGROESSE;
+  auto nummer = [](int32_t o) {
+    return static_cast<std::size_t>((o - GEBIETSKOPF) / KNOTENGROESSE);
+  };
+  // How often each node is named by a link (0, 1, or 2 for "more").
+  std::vector<uint8_t> verweise(static_cast<std::size_t>(anzahl), 0);
+  auto zaehlen = [&](int32_t o) {
+    uint8_t& v = verweise[nummer(o)];
+    if (v < 2) ++v;
+  };
   for (int64_t i = 0; i < anzahl; ++i) {
     std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + GEBIETSKOPF + i * KNOTENGROESSE);
     int32_t kind = u(k + K_KIND);
     int32_t bruder = u(k + K_BRUDER);
     if (kind != 0 && !IST_KNOTEN(kind, belegt)) return false;
     if (bruder != 0 && !IST_KNOTEN(bruder, belegt)) return false;
+    if (kind != 0) zaehlen(kind);
+    if (bruder != 0) zaehlen(bruder);
     unsigned char marke = static_cast<unsigned char>(a[k + K_MARKE]);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
     // Such a word would be rated with a share of 0 / 0.
@@ -118,14 +129,27 @@ bool ABBILD_GUELTIG(std::string_view a) {
     if (s < 0 || s > stempel) return false;
   }
 
-  // Every node reached at most once: no cycle, no shared subtree.
+  // Every node reached at most once: no cycle, no shared subtree. When no
+  // node is named twice and nothing names the root, that holds already: a
+  // node reached twice from the root, or a cycle reached from it, needs a
+  // node with two links to it. Only otherwise does the walk decide (nodes
+  // that the root does not reach may share what they like).
+  if (wurzel == 0 || verweise[nummer(wurzel)] == 0) {
+    bool einfach = true;
+    for (uint8_t v : verweise)
+      if (v > 1) {
+        einfach = false;
+        break;
+      }
+    if (einfach) return true;
+  }
   std::vector<bool> gesehen(static_cast<std::size_t>(anzahl), false);
   std::vector<int32_t> stapel;
   if (wurzel != 0) stapel.push_back(wurzel);
   while (!stapel.empty()) {
     int32_t o = stapel.back();
     stapel.pop_back();
-    std::size_t nr = static_cast<std::size_t>((o - GEBIETSKOPF) / KNOTENGROESSE);
+    std::size_t nr = nummer(o);
     if (gesehen[nr]) return false;
     gesehen[nr] = true;
     std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + o);
