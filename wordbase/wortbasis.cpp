@@ -1,6 +1,7 @@
 #include "wordbase/wortbasis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "platform/plattform.h"
 #include "startup/parameter.h"
 #include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
 
 namespace kolvenix {
 
@@ -172,32 +174,69 @@ namespace {
 
 using PLATZ = WORTINDEX::PLATZ;
 
+// The 6-bit code of a byte the index holds, 0 for any other: the
+// characters the splitter leaves in a word, and the digits.
+constexpr std::array<uint8_t, 256> CODE = [] {
+  std::array<uint8_t, 256> t{};
+  uint8_t naechster = 1;
+  for (int c = 1; c < 256; ++c)
+    if (zerleger::KLEIN_WORTZEICHEN[c] == c || (c >= '0' && c <= '9')) t[c] = naechster++;
+  return t;
+}();
+static_assert(CODE['9'] != 0 && CODE[0xFC] != 0, "codes for digits and words");
+constexpr int CODEBITS = 6;
+constexpr int HINTEN_BITS = 6 * CODEBITS;  // characters 11 to 16 in `hinten`
+constexpr uint64_t PFADMASKE = (uint64_t{1} << HINTEN_BITS) - 1;
+// The node numbers of any area fit the bits above the path: an area is
+// below 2 GB, so a number below 2^27.
+static_assert((int64_t{1} << 31) / KNOTENGROESSE < (int64_t{1} << (64 - HINTEN_BITS)) - 1);
+
+// How many of the first n bytes the index can hold, counted from the first.
+std::size_t INDEXIERBAR(const unsigned char* z, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && CODE[z[i]] != 0) ++i;
+  return i;
+}
+
+// The key of a path of 1 to 16 bytes that all have a code.
 PLATZ SCHLUESSEL_VON(const unsigned char* z, std::size_t n) {
-  unsigned char feld[WORTINDEX::PFAD] = {};
-  std::memcpy(feld, z, n);
   PLATZ p;
-  std::memcpy(&p.pfad1, feld, 8);
-  std::memcpy(&p.pfad2, feld + 8, 8);
-  p.laenge = static_cast<uint32_t>(n);
+  for (std::size_t i = 0; i < n && i < 10; ++i)
+    p.vorn |= static_cast<uint64_t>(CODE[z[i]]) << (CODEBITS * i);
+  for (std::size_t i = 10; i < n; ++i)
+    p.hinten |= static_cast<uint64_t>(CODE[z[i]]) << (CODEBITS * (i - 10));
   return p;
 }
 
+PLATZ MIT_KNOTEN(PLATZ p, int32_t o) {
+  const uint64_t nummer = static_cast<uint64_t>((o - GEBIETSKOPF) / KNOTENGROESSE) + 1;
+  p.hinten |= nummer << HINTEN_BITS;
+  return p;
+}
+
+bool IN_GEBRAUCH(const PLATZ& p) { return (p.hinten >> HINTEN_BITS) != 0; }
+
+int32_t KNOTEN_VON(const PLATZ& p) {
+  const uint64_t nummer = p.hinten >> HINTEN_BITS;
+  return static_cast<int32_t>(GEBIETSKOPF + (nummer - 1) * KNOTENGROESSE);
+}
+
 std::size_t STREUUNG(const PLATZ& p) {
-  uint64_t h = p.pfad1 * 0x9E3779B97F4A7C15ull;
-  h ^= (p.pfad2 + p.laenge) * 0xC2B2AE3D27D4EB4Full;
+  uint64_t h = p.vorn * 0x9E3779B97F4A7C15ull;
+  h ^= ((p.hinten & PFADMASKE) + 1) * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
   return static_cast<std::size_t>(h * 0x165667B19E3779F9ull >> 32);
 }
 
 bool GLEICHER_PFAD(const PLATZ& a, const PLATZ& b) {
-  return a.pfad1 == b.pfad1 && a.pfad2 == b.pfad2 && a.laenge == b.laenge;
+  return a.vorn == b.vorn && ((a.hinten ^ b.hinten) & PFADMASKE) == 0;
 }
 
 // The slot of the path: its own, or the free one where it would go.
 PLATZ& PLATZ_VON(std::vector<PLATZ>& plaetze, const PLATZ& schluessel) {
   const std::size_t maske = plaetze.size() - 1;
   std::size_t i = STREUUNG(schluessel) & maske;
-  while (plaetze[i].knoten != 0 && !GLEICHER_PFAD(plaetze[i], schluessel))
+  while (IN_GEBRAUCH(plaetze[i]) && !GLEICHER_PFAD(plaetze[i], schluessel))
     i = (i + 1) & maske;
   return plaetze[i];
 }
@@ -206,11 +245,11 @@ void EINTRAGEN(WORTINDEX& x, PLATZ neu) {
   if ((x.belegt + 1) * 10 > x.plaetze.size() * 7) {
     std::vector<PLATZ> gross(x.plaetze.size() * 2);
     for (const PLATZ& p : x.plaetze)
-      if (p.knoten != 0) PLATZ_VON(gross, p) = p;
+      if (IN_GEBRAUCH(p)) PLATZ_VON(gross, p) = p;
     x.plaetze.swap(gross);
   }
   PLATZ& p = PLATZ_VON(x.plaetze, neu);
-  if (p.knoten == 0) ++x.belegt;
+  if (!IN_GEBRAUCH(p)) ++x.belegt;
   p = neu;
 }
 
@@ -218,8 +257,8 @@ int32_t NACHSCHLAGEN(const WORTINDEX& x, const unsigned char* z, std::size_t n) 
   const PLATZ schluessel = SCHLUESSEL_VON(z, n);
   const std::size_t maske = x.plaetze.size() - 1;
   std::size_t i = STREUUNG(schluessel) & maske;
-  while (x.plaetze[i].knoten != 0) {
-    if (GLEICHER_PFAD(x.plaetze[i], schluessel)) return x.plaetze[i].knoten;
+  while (IN_GEBRAUCH(x.plaetze[i])) {
+    if (GLEICHER_PFAD(x.plaetze[i], schluessel)) return KNOTEN_VON(x.plaetze[i]);
     i = (i + 1) & maske;
   }
   return 0;
@@ -260,12 +299,16 @@ struct AUFBAU {
       const int32_t kind = LESEN_I32(k + K_KIND);
       const int32_t bruder = LESEN_I32(k + K_BRUDER);
       if (bruder != 0) __builtin_prefetch(KNOTEN(b, bruder));
+      // A byte without a code ranks in its list all the same, but no path
+      // through it is held.
       if (k[K_ZEICHEN] > maximum) {
         maximum = k[K_ZEICHEN];
+        if (CODE[k[K_ZEICHEN]] == 0) {
+          o = bruder;
+          continue;
+        }
         pfad[tiefe] = k[K_ZEICHEN];
-        PLATZ p = SCHLUESSEL_VON(pfad, tiefe + 1);
-        p.knoten = o;
-        aufnehmen(p);
+        aufnehmen(MIT_KNOTEN(SCHLUESSEL_VON(pfad, tiefe + 1), o));
         if (kind != 0) {
           __builtin_prefetch(KNOTEN(b, kind));
           teilbaum(kind, pfad, tiefe + 1);
@@ -316,22 +359,24 @@ int32_t WANDERN(const WORTBASIS& b, int32_t o, std::string_view rest) {
 }  // namespace
 
 void VORAUSLADEN_WORT(const WORTBASIS& b, std::string_view wort) {
-  if (wort.empty()) return;
   const WORTINDEX& x = INDEX(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
-  const PLATZ schluessel = SCHLUESSEL_VON(z, std::min(wort.size(), WORTINDEX::PFAD));
-  __builtin_prefetch(&x.plaetze[STREUUNG(schluessel) & (x.plaetze.size() - 1)]);
+  const std::size_t n = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
+  if (n == 0) return;
+  __builtin_prefetch(&x.plaetze[STREUUNG(SCHLUESSEL_VON(z, n)) & (x.plaetze.size() - 1)]);
 }
 
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
   if (wort.empty()) return WURZEL(b);
   const WORTINDEX& x = INDEX(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
-  if (wort.size() <= WORTINDEX::PFAD) return NACHSCHLAGEN(x, z, wort.size());
-  // Longer paths are not indexed: the walk goes on from the 16th node.
-  const int32_t o = NACHSCHLAGEN(x, z, WORTINDEX::PFAD);
-  if (o == 0) return 0;
-  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(WORTINDEX::PFAD));
+  // The longest path the index can hold; the walk goes on from its node
+  // (past 16 characters, or from a byte without a code).
+  const std::size_t n = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
+  if (n == 0) return WANDERN(b, WURZEL(b), wort);
+  const int32_t o = NACHSCHLAGEN(x, z, n);
+  if (o == 0 || n == wort.size()) return o;
+  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(n));
 }
 
 int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
@@ -339,7 +384,8 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   // The longest indexed path the word begins with: the walk would take
   // the same nodes and create nothing there.
-  std::size_t i = std::min(wort.size(), WORTINDEX::PFAD);
+  const std::size_t haltbar = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
+  std::size_t i = haltbar;
   int32_t knoten = 0;
   for (; i > 0; --i)
     if ((knoten = NACHSCHLAGEN(x, z, i)) != 0) break;
@@ -365,11 +411,7 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
       SCHREIBEN_I32(&b.block[vor], knoten);
       // The new node stands before every greater byte of its list, so the
       // walk finds it from now on.
-      if (i < WORTINDEX::PFAD) {
-        PLATZ p = SCHLUESSEL_VON(z, i + 1);
-        p.knoten = knoten;
-        EINTRAGEN(x, p);
-      }
+      if (i < haltbar) EINTRAGEN(x, MIT_KNOTEN(SCHLUESSEL_VON(z, i + 1), knoten));
     }
     verweis = static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
   }

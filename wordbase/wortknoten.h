@@ -40,14 +40,14 @@ inline constexpr uint8_t MARKE_ZURUECKGENOMMEN = 0x40;
 // table from the path of every node (up to 16 characters) to the node, so
 // that a lookup costs one probe instead of a sibling walk per character. It
 // names the very node the walk would find; an empty index is built from the
-// block on first use.
+// block on first use. A slot holds the path in 6 bits a character, which
+// covers the characters words are made of; a path with any other byte is
+// not held, and its lookup walks.
 struct WORTINDEX {
   static constexpr std::size_t PFAD = 16;
   struct PLATZ {
-    uint64_t pfad1 = 0;  // the path's bytes, zero-padded
-    uint64_t pfad2 = 0;
-    int32_t knoten = 0;  // 0: free
-    uint32_t laenge = 0;
+    uint64_t vorn = 0;    // characters 1 to 10
+    uint64_t hinten = 0;  // characters 11 to 16, above them the node (0: free)
   };
   bool gueltig = false;
   std::vector<PLATZ> plaetze;  // a power of two
