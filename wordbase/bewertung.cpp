@@ -71,6 +71,7 @@ float BEWERTEN(WORTBASIS& b, int32_t o) {
 
 // A word of the text with the node its lookup found.
 struct GELESENES_WORT {
+  SUCHE suche;
   int32_t knoten = 0;
   uint8_t laenge = 0;
   char wort[WORTLAENGE];
@@ -200,18 +201,21 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
         const std::size_t n = WOERTER.size();
         MIT_FEHLERBEHANDLUNG(749, [&] {
           for (std::size_t i = 0; i < std::min(n, VORLAUF_INDEX); ++i)
-            VORAUSLADEN_WORT(b, WOERTER[i].text());
+            SUCHE_VORBEREITEN(b, WOERTER[i].text(), WOERTER[i].suche);
           for (std::size_t i = 0; i < std::min(n, VORLAUF_KNOTEN); ++i) {
-            WOERTER[i].knoten = SUCHEN_WORT(b, WOERTER[i].text());
+            WOERTER[i].knoten = SUCHEN_VORBEREITET(b, WOERTER[i].text(), WOERTER[i].suche);
             if (WOERTER[i].knoten != 0) VORAUSLADEN_KNOTEN(b, WOERTER[i].knoten);
           }
         });
         for (std::size_t i = 0; i < n; ++i) {
           MIT_FEHLERBEHANDLUNG(749, [&] {
-            if (i + VORLAUF_INDEX < n) VORAUSLADEN_WORT(b, WOERTER[i + VORLAUF_INDEX].text());
+            if (i + VORLAUF_INDEX < n) {
+              GELESENES_WORT& voraus = WOERTER[i + VORLAUF_INDEX];
+              SUCHE_VORBEREITEN(b, voraus.text(), voraus.suche);
+            }
             if (i + VORLAUF_KNOTEN < n) {
               GELESENES_WORT& spaeter = WOERTER[i + VORLAUF_KNOTEN];
-              spaeter.knoten = SUCHEN_WORT(b, spaeter.text());
+              spaeter.knoten = SUCHEN_VORBEREITET(b, spaeter.text(), spaeter.suche);
               if (spaeter.knoten != 0) VORAUSLADEN_KNOTEN(b, spaeter.knoten);
             }
           });

@@ -191,21 +191,31 @@ constexpr uint64_t PFADMASKE = (uint64_t{1} << HINTEN_BITS) - 1;
 // below 2 GB, so a number below 2^27.
 static_assert((int64_t{1} << 31) / KNOTENGROESSE < (int64_t{1} << (64 - HINTEN_BITS)) - 1);
 
-// How many of the first n bytes the index can hold, counted from the first.
-std::size_t INDEXIERBAR(const unsigned char* z, std::size_t n) {
+// The key of a path with one more byte (its code) at place `stelle`.
+PLATZ MIT_ZEICHEN(PLATZ p, std::size_t stelle, uint8_t code) {
+  if (stelle < 10)
+    p.vorn |= static_cast<uint64_t>(code) << (CODEBITS * stelle);
+  else
+    p.hinten |= static_cast<uint64_t>(code) << (CODEBITS * (stelle - 10));
+  return p;
+}
+
+// The keys of the paths of the first 1, 2, ... bytes of z, as far as the
+// bytes have codes (at most n); returns how many.
+std::size_t PRAEFIXE(const unsigned char* z, std::size_t n, PLATZ* schluessel) {
+  PLATZ p;
   std::size_t i = 0;
-  while (i < n && CODE[z[i]] != 0) ++i;
+  for (; i < n && CODE[z[i]] != 0; ++i) schluessel[i] = p = MIT_ZEICHEN(p, i, CODE[z[i]]);
   return i;
 }
 
-// The key of a path of 1 to 16 bytes that all have a code.
-PLATZ SCHLUESSEL_VON(const unsigned char* z, std::size_t n) {
-  PLATZ p;
-  for (std::size_t i = 0; i < n && i < 10; ++i)
-    p.vorn |= static_cast<uint64_t>(CODE[z[i]]) << (CODEBITS * i);
-  for (std::size_t i = 10; i < n; ++i)
-    p.hinten |= static_cast<uint64_t>(CODE[z[i]]) << (CODEBITS * (i - 10));
-  return p;
+// The key of the longest path of the first n bytes the index can hold,
+// and its length.
+std::size_t LAENGSTER_SCHLUESSEL(const unsigned char* z, std::size_t n, PLATZ& p) {
+  p = PLATZ{};
+  std::size_t i = 0;
+  for (; i < n && CODE[z[i]] != 0; ++i) p = MIT_ZEICHEN(p, i, CODE[z[i]]);
+  return i;
 }
 
 PLATZ MIT_KNOTEN(PLATZ p, int32_t o) {
@@ -253,8 +263,7 @@ void EINTRAGEN(WORTINDEX& x, PLATZ neu) {
   p = neu;
 }
 
-int32_t NACHSCHLAGEN(const WORTINDEX& x, const unsigned char* z, std::size_t n) {
-  const PLATZ schluessel = SCHLUESSEL_VON(z, n);
+int32_t NACHSCHLAGEN(const WORTINDEX& x, const PLATZ& schluessel) {
   const std::size_t maske = x.plaetze.size() - 1;
   std::size_t i = STREUUNG(schluessel) & maske;
   while (IN_GEBRAUCH(x.plaetze[i])) {
@@ -291,7 +300,7 @@ struct AUFBAU {
   // characters. In each list the walk for a byte takes the first node with
   // that byte before any node with a greater one; in an ordered list that
   // is simply the node with the byte, and no other node is ever reached.
-  void teilbaum(int32_t liste, unsigned char* pfad, std::size_t tiefe) {
+  void teilbaum(int32_t liste, const PLATZ& eltern, std::size_t tiefe) {
     if (tiefe >= WORTINDEX::PFAD) return;
     int maximum = -1;
     for (int32_t o = liste; o != 0;) {
@@ -307,8 +316,8 @@ struct AUFBAU {
           o = bruder;
           continue;
         }
-        pfad[tiefe] = k[K_ZEICHEN];
-        aufnehmen(MIT_KNOTEN(SCHLUESSEL_VON(pfad, tiefe + 1), o));
+        const PLATZ pfad = MIT_ZEICHEN(eltern, tiefe, CODE[k[K_ZEICHEN]]);
+        aufnehmen(MIT_KNOTEN(pfad, o));
         if (kind != 0) {
           __builtin_prefetch(KNOTEN(b, kind));
           teilbaum(kind, pfad, tiefe + 1);
@@ -332,9 +341,8 @@ WORTINDEX& INDEX(const WORTBASIS& b) {
   }
   x.plaetze.assign(groesse, PLATZ{});
   x.belegt = 0;
-  unsigned char pfad[WORTINDEX::PFAD];
   AUFBAU aufbau{b, x, {}, 0};
-  aufbau.teilbaum(WURZEL(b), pfad, 0);
+  aufbau.teilbaum(WURZEL(b), PLATZ{}, 0);
   aufbau.abschliessen();
   x.gueltig = true;
   return x;
@@ -358,25 +366,30 @@ int32_t WANDERN(const WORTBASIS& b, int32_t o, std::string_view rest) {
 
 }  // namespace
 
-void VORAUSLADEN_WORT(const WORTBASIS& b, std::string_view wort) {
+void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche) {
   const WORTINDEX& x = INDEX(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
-  const std::size_t n = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
-  if (n == 0) return;
-  __builtin_prefetch(&x.plaetze[STREUUNG(SCHLUESSEL_VON(z, n)) & (x.plaetze.size() - 1)]);
+  suche.laenge = LAENGSTER_SCHLUESSEL(z, std::min(wort.size(), WORTINDEX::PFAD), suche.schluessel);
+  if (suche.laenge != 0)
+    __builtin_prefetch(&x.plaetze[STREUUNG(suche.schluessel) & (x.plaetze.size() - 1)]);
+}
+
+int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche) {
+  if (wort.empty()) return WURZEL(b);
+  // The longest path the index can hold; the walk goes on from its node
+  // (past 16 characters, or from a byte without a code).
+  const std::size_t n = suche.laenge;
+  if (n == 0) return WANDERN(b, WURZEL(b), wort);
+  const int32_t o = NACHSCHLAGEN(INDEX(b), suche.schluessel);
+  if (o == 0 || n == wort.size()) return o;
+  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(n));
 }
 
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
-  if (wort.empty()) return WURZEL(b);
-  const WORTINDEX& x = INDEX(b);
+  SUCHE suche;
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
-  // The longest path the index can hold; the walk goes on from its node
-  // (past 16 characters, or from a byte without a code).
-  const std::size_t n = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
-  if (n == 0) return WANDERN(b, WURZEL(b), wort);
-  const int32_t o = NACHSCHLAGEN(x, z, n);
-  if (o == 0 || n == wort.size()) return o;
-  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(n));
+  suche.laenge = LAENGSTER_SCHLUESSEL(z, std::min(wort.size(), WORTINDEX::PFAD), suche.schluessel);
+  return SUCHEN_VORBEREITET(b, wort, suche);
 }
 
 int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
@@ -384,11 +397,12 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   // The longest indexed path the word begins with: the walk would take
   // the same nodes and create nothing there.
-  const std::size_t haltbar = INDEXIERBAR(z, std::min(wort.size(), WORTINDEX::PFAD));
+  PLATZ praefix[WORTINDEX::PFAD];
+  const std::size_t haltbar = PRAEFIXE(z, std::min(wort.size(), WORTINDEX::PFAD), praefix);
   std::size_t i = haltbar;
   int32_t knoten = 0;
   for (; i > 0; --i)
-    if ((knoten = NACHSCHLAGEN(x, z, i)) != 0) break;
+    if ((knoten = NACHSCHLAGEN(x, praefix[i - 1])) != 0) break;
   // `verweis` is the block position of the link that leads to the current
   // list (the root field, or the child field of the parent).
   std::size_t verweis = i == 0 ? static_cast<std::size_t>(BLOCK_WURZEL)
@@ -411,7 +425,7 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
       SCHREIBEN_I32(&b.block[vor], knoten);
       // The new node stands before every greater byte of its list, so the
       // walk finds it from now on.
-      if (i < haltbar) EINTRAGEN(x, MIT_KNOTEN(SCHLUESSEL_VON(z, i + 1), knoten));
+      if (i < haltbar) EINTRAGEN(x, MIT_KNOTEN(praefix[i], knoten));
     }
     verweis = static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
   }

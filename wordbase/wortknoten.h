@@ -117,10 +117,16 @@ inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
 
 // The node of the word's last character, 0 when the path is missing.
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort);
-// Only asks the memory for what SUCHEN_WORT of the word reads first (and
-// builds the index when it is missing); it finds nothing. A caller with
-// many words does this some words ahead, so the lookups do not wait.
-void VORAUSLADEN_WORT(const WORTBASIS& b, std::string_view wort);
+// A lookup in two steps, for a caller with many words: SUCHE_VORBEREITEN
+// takes the word's key and asks the memory for its slot (building the index
+// when it is missing), so that a caller who does this some words ahead
+// does not wait; SUCHEN_VORBEREITET then finds what SUCHEN_WORT finds.
+struct SUCHE {
+  WORTINDEX::PLATZ schluessel;
+  std::size_t laenge = 0;  // characters the key holds
+};
+void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche);
+int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche);
 inline void VORAUSLADEN_KNOTEN(const WORTBASIS& b, int32_t o) {
   __builtin_prefetch(KNOTEN(b, o));
 }
