@@ -107,12 +107,17 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
       std::size_t zu = quelle.find('>', pos);
       // An unclosed "<" is lost; the rest after it is still text.
       if (zu == std::string_view::npos) break;
-      std::string tag = gross(quelle.substr(pos, std::min(zu - pos, LAENGE_TAG)));
-      std::string_view rest = tag;
-      std::string_view name = naechstes_wort(rest).substr(0, LAENGE_WORT);
-      std::string attribute = GEKUERZT(rest, LAENGE_WORT);
+      // Upper case keeps the blanks where they are, so the tag is split
+      // first and only the name and the attributes that count are raised.
+      std::string_view rest = quelle.substr(pos, std::min(zu - pos, LAENGE_TAG));
+      std::string_view roh = naechstes_wort(rest).substr(0, LAENGE_WORT);
+      char feld[LAENGE_WORT];
+      for (std::size_t i = 0; i < roh.size(); ++i)
+        feld[i] = roh[i] >= 'a' && roh[i] <= 'z' ? static_cast<char>(roh[i] - 'a' + 'A') : roh[i];
+      const std::string_view name(feld, roh.size());
+      auto attribute = [&] { return gross(rest.substr(0, LAENGE_WORT)); };
       if (GLEICH(name, "FONT")) {
-        if (attribute.find("#FFFFFF") != std::string::npos) sichtbar = false;
+        if (attribute().find("#FFFFFF") != std::string::npos) sichtbar = false;
       } else if (GLEICH(name, "/FONT") || GLEICH(name, "/STYLE") ||
                  GLEICH(name, "/NOFRAMES")) {
         sichtbar = true;
@@ -121,7 +126,10 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
       } else if (GLEICH(name, "BR")) {
         ANHAENGEN(text, " ", LAENGE_BEWERTUNGSTEXT);
       } else if (GLEICH(name, "A")) {
-        if (sichtbar) ANHAENGEN(text, HREF(attribute), LAENGE_BEWERTUNGSTEXT);
+        if (sichtbar) {
+          std::string a = attribute();
+          ANHAENGEN(text, HREF(a), LAENGE_BEWERTUNGSTEXT);
+        }
       }
       pos = zu + 1;
     }

@@ -132,6 +132,9 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
         SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
         return;
       }
+      // The reader has its own block: a stream buffer would only be one
+      // more copy (and one more allocation a mail).
+      std::setvbuf(SIM.datei, nullptr, _IONBF, 0);
     } else {
       int32_t ergebnis = 0;
       POP3_ANFORDERN_KOPF(VERBINDUNG, nummer, 50, ergebnis);

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -305,6 +306,15 @@ bool PLATTFORM_DATEI_FEHLT(const std::string& pfad) {
   return errno == ENOENT || errno == ENOTDIR;
 }
 
+void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge) {
+  constexpr uintptr_t SEITE = uintptr_t{2} << 20;
+  const uintptr_t a = reinterpret_cast<uintptr_t>(anfang);
+  const uintptr_t von = (a + SEITE - 1) & ~(SEITE - 1);
+  const uintptr_t bis = (a + laenge) & ~(SEITE - 1);
+  // Only a hint: a kernel without large pages keeps the small ones.
+  if (von < bis) ::madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
+}
+
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   inhalt.clear();
   int d = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -313,6 +323,14 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   if (fstat(d, &s) != 0 || !S_ISREG(s.st_mode)) {
     ::close(d);
     return false;
+  }
+  // The whole file is wanted: room for it at once spares the copies and
+  // fresh pages of a text that grows block by block.
+  constexpr off_t VORAB_HOECHSTENS = off_t{1} << 30;
+  if (s.st_size > 0) {
+    const std::size_t groesse = static_cast<std::size_t>(std::min(s.st_size, VORAB_HOECHSTENS));
+    inhalt.reserve(groesse);
+    PLATTFORM_GROSSE_SEITEN(inhalt.data(), groesse);
   }
   char block[65536];
   for (;;) {

@@ -63,6 +63,10 @@ bool PLATTFORM_DATEI_LESBAR(const std::string& pfad);
 // cannot be read).
 bool PLATTFORM_DATEI_FEHLT(const std::string& pfad);
 bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
+// Asks for large memory pages for a big block that is not yet in use (its
+// fresh pages then cost one fault per 2 MB, and random reads fewer address
+// translations); changes nothing else, and may be ignored.
+void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
 // Writes a temporary file in the same folder, flushes and closes it, then
 // renames it over `pfad`; a failure leaves the old file whole.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,

@@ -2,6 +2,8 @@
 // checks of a loaded file and the backup rotation.
 #include "tests/wortbasis_fixture.h"
 
+#include <random>
+
 namespace {
 
 using namespace kolvenix;
@@ -166,6 +168,23 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
   }
 }
 
+// Only what the root reaches must be a tree: nodes outside it may link into
+// it, even to the root, and the file is still taken.
+TEST_F(Speicher, NodesOutsideTheTreeMayLinkIntoIt) {
+  std::vector<KN> k(6);
+  k[0] = {OFFSET(1), 0, 'a'};
+  k[1] = {OFFSET(2), 0, 'b'};
+  k[2] = {OFFSET(3), 0, 'c'};
+  k[3] = {0, OFFSET(4), 'd', 0x80, 0.7f, 0, 1, 1};
+  k[4] = {0, 0, 'e', 0x80, 0.2f, 1, 0, 2};
+  for (int32_t ziel : {OFFSET(3), OFFSET(0)}) {
+    k[5] = {ziel, ziel, 'x'};
+    ASSERT_EQ(oeffnen(ABBILD(OFFSET(0), 100000, 2, k)), 0) << ziel;
+    EXPECT_EQ(SUCHEN_WORT(*basis, "abce"), OFFSET(4)) << ziel;
+    EXPECT_EQ(SUCHEN_WORT(*basis, "x"), 0) << ziel;
+  }
+}
+
 TEST_F(Speicher, WithdrawnWordMayHaveNoCountsAndTheStampMayBeHigh) {
   std::vector<KN> k(1);
   k[0] = {0, 0, 'a', 0xC0, 0.7f, 0, 0, 1};
@@ -292,6 +311,65 @@ TEST_F(Speicher, ListsOutOfOrderAreWalkedAsStored) {
   EXPECT_EQ(EINFUEGEN_WORT(*b, "ba"), OFFSET(4));
   EXPECT_EQ(LESEN_I32(KNOTEN(*b, OFFSET(0)) + K_KIND), OFFSET(4));
   EXPECT_EQ(SUCHEN_WORT(*b, "ba"), OFFSET(4));
+}
+
+// The walk along the stored links, as a lookup must find it.
+int32_t GEWANDERT(const WORTBASIS& b, std::string_view wort) {
+  int32_t liste = WURZEL(b);
+  int32_t o = 0;
+  for (unsigned char c : wort) {
+    o = liste;
+    while (o != 0 && KNOTEN(b, o)[K_ZEICHEN] < c) o = LESEN_I32(KNOTEN(b, o) + K_BRUDER);
+    if (o == 0 || KNOTEN(b, o)[K_ZEICHEN] != c) return 0;
+    liste = LESEN_I32(KNOTEN(b, o) + K_KIND);
+  }
+  return o;
+}
+
+// Words of any bytes and lengths, with the bytes words are made of and
+// others (upper case, 0, 0xFF) mixed: every prefix is found where the walk
+// finds it, while the words go in and after the lookups start afresh.
+TEST_F(Speicher, LookupsOfAnyBytesFindWhatTheWalkFinds) {
+  leer();
+  WORTBASIS& b = *basis;
+  const std::string zeichen = std::string("abcz-.$_9") + '\xE4' + '\x9F' + "A#" + '\0' + '\xFF';
+  std::mt19937 zufall(7);
+  std::vector<std::string> woerter;
+  for (int n = 0; n < 400; ++n) {
+    std::string w;
+    const std::size_t laenge = 1 + zufall() % 20;
+    for (std::size_t i = 0; i < laenge; ++i)
+      w += zeichen[zufall() % (n % 3 == 0 ? zeichen.size() : 6)];
+    woerter.push_back(w);
+    const int32_t o = EINFUEGEN_WORT(b, w);
+    ASSERT_NE(o, 0);
+    ASSERT_EQ(o, GEWANDERT(b, w)) << n;
+  }
+  for (bool neu : {false, true}) {
+    if (neu) VERWERFEN_INDEX(b);
+    for (const std::string& w : woerter)
+      for (std::size_t n = 1; n <= w.size() + 1; ++n) {
+        const std::string teil = n <= w.size() ? w.substr(0, n) : w + "q";
+        ASSERT_EQ(SUCHEN_WORT(b, teil), GEWANDERT(b, teil)) << neu << " " << n;
+      }
+  }
+}
+
+// A byte the lookups do not hold fast still ranks in its list: behind it,
+// a smaller byte is out of the walk's reach.
+TEST_F(Speicher, AGreaterByteOfAnyKindHidesTheSmallerBehindIt) {
+  std::vector<KN> k(3);
+  k[0] = {0, OFFSET(1), 0xFF, 0x80, 0.7f, 0, 1, 1};
+  k[1] = {OFFSET(2), 0, 'a', 0, 0.5f, 0, 0, 0};
+  k[2] = {0, 0, 'b', 0x80, 0.2f, 1, 0, 1};
+  WORTBASIS* b = nullptr;
+  ASSERT_TRUE(WORTBASIS_AUS_ABBILD(ABBILD(OFFSET(0), 100000, 1, k), b));
+  basis = b;
+  EXPECT_EQ(SUCHEN_WORT(*b, "\xFF"), OFFSET(0));
+  EXPECT_EQ(SUCHEN_WORT(*b, "a"), 0);
+  EXPECT_EQ(SUCHEN_WORT(*b, "ab"), 0);
+  EXPECT_EQ(EINFUEGEN_WORT(*b, "ab"), OFFSET(4));
+  EXPECT_EQ(SUCHEN_WORT(*b, "ab"), OFFSET(4));
 }
 
 // After a reduction has rebuilt the area, lookups see the new trie only.

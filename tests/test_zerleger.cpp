@@ -1,6 +1,7 @@
 // The word splitter.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,44 @@ TEST(Zerleger, Table) {
       {"", {}},
   };
   for (const auto& f : faelle) EXPECT_EQ(woerter(f.text), f.erwartet) << f.text;
+}
+
+// The splitter byte by byte, as the rule reads: the words of random texts
+// must come out the same, wherever a run begins or ends.
+W BYTEWEISE(std::string_view text) {
+  using namespace kolvenix::zerleger;
+  text = text.substr(0, kolvenix::LAENGE_BEWERTUNGSTEXT);
+  W w;
+  std::string lauf;
+  for (char z : text) {
+    unsigned char klein = KLEIN_WORTZEICHEN[static_cast<unsigned char>(z)];
+    if (klein != 0) {
+      if (lauf.size() < LAENGSTER_LAUF) lauf += static_cast<char>(klein);
+      continue;
+    }
+    std::size_t anfang = 0, ende = lauf.size();
+    while (anfang < ende && RANDZEICHEN(static_cast<unsigned char>(lauf[anfang]))) ++anfang;
+    while (ende > anfang && RANDZEICHEN(static_cast<unsigned char>(lauf[ende - 1]))) --ende;
+    if (ende - anfang >= 4) w.push_back(lauf.substr(anfang, std::min<std::size_t>(ende - anfang, 16)));
+    lauf.clear();
+  }
+  return w;
+}
+
+TEST(Zerleger, RandomTextsSplitAsByteByByte) {
+  const std::string zeichen = std::string("aZ-./$_\x9F\xC4\xFC") + " 1\n\xFF\xE9" + '\0';
+  std::mt19937 zufall(11);
+  for (int fall = 0; fall < 3000; ++fall) {
+    std::string text;
+    const std::size_t laenge = fall == 0 ? 33000 : zufall() % 400;
+    // Mostly word characters in some texts, for runs past 64 and 100 bytes.
+    const unsigned trennerchance = 2 + fall % 40;
+    while (text.size() < laenge) {
+      const bool trenner = zufall() % trennerchance == 0;
+      text += trenner ? zeichen[10 + zufall() % 6] : zeichen[zufall() % 10];
+    }
+    ASSERT_EQ(woerter(text), BYTEWEISE(text)) << fall;
+  }
 }
 
 TEST(Zerleger, ReadsAtMost32767Bytes) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <vector>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
@@ -51,10 +52,9 @@ int VERGLEICHEN(std::string_view a, std::string_view b) {
   return 0;
 }
 
-float BEWERTEN(WORTBASIS& b, std::string_view wort) {
+// The rating of the word whose node the lookup found (0: none).
+float BEWERTEN(WORTBASIS& b, int32_t o) {
   return MIT_FEHLERBEHANDLUNG(749, [&]() -> float {
-    if (WURZEL(b) == 0) return 0.0f;
-    int32_t o = SUCHEN_WORT(b, wort);
     if (o == 0) return 0.0f;
     unsigned char* k = KNOTEN(b, o);
     const int32_t stempel = STEMPEL(b);
@@ -68,6 +68,25 @@ float BEWERTEN(WORTBASIS& b, std::string_view wort) {
     return p;
   });
 }
+
+// A word of the text with the node its lookup found.
+struct GELESENES_WORT {
+  SUCHE suche;
+  int32_t knoten = 0;
+  uint8_t laenge = 0;
+  char wort[WORTLAENGE];
+  std::string_view text() const { return {wort, laenge}; }
+};
+
+// The words of the text being rated; kept between calls for its storage.
+std::vector<GELESENES_WORT> WOERTER;
+
+// Looks the words up some words ahead of their rating, so that the reads
+// of the index and of the nodes overlap instead of waiting one by one. The
+// lookups do not depend on the ratings (they change no link), so the
+// words are still rated in their order with the same nodes.
+constexpr std::size_t VORLAUF_INDEX = 16;
+constexpr std::size_t VORLAUF_KNOTEN = 8;
 
 void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
   MIT_FEHLERBEHANDLUNG(892, [&] {
@@ -171,10 +190,40 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
     if (basis != nullptr) {
       WEITERZAEHLEN_STEMPEL(*basis);
       WORTBASIS& b = *basis;
-      ZERLEGEN_TEXT(text, [&](std::string_view wort) {
-        float p = BEWERTEN(b, wort);
-        if (p > 0.0f) EINSORTIEREN(tabelle, wort, p);
-      });
+      // An empty base knows no word.
+      if (WURZEL(b) != 0) {
+        WOERTER.clear();
+        ZERLEGEN_TEXT(text, [&](std::string_view wort) {
+          GELESENES_WORT& w = WOERTER.emplace_back();
+          w.laenge = static_cast<uint8_t>(std::min(wort.size(), WORTLAENGE));
+          std::memcpy(w.wort, wort.data(), w.laenge);
+        });
+        const std::size_t n = WOERTER.size();
+        MIT_FEHLERBEHANDLUNG(749, [&] {
+          for (std::size_t i = 0; i < std::min(n, VORLAUF_INDEX); ++i)
+            SUCHE_VORBEREITEN(b, WOERTER[i].text(), WOERTER[i].suche);
+          for (std::size_t i = 0; i < std::min(n, VORLAUF_KNOTEN); ++i) {
+            WOERTER[i].knoten = SUCHEN_VORBEREITET(b, WOERTER[i].text(), WOERTER[i].suche);
+            if (WOERTER[i].knoten != 0) VORAUSLADEN_KNOTEN(b, WOERTER[i].knoten);
+          }
+        });
+        for (std::size_t i = 0; i < n; ++i) {
+          MIT_FEHLERBEHANDLUNG(749, [&] {
+            if (i + VORLAUF_INDEX < n) {
+              GELESENES_WORT& voraus = WOERTER[i + VORLAUF_INDEX];
+              SUCHE_VORBEREITEN(b, voraus.text(), voraus.suche);
+            }
+            if (i + VORLAUF_KNOTEN < n) {
+              GELESENES_WORT& spaeter = WOERTER[i + VORLAUF_KNOTEN];
+              spaeter.knoten = SUCHEN_VORBEREITET(b, spaeter.text(), spaeter.suche);
+              if (spaeter.knoten != 0) VORAUSLADEN_KNOTEN(b, spaeter.knoten);
+            }
+          });
+          const GELESENES_WORT& w = WOERTER[i];
+          float p = BEWERTEN(b, w.knoten);
+          if (p > 0.0f) EINSORTIEREN(tabelle, w.text(), p);
+        }
+      }
     }
     float produkt = 1.0f;
     float summe = 0.0f;

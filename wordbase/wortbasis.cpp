@@ -1,6 +1,7 @@
 #include "wordbase/wortbasis.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "platform/plattform.h"
 #include "startup/parameter.h"
 #include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
 
 namespace kolvenix {
 
@@ -102,12 +104,23 @@ bool ABBILD_GUELTIG(std::string_view a) {
   if (wurzel != 0 && !IST_KNOTEN(wurzel, belegt)) return false;
 
   const int64_t anzahl = (belegt - GEBIETSKOPF) / KNOTENGROESSE;
+  auto nummer = [](int32_t o) {
+    return static_cast<std::size_t>((o - GEBIETSKOPF) / KNOTENGROESSE);
+  };
+  // How often each node is named by a link (0, 1, or 2 for "more").
+  std::vector<uint8_t> verweise(static_cast<std::size_t>(anzahl), 0);
+  auto zaehlen = [&](int32_t o) {
+    uint8_t& v = verweise[nummer(o)];
+    if (v < 2) ++v;
+  };
   for (int64_t i = 0; i < anzahl; ++i) {
     std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + GEBIETSKOPF + i * KNOTENGROESSE);
     int32_t kind = u(k + K_KIND);
     int32_t bruder = u(k + K_BRUDER);
     if (kind != 0 && !IST_KNOTEN(kind, belegt)) return false;
     if (bruder != 0 && !IST_KNOTEN(bruder, belegt)) return false;
+    if (kind != 0) zaehlen(kind);
+    if (bruder != 0) zaehlen(bruder);
     unsigned char marke = static_cast<unsigned char>(a[k + K_MARKE]);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
     // Such a word would be rated with a share of 0 / 0.
@@ -118,14 +131,27 @@ bool ABBILD_GUELTIG(std::string_view a) {
     if (s < 0 || s > stempel) return false;
   }
 
-  // Every node reached at most once: no cycle, no shared subtree.
+  // Every node reached at most once: no cycle, no shared subtree. When no
+  // node is named twice and nothing names the root, that holds already: a
+  // node reached twice from the root, or a cycle reached from it, needs a
+  // node with two links to it. Only otherwise does the walk decide (nodes
+  // that the root does not reach may share what they like).
+  if (wurzel == 0 || verweise[nummer(wurzel)] == 0) {
+    bool einfach = true;
+    for (uint8_t v : verweise)
+      if (v > 1) {
+        einfach = false;
+        break;
+      }
+    if (einfach) return true;
+  }
   std::vector<bool> gesehen(static_cast<std::size_t>(anzahl), false);
   std::vector<int32_t> stapel;
   if (wurzel != 0) stapel.push_back(wurzel);
   while (!stapel.empty()) {
     int32_t o = stapel.back();
     stapel.pop_back();
-    std::size_t nr = static_cast<std::size_t>((o - GEBIETSKOPF) / KNOTENGROESSE);
+    std::size_t nr = nummer(o);
     if (gesehen[nr]) return false;
     gesehen[nr] = true;
     std::size_t k = static_cast<std::size_t>(BLOCK_GEBIET + o);
@@ -148,32 +174,79 @@ namespace {
 
 using PLATZ = WORTINDEX::PLATZ;
 
-PLATZ SCHLUESSEL_VON(const unsigned char* z, std::size_t n) {
-  unsigned char feld[WORTINDEX::PFAD] = {};
-  std::memcpy(feld, z, n);
-  PLATZ p;
-  std::memcpy(&p.pfad1, feld, 8);
-  std::memcpy(&p.pfad2, feld + 8, 8);
-  p.laenge = static_cast<uint32_t>(n);
+// The 6-bit code of a byte the index holds, 0 for any other: the
+// characters the splitter leaves in a word, and the digits.
+constexpr std::array<uint8_t, 256> CODE = [] {
+  std::array<uint8_t, 256> t{};
+  uint8_t naechster = 1;
+  for (int c = 1; c < 256; ++c)
+    if (zerleger::KLEIN_WORTZEICHEN[c] == c || (c >= '0' && c <= '9')) t[c] = naechster++;
+  return t;
+}();
+static_assert(CODE['9'] != 0 && CODE[0xFC] != 0, "codes for digits and words");
+constexpr int CODEBITS = 6;
+constexpr int HINTEN_BITS = 6 * CODEBITS;  // characters 11 to 16 in `hinten`
+constexpr uint64_t PFADMASKE = (uint64_t{1} << HINTEN_BITS) - 1;
+// The node numbers of any area fit the bits above the path: an area is
+// below 2 GB, so a number below 2^27.
+static_assert((int64_t{1} << 31) / KNOTENGROESSE < (int64_t{1} << (64 - HINTEN_BITS)) - 1);
+
+// The key of a path with one more byte (its code) at place `stelle`.
+PLATZ MIT_ZEICHEN(PLATZ p, std::size_t stelle, uint8_t code) {
+  if (stelle < 10)
+    p.vorn |= static_cast<uint64_t>(code) << (CODEBITS * stelle);
+  else
+    p.hinten |= static_cast<uint64_t>(code) << (CODEBITS * (stelle - 10));
   return p;
 }
 
+// The keys of the paths of the first 1, 2, ... bytes of z, as far as the
+// bytes have codes (at most n); returns how many.
+std::size_t PRAEFIXE(const unsigned char* z, std::size_t n, PLATZ* schluessel) {
+  PLATZ p;
+  std::size_t i = 0;
+  for (; i < n && CODE[z[i]] != 0; ++i) schluessel[i] = p = MIT_ZEICHEN(p, i, CODE[z[i]]);
+  return i;
+}
+
+// The key of the longest path of the first n bytes the index can hold,
+// and its length.
+std::size_t LAENGSTER_SCHLUESSEL(const unsigned char* z, std::size_t n, PLATZ& p) {
+  p = PLATZ{};
+  std::size_t i = 0;
+  for (; i < n && CODE[z[i]] != 0; ++i) p = MIT_ZEICHEN(p, i, CODE[z[i]]);
+  return i;
+}
+
+PLATZ MIT_KNOTEN(PLATZ p, int32_t o) {
+  const uint64_t nummer = static_cast<uint64_t>((o - GEBIETSKOPF) / KNOTENGROESSE) + 1;
+  p.hinten |= nummer << HINTEN_BITS;
+  return p;
+}
+
+bool IN_GEBRAUCH(const PLATZ& p) { return (p.hinten >> HINTEN_BITS) != 0; }
+
+int32_t KNOTEN_VON(const PLATZ& p) {
+  const uint64_t nummer = p.hinten >> HINTEN_BITS;
+  return static_cast<int32_t>(GEBIETSKOPF + (nummer - 1) * KNOTENGROESSE);
+}
+
 std::size_t STREUUNG(const PLATZ& p) {
-  uint64_t h = p.pfad1 * 0x9E3779B97F4A7C15ull;
-  h ^= (p.pfad2 + p.laenge) * 0xC2B2AE3D27D4EB4Full;
+  uint64_t h = p.vorn * 0x9E3779B97F4A7C15ull;
+  h ^= ((p.hinten & PFADMASKE) + 1) * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
   return static_cast<std::size_t>(h * 0x165667B19E3779F9ull >> 32);
 }
 
 bool GLEICHER_PFAD(const PLATZ& a, const PLATZ& b) {
-  return a.pfad1 == b.pfad1 && a.pfad2 == b.pfad2 && a.laenge == b.laenge;
+  return a.vorn == b.vorn && ((a.hinten ^ b.hinten) & PFADMASKE) == 0;
 }
 
 // The slot of the path: its own, or the free one where it would go.
 PLATZ& PLATZ_VON(std::vector<PLATZ>& plaetze, const PLATZ& schluessel) {
   const std::size_t maske = plaetze.size() - 1;
   std::size_t i = STREUUNG(schluessel) & maske;
-  while (plaetze[i].knoten != 0 && !GLEICHER_PFAD(plaetze[i], schluessel))
+  while (IN_GEBRAUCH(plaetze[i]) && !GLEICHER_PFAD(plaetze[i], schluessel))
     i = (i + 1) & maske;
   return plaetze[i];
 }
@@ -182,46 +255,78 @@ void EINTRAGEN(WORTINDEX& x, PLATZ neu) {
   if ((x.belegt + 1) * 10 > x.plaetze.size() * 7) {
     std::vector<PLATZ> gross(x.plaetze.size() * 2);
     for (const PLATZ& p : x.plaetze)
-      if (p.knoten != 0) PLATZ_VON(gross, p) = p;
+      if (IN_GEBRAUCH(p)) PLATZ_VON(gross, p) = p;
     x.plaetze.swap(gross);
   }
   PLATZ& p = PLATZ_VON(x.plaetze, neu);
-  if (p.knoten == 0) ++x.belegt;
+  if (!IN_GEBRAUCH(p)) ++x.belegt;
   p = neu;
 }
 
-int32_t NACHSCHLAGEN(const WORTINDEX& x, const unsigned char* z, std::size_t n) {
-  const PLATZ schluessel = SCHLUESSEL_VON(z, n);
+int32_t NACHSCHLAGEN(const WORTINDEX& x, const PLATZ& schluessel) {
   const std::size_t maske = x.plaetze.size() - 1;
   std::size_t i = STREUUNG(schluessel) & maske;
-  while (x.plaetze[i].knoten != 0) {
-    if (GLEICHER_PFAD(x.plaetze[i], schluessel)) return x.plaetze[i].knoten;
+  while (IN_GEBRAUCH(x.plaetze[i])) {
+    if (GLEICHER_PFAD(x.plaetze[i], schluessel)) return KNOTEN_VON(x.plaetze[i]);
     i = (i + 1) & maske;
   }
   return 0;
 }
 
-// Every node the sibling walk can reach by a path of up to 16 characters.
-// In each list the walk for a byte takes the first node with that byte
-// before any node with a greater one; in an ordered list that is simply
-// the node with the byte, and no other node is ever reached.
-void EINTRAGEN_TEILBAUM(const WORTBASIS& b, WORTINDEX& x, int32_t liste,
-                        unsigned char* pfad, std::size_t tiefe) {
-  if (tiefe >= WORTINDEX::PFAD) return;
-  int maximum = -1;
-  for (int32_t o = liste; o != 0;) {
-    const unsigned char* k = KNOTEN(b, o);
-    if (k[K_ZEICHEN] > maximum) {
-      maximum = k[K_ZEICHEN];
-      pfad[tiefe] = k[K_ZEICHEN];
-      PLATZ p = SCHLUESSEL_VON(pfad, tiefe + 1);
-      p.knoten = o;
-      EINTRAGEN(x, p);
-      EINTRAGEN_TEILBAUM(b, x, LESEN_I32(k + K_KIND), pfad, tiefe + 1);
-    }
-    o = LESEN_I32(k + K_BRUDER);
+// The build of the index: the slots and the nodes lie scattered in memory,
+// so every entry waits in a short queue while its slot is fetched ahead,
+// and the walk asks for the child and the sibling of a node before it
+// needs them. The entries go in in the order they are found.
+struct AUFBAU {
+  static constexpr std::size_t VORLAUF = 16;  // a power of two
+  const WORTBASIS& b;
+  WORTINDEX& x;
+  PLATZ warten[VORLAUF];
+  std::size_t anzahl = 0;  // entries found so far
+
+  void aufnehmen(const PLATZ& p) {
+    PLATZ& frei = warten[anzahl % VORLAUF];
+    if (anzahl >= VORLAUF) EINTRAGEN(x, frei);
+    frei = p;
+    __builtin_prefetch(&x.plaetze[STREUUNG(p) & (x.plaetze.size() - 1)], 1);
+    ++anzahl;
   }
-}
+  void abschliessen() {
+    for (std::size_t i = anzahl > VORLAUF ? anzahl - VORLAUF : 0; i < anzahl; ++i)
+      EINTRAGEN(x, warten[i % VORLAUF]);
+  }
+
+  // Every node the sibling walk can reach by a path of up to 16
+  // characters. In each list the walk for a byte takes the first node with
+  // that byte before any node with a greater one; in an ordered list that
+  // is simply the node with the byte, and no other node is ever reached.
+  void teilbaum(int32_t liste, const PLATZ& eltern, std::size_t tiefe) {
+    if (tiefe >= WORTINDEX::PFAD) return;
+    int maximum = -1;
+    for (int32_t o = liste; o != 0;) {
+      const unsigned char* k = KNOTEN(b, o);
+      const int32_t kind = LESEN_I32(k + K_KIND);
+      const int32_t bruder = LESEN_I32(k + K_BRUDER);
+      if (bruder != 0) __builtin_prefetch(KNOTEN(b, bruder));
+      // A byte without a code ranks in its list all the same, but no path
+      // through it is held.
+      if (k[K_ZEICHEN] > maximum) {
+        maximum = k[K_ZEICHEN];
+        if (CODE[k[K_ZEICHEN]] == 0) {
+          o = bruder;
+          continue;
+        }
+        const PLATZ pfad = MIT_ZEICHEN(eltern, tiefe, CODE[k[K_ZEICHEN]]);
+        aufnehmen(MIT_KNOTEN(pfad, o));
+        if (kind != 0) {
+          __builtin_prefetch(KNOTEN(b, kind));
+          teilbaum(kind, pfad, tiefe + 1);
+        }
+      }
+      o = bruder;
+    }
+  }
+};
 
 WORTINDEX& INDEX(const WORTBASIS& b) {
   WORTINDEX& x = b.index;
@@ -229,10 +334,16 @@ WORTINDEX& INDEX(const WORTBASIS& b) {
   std::size_t groesse = 1024;
   const std::size_t knoten = static_cast<std::size_t>(BELEGT(b) / KNOTENGROESSE);
   while (groesse * 7 < knoten * 10) groesse *= 2;
+  if (x.plaetze.capacity() < groesse) {
+    std::vector<PLATZ>().swap(x.plaetze);
+    x.plaetze.reserve(groesse);
+    PLATTFORM_GROSSE_SEITEN(x.plaetze.data(), groesse * sizeof(PLATZ));
+  }
   x.plaetze.assign(groesse, PLATZ{});
   x.belegt = 0;
-  unsigned char pfad[WORTINDEX::PFAD];
-  EINTRAGEN_TEILBAUM(b, x, WURZEL(b), pfad, 0);
+  AUFBAU aufbau{b, x, {}, 0};
+  aufbau.teilbaum(WURZEL(b), PLATZ{}, 0);
+  aufbau.abschliessen();
   x.gueltig = true;
   return x;
 }
@@ -255,15 +366,30 @@ int32_t WANDERN(const WORTBASIS& b, int32_t o, std::string_view rest) {
 
 }  // namespace
 
-int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
-  if (wort.empty()) return WURZEL(b);
+void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche) {
   const WORTINDEX& x = INDEX(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
-  if (wort.size() <= WORTINDEX::PFAD) return NACHSCHLAGEN(x, z, wort.size());
-  // Longer paths are not indexed: the walk goes on from the 16th node.
-  const int32_t o = NACHSCHLAGEN(x, z, WORTINDEX::PFAD);
-  if (o == 0) return 0;
-  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(WORTINDEX::PFAD));
+  suche.laenge = LAENGSTER_SCHLUESSEL(z, std::min(wort.size(), WORTINDEX::PFAD), suche.schluessel);
+  if (suche.laenge != 0)
+    __builtin_prefetch(&x.plaetze[STREUUNG(suche.schluessel) & (x.plaetze.size() - 1)]);
+}
+
+int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche) {
+  if (wort.empty()) return WURZEL(b);
+  // The longest path the index can hold; the walk goes on from its node
+  // (past 16 characters, or from a byte without a code).
+  const std::size_t n = suche.laenge;
+  if (n == 0) return WANDERN(b, WURZEL(b), wort);
+  const int32_t o = NACHSCHLAGEN(INDEX(b), suche.schluessel);
+  if (o == 0 || n == wort.size()) return o;
+  return WANDERN(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(n));
+}
+
+int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
+  SUCHE suche;
+  const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
+  suche.laenge = LAENGSTER_SCHLUESSEL(z, std::min(wort.size(), WORTINDEX::PFAD), suche.schluessel);
+  return SUCHEN_VORBEREITET(b, wort, suche);
 }
 
 int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
@@ -271,10 +397,12 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   // The longest indexed path the word begins with: the walk would take
   // the same nodes and create nothing there.
-  std::size_t i = std::min(wort.size(), WORTINDEX::PFAD);
+  PLATZ praefix[WORTINDEX::PFAD];
+  const std::size_t haltbar = PRAEFIXE(z, std::min(wort.size(), WORTINDEX::PFAD), praefix);
+  std::size_t i = haltbar;
   int32_t knoten = 0;
   for (; i > 0; --i)
-    if ((knoten = NACHSCHLAGEN(x, z, i)) != 0) break;
+    if ((knoten = NACHSCHLAGEN(x, praefix[i - 1])) != 0) break;
   // `verweis` is the block position of the link that leads to the current
   // list (the root field, or the child field of the parent).
   std::size_t verweis = i == 0 ? static_cast<std::size_t>(BLOCK_WURZEL)
@@ -297,11 +425,7 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
       SCHREIBEN_I32(&b.block[vor], knoten);
       // The new node stands before every greater byte of its list, so the
       // walk finds it from now on.
-      if (i < WORTINDEX::PFAD) {
-        PLATZ p = SCHLUESSEL_VON(z, i + 1);
-        p.knoten = knoten;
-        EINTRAGEN(x, p);
-      }
+      if (i < haltbar) EINTRAGEN(x, MIT_KNOTEN(praefix[i], knoten));
     }
     verweis = static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
   }
@@ -337,6 +461,8 @@ bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
       delete b;
       return false;
     }
+    b->block.reserve(abbild.size());
+    PLATTFORM_GROSSE_SEITEN(b->block.data(), abbild.size());
     b->block.assign(abbild.begin(), abbild.end());
     VERWERFEN_INDEX(*b);
     SCHREIBEN_I32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));

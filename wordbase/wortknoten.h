@@ -40,14 +40,14 @@ inline constexpr uint8_t MARKE_ZURUECKGENOMMEN = 0x40;
 // table from the path of every node (up to 16 characters) to the node, so
 // that a lookup costs one probe instead of a sibling walk per character. It
 // names the very node the walk would find; an empty index is built from the
-// block on first use.
+// block on first use. A slot holds the path in 6 bits a character, which
+// covers the characters words are made of; a path with any other byte is
+// not held, and its lookup walks.
 struct WORTINDEX {
   static constexpr std::size_t PFAD = 16;
   struct PLATZ {
-    uint64_t pfad1 = 0;  // the path's bytes, zero-padded
-    uint64_t pfad2 = 0;
-    int32_t knoten = 0;  // 0: free
-    uint32_t laenge = 0;
+    uint64_t vorn = 0;    // characters 1 to 10
+    uint64_t hinten = 0;  // characters 11 to 16, above them the node (0: free)
   };
   bool gueltig = false;
   std::vector<PLATZ> plaetze;  // a power of two
@@ -117,6 +117,19 @@ inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
 
 // The node of the word's last character, 0 when the path is missing.
 int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort);
+// A lookup in two steps, for a caller with many words: SUCHE_VORBEREITEN
+// takes the word's key and asks the memory for its slot (building the index
+// when it is missing), so that a caller who does this some words ahead
+// does not wait; SUCHEN_VORBEREITET then finds what SUCHEN_WORT finds.
+struct SUCHE {
+  WORTINDEX::PLATZ schluessel;
+  std::size_t laenge = 0;  // characters the key holds
+};
+void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche);
+int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche);
+inline void VORAUSLADEN_KNOTEN(const WORTBASIS& b, int32_t o) {
+  __builtin_prefetch(KNOTEN(b, o));
+}
 
 // The insertion walk: the node of the word's last character, the missing
 // nodes created (the area grows when it is full). Location of the caller.

@@ -32,30 +32,56 @@ inline constexpr bool RANDZEICHEN(unsigned char c) {
 }  // namespace zerleger
 
 // Calls wort(std::string_view) for every word, in the order the words end.
-// No storage is taken: the current run lives on the stack.
+// No storage is taken: the word lives on the stack. The text is classified
+// 64 bytes at a time into a bit mask of word characters, and the runs are
+// taken from the mask, so that the many short words and separators do not
+// cost a guessed branch at every byte. Only the first 100 bytes of a run
+// count; lower case does not change which bytes are trimmed, so the run is
+// trimmed where it lies and only the word is copied.
 template <typename F>
 void ZERLEGEN_TEXT(std::string_view text, F&& wort) {
   using namespace zerleger;
   text = text.substr(0, LAENGE_BEWERTUNGSTEXT);
-  char lauf[LAENGSTER_LAUF];
-  std::size_t laenge = 0;
-  for (char z : text) {
-    unsigned char klein = KLEIN_WORTZEICHEN[static_cast<unsigned char>(z)];
-    if (klein != 0) {
-      if (laenge < LAENGSTER_LAUF) lauf[laenge++] = static_cast<char>(klein);
-      continue;
-    }
-    if (laenge == 0) continue;
-    std::size_t anfang = 0;
-    std::size_t ende = laenge;
-    while (anfang < ende && RANDZEICHEN(static_cast<unsigned char>(lauf[anfang])))
-      ++anfang;
-    while (ende > anfang && RANDZEICHEN(static_cast<unsigned char>(lauf[ende - 1])))
-      --ende;
+  const auto* z = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t groesse = text.size();
+  char kopie[16];
+  auto lauf = [&](std::size_t anfang, std::size_t ende) {
+    if (ende - anfang > LAENGSTER_LAUF) ende = anfang + LAENGSTER_LAUF;
+    while (anfang < ende && RANDZEICHEN(z[anfang])) ++anfang;
+    while (ende > anfang && RANDZEICHEN(z[ende - 1])) --ende;
     std::size_t n = ende - anfang;
     if (n > 16) n = 16;
-    if (n >= 4) wort(std::string_view(lauf + anfang, n));
-    laenge = 0;
+    if (n < 4) return;
+    for (std::size_t i = 0; i < n; ++i) kopie[i] = static_cast<char>(KLEIN_WORTZEICHEN[z[anfang + i]]);
+    wort(std::string_view(kopie, n));
+  };
+  bool im_lauf = false;
+  std::size_t laufanfang = 0;
+  for (std::size_t block = 0; block < groesse; block += 64) {
+    const std::size_t k = groesse - block < 64 ? groesse - block : 64;
+    uint64_t wortzeichen = 0;
+    for (std::size_t i = 0; i < k; ++i)
+      wortzeichen |= static_cast<uint64_t>(KLEIN_WORTZEICHEN[z[block + i]] != 0) << i;
+    // Bits past the text are no separators: a run that reaches the end of
+    // the text is not delivered.
+    const uint64_t im_text = k == 64 ? ~uint64_t{0} : (uint64_t{1} << k) - 1;
+    const uint64_t trenner = ~wortzeichen & im_text;
+    unsigned bit = 0;
+    for (;;) {
+      if (im_lauf) {
+        const uint64_t rest = trenner & (~uint64_t{0} << bit);
+        if (rest == 0) break;
+        bit = static_cast<unsigned>(__builtin_ctzll(rest));
+        lauf(laufanfang, block + bit);
+        im_lauf = false;
+      } else {
+        const uint64_t rest = wortzeichen & (~uint64_t{0} << bit);
+        if (rest == 0) break;
+        bit = static_cast<unsigned>(__builtin_ctzll(rest));
+        laufanfang = block + bit;
+        im_lauf = true;
+      }
+    }
   }
 }
 
