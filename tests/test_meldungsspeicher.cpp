@@ -4,23 +4,15 @@
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "tests/konsole_fixture.h"
+#include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
 
 namespace {
 
-class SpeicherTest : public KonsoleTest {
+class SpeicherTest : public kolvenix_test::LeererSpeicherTest {
  protected:
-  void SetUp() override {
-    KonsoleTest::SetUp();
-    speicher::LEEREN();
-    AKTUELLE_SPRACHE = 1;
-  }
-  void TearDown() override {
-    speicher::LEEREN();
-    KonsoleTest::TearDown();
-  }
   static int32_t S() { return speicher::SPRACHTABELLE.S; }
   static std::size_t gebiet(int32_t k) {
     return speicher::SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1)).gebiet.size();

@@ -8,6 +8,7 @@
 #include "console/meldungsspeicher_intern.h"
 #include "tests/harness.h"
 #include "tests/konsole_fixture.h"
+#include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
@@ -17,17 +18,8 @@ namespace {
 const std::string ROT = "\x1b[1;35m";
 const std::string AUS = "\x1b[0;37;40m\r\n";
 
-class SprachdateiTest : public KonsoleTest {
+class SprachdateiTest : public kolvenix_test::LeererSpeicherTest {
  protected:
-  void SetUp() override {
-    KonsoleTest::SetUp();
-    speicher::LEEREN();
-    AKTUELLE_SPRACHE = 1;
-  }
-  void TearDown() override {
-    speicher::LEEREN();
-    KonsoleTest::TearDown();
-  }
   static int32_t platzanzahl() {
     int32_t n = -1;
     MULTI_ERFRAGEN_PLATZANZAHL(n);
