@@ -23,22 +23,21 @@ constexpr int32_t ELEMENTKOPF = 6;
 // The line whose classification popped a level it did not belong to.
 std::string letzte_zeile;
 
-int32_t lesen32(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
-  int32_t wert;
+// The area is a plain byte block, so its fields are copied in and out.
+template <typename T>
+T lesen(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
+  T wert;
   std::memcpy(&wert, s.GEBIET.data() + ort, sizeof wert);
   return wert;
 }
-void schreiben32(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int32_t wert) {
+template <typename T>
+void schreiben(BOUNDARY_STAPEL_SATZ& s, int32_t ort, T wert) {
   std::memcpy(s.GEBIET.data() + ort, &wert, sizeof wert);
 }
-int16_t lesen16(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
-  int16_t wert;
-  std::memcpy(&wert, s.GEBIET.data() + ort, sizeof wert);
-  return wert;
-}
-void schreiben16(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int16_t wert) {
-  std::memcpy(s.GEBIET.data() + ort, &wert, sizeof wert);
-}
+int32_t lesen32(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) { return lesen<int32_t>(s, ort); }
+int16_t lesen16(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) { return lesen<int16_t>(s, ort); }
+void schreiben32(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int32_t wert) { schreiben(s, ort, wert); }
+void schreiben16(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int16_t wert) { schreiben(s, ort, wert); }
 
 std::unique_ptr<BOUNDARY_STAPEL_SATZ> neuer_satz(int32_t groesse) {
   auto satz = std::make_unique<BOUNDARY_STAPEL_SATZ>();
