@@ -27,7 +27,7 @@
 #include "console/konsole.h"
 #include "include/records.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mail_lesen.h"
+#include "pass/mail_lesen.h"
 #include "platform/plattform.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"

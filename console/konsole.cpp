@@ -1,10 +1,10 @@
 #include "console/konsole.h"
 
+#include "console/meldung.h"
 #include "console/protokoll.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
 #include "platform/plattform.h"
-#include "startup/hauptprogramm.h"
 
 namespace kolvenix {
 

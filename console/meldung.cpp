@@ -6,11 +6,19 @@
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
-#include "startup/hauptprogramm.h"
+#include "console/protokoll.h"
+#include "platform/plattform.h"
 
 namespace kolvenix {
 
 bool SPUR = false;
+int32_t AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH;
+
+[[noreturn]] void STOPPEN() {
+  PLATTFORM_ECHO_EIN();
+  PROTOKOLL_SCHLIESSEN();
+  PLATTFORM_BEENDEN(AUSSTEHENDER_EXITCODE + STOPP_ZUSCHLAG);
+}
 
 void MELDUNG(std::string_view text) {
   MIT_FEHLERBEHANDLUNG(5973, [&] {
@@ -25,7 +33,7 @@ void MELDUNG(std::string_view text) {
                   TTT(122), " ", "KOLVENIX", " (", ZAHL(ort), ")."},
                  true, false);
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(123)}, true, false);
-  AUSSTEHENDER_EXITCODE = 24;
+  AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH - STOPP_ZUSCHLAG;
   STOPPEN();
 }
 

@@ -9,6 +9,22 @@ namespace kolvenix {
 
 extern bool SPUR;  // trace switch, once on it stays on
 
+// The process exit code. A cycle sets AUSSTEHENDER_EXITCODE to
+// EXITCODE_ABBRUCH when it starts and to its exit-code mask when it ends
+// normally. A stop ("/*", end of input at a question, SIGINT or SIGTERM)
+// ends the process with the pending code + STOPP_ZUSCHLAG, so a stop during
+// a cycle gives EXITCODE_STOPP. The fatal path first sets the pending code to
+// EXITCODE_ABBRUCH - STOPP_ZUSCHLAG and then stops, which gives
+// EXITCODE_ABBRUCH.
+inline constexpr int32_t EXITCODE_ABBRUCH = 1024;
+inline constexpr int32_t STOPP_ZUSCHLAG = 1000;
+inline constexpr int32_t EXITCODE_STOPP = EXITCODE_ABBRUCH + STOPP_ZUSCHLAG;
+extern int32_t AUSSTEHENDER_EXITCODE;
+
+// The stop: terminal restored, log written and closed, the process ended
+// with the pending exit code + STOPP_ZUSCHLAG.
+[[noreturn]] void STOPPEN();
+
 // A message line: magenta on the screen (cut to 293), whole in the log.
 void MELDUNG(std::string_view text);
 

@@ -6,11 +6,9 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
-#include "include/records.h"
+#include "include/gemeinsam.h"
 #include "include/text.h"
 #include "platform/plattform.h"
-#include "startup/hauptprogramm.h"
-#include "startup/parameter.h"
 
 namespace kolvenix {
 

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::size_t LAENGE_KLARTEXT = 300;
 constexpr std::size_t LAENGE_WORTFELD = 1000;
+constexpr std::size_t LAENGE_EINZEILER = 72;
+constexpr std::size_t LAENGE_EINZEILER_GEKUERZT = 69;
 
 }  // namespace
 
@@ -36,6 +38,23 @@ std::string KLARTEXT(std::string_view wert) {
       erstes = false;
       voriges_dekodiert = dekodiert;
     }
+    return ergebnis;
+  });
+}
+
+std::string X(std::string_view text) {
+  return MIT_FEHLERBEHANDLUNG(5471, [&] {
+    std::string ergebnis;
+    for (char c : text.substr(0, LAENGE_KLARTEXT)) {
+      const auto b = static_cast<unsigned char>(c);
+      // DEL becomes a blank as well: the form is shown on the terminal and
+      // the mail must not reach it with control bytes.
+      if (b < 0x20 || b == 0x7F) c = ' ';
+      if (c == ' ' && !ergebnis.empty() && ergebnis.back() == ' ') continue;
+      ergebnis += c;
+    }
+    if (ergebnis.size() > LAENGE_EINZEILER)
+      ergebnis = ergebnis.substr(0, LAENGE_EINZEILER_GEKUERZT) + "...";
     return ergebnis;
   });
 }

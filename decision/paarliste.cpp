@@ -4,16 +4,10 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "mailread/lesezustand.h"
 #include "platform/plattform.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
-
-PAARLISTE BONUSLISTE;
-PAARLISTE MALUSLISTE;
-PAARLISTE MINUSLISTE;
-PAARLISTE PLUSLISTE;
 
 namespace {
 
@@ -63,25 +57,6 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
     liste.PAARE = std::move(paare);
     SPUR_ZEILE_RC("<<< Einlesen_datei: ", RC);
   });
-}
-
-void ABGLEICHEN_BONUS_MALUS(std::string_view zeile, std::string_view feldname) {
-  const struct {
-    const PAARLISTE* liste;
-    bool* treffer;
-  } listen[] = {{&BONUSLISTE, &TREFFER_BONUS},
-                {&MALUSLISTE, &TREFFER_MALUS},
-                {&MINUSLISTE, &TREFFER_MINUS},
-                {&PLUSLISTE, &TREFFER_PLUS}};
-  for (const auto& l : listen) {
-    for (const PAAR& paar : l.liste->PAARE) {
-      if (GLEICH(paar.FELDNAME, feldname) && !paar.TEXT.empty() &&
-          zeile.find(paar.TEXT) != std::string_view::npos) {
-        *l.treffer = true;
-        break;
-      }
-    }
-  }
 }
 
 }  // namespace kolvenix

@@ -1,6 +1,7 @@
 // The records that several subsystems share. Their single instances live in
 // the subsystem that owns them (see each subsystem's header).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,12 @@ enum ENTSCHEIDUNG : uint8_t {
   ENTSCHEIDUNG_GUT_LISTE = 3,
   ENTSCHEIDUNG_SPAM_LISTE = 4,
 };
+
+// The words of a rating: how many it keeps, their probabilities and the
+// words themselves. Index 0 is slot 1 (the most significant word).
+inline constexpr int32_t WORTPLAETZE = 15;
+using WORT_WAHRSCH_FELD = std::array<float, WORTPLAETZE>;
+using WORT_LISTE_FELD = std::array<std::string, WORTPLAETZE>;
 
 // The class of a body line that begins with "--".
 enum class BOUNDARY_ZUSTAND : uint8_t {

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "console/meldung.h"
-#include "decision/paarliste.h"
+#include "mailread/paarabgleich.h"
 #include "include/text.h"
 #include "mailread/inhaltswerte.h"
 #include "mailread/lesezustand.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
 

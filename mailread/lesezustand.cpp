@@ -10,8 +10,7 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/mailkopf.h"
 #include "pop3/pop3.h"
-#include "startup/hauptprogramm.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
 

@@ -12,7 +12,7 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/kopfzeile.h"
 #include "mailread/lesezustand.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
 

@@ -9,7 +9,7 @@
 #include "mailread/kopfzeile.h"
 #include "mailread/lesezustand.h"
 #include "mailread/rumpf.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
 

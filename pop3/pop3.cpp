@@ -3,8 +3,6 @@
 namespace kolvenix {
 
 VERBINDUNG_SATZ VERBINDUNG;
-std::vector<KENNUNG_EINTRAG> KENNUNGEN;
-bool SRVDATEI_ERLAUBT = true;
 POP3_TEST_KOPF POP3_TESTKOPF = nullptr;
 POP3_TEST_ZEILE POP3_TESTZEILE = nullptr;
 
@@ -19,6 +17,10 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ&, int32_t nummer, int32_t zeilen,
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ&, std::string& zeile, int32_t& ergebnis) {
   if (POP3_TESTZEILE != nullptr) return POP3_TESTZEILE(zeile, ergebnis);
   zeile.clear();
+  ergebnis = ERGEBNIS_FEHLER;
+}
+
+void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ&, int32_t, int32_t& ergebnis) {
   ergebnis = ERGEBNIS_FEHLER;
 }
 

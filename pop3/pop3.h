@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "include/records.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
 
@@ -18,8 +18,6 @@ struct VERBINDUNG_SATZ {
 };
 
 extern VERBINDUNG_SATZ VERBINDUNG;
-extern std::vector<KENNUNG_EINTRAG> KENNUNGEN;
-extern bool SRVDATEI_ERLAUBT;
 
 // TOP mail lines: result 0 on "+OK", 1 error, 7 time-out.
 void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& verbindung, int32_t nummer,
@@ -27,6 +25,10 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& verbindung, int32_t nummer,
 // The next line of the current multi-line reply.
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& verbindung, std::string& zeile,
                       int32_t& ergebnis);
+
+// DELE: result 0 on "+OK", 1 error, 2 an over-long reply, 7 time-out.
+void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& verbindung, int32_t nummer,
+                        int32_t& ergebnis);
 
 // For tests only: when set, these serve TOP and the reply lines in place of
 // the server, so the readers' server paths can be tried without one.

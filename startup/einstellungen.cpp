@@ -8,13 +8,6 @@
 
 namespace kolvenix {
 
-PARAMETER_SATZ PARAMETER;
-bool SIMULATION = false;
-std::vector<std::string> SIMULATIONSDATEIEN;
-std::vector<std::string> BEWERTETE_KOPFZEILEN;
-std::string RAHMENZEICHEN = "\xDA\xC4\xBF\xB3\xC0\xD9";
-int32_t WORTDATEI_GROESSE = -1;
-
 void SETZEN_VORGABEN() {
   PARAMETER = PARAMETER_SATZ{};
   SIMULATION = false;

@@ -8,8 +8,9 @@
 #include "console/meldungsspeicher.h"
 #include "console/protokoll.h"
 #include "console/sprache.h"
+#include "console/zeilenliste.h"
 #include "decision/paarliste.h"
-#include "decision/zaehler.h"
+#include "include/gemeinsam.h"
 #include "include/records.h"
 #include "include/text.h"
 #include "pass/aktion.h"
@@ -20,12 +21,6 @@
 #include "wordbase/wortbasis.h"
 
 namespace kolvenix {
-
-int32_t AUSSTEHENDER_EXITCODE = 1024;
-int32_t PROGRAMM_RC = 0;
-std::string STARTZEIT = PLATTFORM_ZEITSTEMPEL();
-int32_t EMPFANGENE_BYTES = 0;
-VK_KOPF* ROHZEILEN = nullptr;
 
 namespace {
 
@@ -159,7 +154,7 @@ void VORBEREITEN_MAILORDNER() {
 void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
   MIT_FEHLERBEHANDLUNG(228, [&] {
     for (;;) {
-      AUSSTEHENDER_EXITCODE = 1024;
+      AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH;
       PROGRAMM_RC = 0;
       int32_t RC = 0;
       STARTZEIT = PLATTFORM_ZEITSTEMPEL();
@@ -188,12 +183,6 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
                                             LAENGSTE_WARTEZEIT_MS));
     }
   });
-}
-
-[[noreturn]] void STOPPEN() {
-  PLATTFORM_ECHO_EIN();
-  PROTOKOLL_SCHLIESSEN();
-  PLATTFORM_BEENDEN(AUSSTEHENDER_EXITCODE + 1000);
 }
 
 }  // namespace kolvenix

@@ -2,6 +2,7 @@
 // pending exit code becomes the exit status.
 #include <string>
 
+#include "console/meldung.h"
 #include "console/protokoll.h"
 #include "platform/plattform.h"
 #include "startup/hauptprogramm.h"

@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "include/records.h"
+#include "include/gemeinsam.h"
 
 namespace kolvenix {
-
-extern PARAMETER_SATZ PARAMETER;
-extern bool SIMULATION;
-extern std::vector<std::string> SIMULATIONSDATEIEN;
-extern std::vector<std::string> BEWERTETE_KOPFZEILEN;  // newest line first
-extern std::string RAHMENZEICHEN;                      // six frame bytes
-extern int32_t WORTDATEI_GROESSE;                      // -1: no word base
 
 // The state of the settings before the file is read.
 void SETZEN_VORGABEN();

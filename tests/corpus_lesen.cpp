@@ -10,7 +10,7 @@
 
 #include "bench/simulationsordner.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mail_lesen.h"
+#include "pass/mail_lesen.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
 

@@ -14,7 +14,7 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/kopfzeile.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mail_lesen.h"
+#include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
 #include "mailread/teile.h"
 #include "pop3/pop3.h"

@@ -11,7 +11,7 @@
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
 #include "platform/plattform.h"
-#include "startup/parameter.h"
+#include "include/gemeinsam.h"
 #include "wordbase/wortknoten.h"
 #include "wordbase/zerleger.h"
 

@@ -2,10 +2,11 @@
 // counts, held in one block and stored as one file; the rating of a text,
 // training and withdrawal, and the shrinking of an oversized base.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "include/records.h"
 
 namespace kolvenix {
 
@@ -19,11 +20,6 @@ extern int32_t GEBIETSGROESSE;
 inline constexpr int32_t GEBIETSSCHRITT = 100000;
 inline constexpr int32_t MINDESTLAENGE = 4;     // shortest word kept
 inline constexpr std::size_t WORTLAENGE = 16;   // longest word kept
-inline constexpr int32_t WORTPLAETZE = 15;      // words a rating keeps
-
-// Index 0 is slot 1 (the most spam-like word).
-using WORT_WAHRSCH_FELD = std::array<float, WORTPLAETZE>;
-using WORT_LISTE_FELD = std::array<std::string, WORTPLAETZE>;
 
 // Kinds of a learned text.
 inline constexpr uint8_t ART_GUT = 1;

@@ -17,7 +17,7 @@
 #include "decision/paarliste.h"
 #include "mailread/boundary_stapel.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mail_lesen.h"
+#include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
 #include "platform/plattform.h"
 #include "pop3/pop3.h"

@@ -1,4 +1,4 @@
-#include "mailread/mail_lesen.h"
+#include "pass/mail_lesen.h"
 
 #include <string>
 

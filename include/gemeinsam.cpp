@@ -1,0 +1,48 @@
+#include "include/gemeinsam.h"
+
+#include "platform/plattform.h"
+
+namespace kolvenix {
+
+PARAMETER_SATZ PARAMETER;
+bool SIMULATION = false;
+std::vector<std::string> SIMULATIONSDATEIEN;
+std::vector<std::string> BEWERTETE_KOPFZEILEN;
+std::string RAHMENZEICHEN = "\xDA\xC4\xBF\xB3\xC0\xD9";
+int32_t WORTDATEI_GROESSE = -1;
+
+int32_t PROGRAMM_RC = 0;
+std::string STARTZEIT = PLATTFORM_ZEITSTEMPEL();
+int32_t EMPFANGENE_BYTES = 0;
+int32_t POSTFACHGROESSE_VORHER = 0;
+int32_t POSTFACHGROESSE_NACHHER = 0;
+VK_KOPF* ROHZEILEN = nullptr;
+
+std::vector<KENNUNG_EINTRAG> KENNUNGEN;
+
+int32_t ZAEHLER_SPAM_AUTO = 0;
+int32_t ZAEHLER_SPAM_BESTAETIGT = 0;
+int32_t ZAEHLER_GUT_KORRIGIERT = 0;
+int32_t ZAEHLER_GUT_AUTO = 0;
+int32_t ZAEHLER_GUT_BESTAETIGT = 0;
+int32_t ZAEHLER_SPAM_KORRIGIERT = 0;
+int32_t ZAEHLER_UNENTSCHIEDEN = 0;
+
+void ZAEHLER_NULLSETZEN() {
+  for (int32_t status = 1; status <= 7; ++status) *ZAEHLER_FUER_STATUS(status) = 0;
+}
+
+int32_t* ZAEHLER_FUER_STATUS(int32_t status) {
+  switch (status) {
+    case 1: return &ZAEHLER_SPAM_AUTO;
+    case 2: return &ZAEHLER_SPAM_BESTAETIGT;
+    case 3: return &ZAEHLER_GUT_KORRIGIERT;
+    case 4: return &ZAEHLER_GUT_AUTO;
+    case 5: return &ZAEHLER_GUT_BESTAETIGT;
+    case 6: return &ZAEHLER_SPAM_KORRIGIERT;
+    case 7: return &ZAEHLER_UNENTSCHIEDEN;
+    default: return nullptr;
+  }
+}
+
+}  // namespace kolvenix

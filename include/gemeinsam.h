@@ -1,0 +1,49 @@
+// The data that several subsystems hand to each other, defined once here so
+// that a subsystem can read what another fills without depending on it.
+// Each value says who fills it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "include/records.h"
+
+namespace kolvenix {
+
+struct VK_KOPF;  // a line list of the console layer
+
+// ---- filled by the settings reader, read by all ---------------------------
+extern PARAMETER_SATZ PARAMETER;
+extern bool SIMULATION;                                // m=mail, m=spam, m=ok
+extern std::vector<std::string> SIMULATIONSDATEIEN;    // mail i is entry i-1
+extern std::vector<std::string> BEWERTETE_KOPFZEILEN;  // y=, newest line first
+extern std::string RAHMENZEICHEN;                      // six frame bytes
+extern int32_t WORTDATEI_GROESSE;                      // -1: no word base
+
+// ---- the cycle -----------------------------------------------------------
+extern int32_t PROGRAMM_RC;        // exit-code mask of the cycle
+extern std::string STARTZEIT;      // "YYYYMMDDHHMISS999" of the cycle
+extern int32_t EMPFANGENE_BYTES;   // mail line bytes read in the cycle
+extern int32_t POSTFACHGROESSE_VORHER;   // mailbox octets before the pass
+extern int32_t POSTFACHGROESSE_NACHHER;  // and after it
+extern VK_KOPF* ROHZEILEN;         // raw lines of the mail being read
+
+// ---- the session ----------------------------------------------------------
+// One entry per mail of the server: mail i is KENNUNGEN[i - 1]. Access goes
+// through .at(), so a number outside the table reaches the error handler.
+extern std::vector<KENNUNG_EINTRAG> KENNUNGEN;
+
+// The seven statistics counters of a cycle, one per status code.
+extern int32_t ZAEHLER_SPAM_AUTO;        // 1
+extern int32_t ZAEHLER_SPAM_BESTAETIGT;  // 2
+extern int32_t ZAEHLER_GUT_KORRIGIERT;   // 3
+extern int32_t ZAEHLER_GUT_AUTO;         // 4
+extern int32_t ZAEHLER_GUT_BESTAETIGT;   // 5
+extern int32_t ZAEHLER_SPAM_KORRIGIERT;  // 6
+extern int32_t ZAEHLER_UNENTSCHIEDEN;    // 7
+
+void ZAEHLER_NULLSETZEN();
+// The counter of a status code 1 to 7; nullptr for any other value.
+int32_t* ZAEHLER_FUER_STATUS(int32_t status);
+
+}  // namespace kolvenix
