@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "console/konsole.h"
 #include "startup/chiffre.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ std::vector<std::string> ZEILEN(const std::string& ausgabe) {
 std::string OHNE_KAESTEN(const std::string& ausgabe) {
   // A box line may follow a same-line question directly, so it is found by
   // its colour wherever it starts, and ends with its CR LF.
-  const std::string kasten = "\x1b[1;37;5;44m";
+  const std::string kasten(kolvenix::FARBE_KASTEN);
   std::string rest;
   std::size_t anfang = 0;
   for (;;) {
