@@ -271,6 +271,11 @@ bool DovecotServer::starten(std::string& f) {
         "tests/run-all.sh installs them). KOLVENIX_OHNE_DOVECOT=1 skips these tests.";
     return false;
   }
+  if (geteuid() != 0) {
+    f = "Dovecot's test instance needs root (it runs its processes as the users mail, "
+        "dovenull and dovecot). KOLVENIX_OHNE_DOVECOT=1 skips these tests.";
+    return false;
+  }
   passwd* mail = getpwnam("mail");
   if (mail == nullptr) {
     f = "there is no user \"mail\" to own the Maildir";
@@ -389,7 +394,9 @@ void DovecotServer::anhalten() {
 std::string DovecotServer::FEHLER() const {
   if (LAEUFT()) return "";
   std::string text = fehler;
-  if (!ordner.empty()) text += "\n--- Dovecot (" + ordner + ") ---\n" + PROTOKOLL();
+  if (!ordner.empty())
+    text += "\n--- Dovecot in " + ordner + " (kept with KOLVENIX_TEST_BEHALTEN=1) ---\n" +
+            PROTOKOLL();
   return text;
 }
 

@@ -11,6 +11,8 @@
 // tests may run in parallel. The mails keep the order given: mail n is
 // message n of the first session and has UID n, and the UID validity is
 // fixed, so the unique ids are known in advance (see UIDL).
+// Dovecot ends with the thread that started it (so also with a test killed
+// by its time-out): create the object in the thread of the test.
 // With KOLVENIX_OHNE_DOVECOT=1 in the environment nothing is started and
 // KOLVENIX_DOVECOT_BEREIT skips the test; otherwise a missing Dovecot fails.
 #pragma once
