@@ -5,7 +5,7 @@
 //   SkriptServer server({
 //       {"", GANZ("+OK ready\r\n")},                  // on connect
 //       {"USER", GANZ("+OK\r\n")},
-//       {"PASS", GETEILT("+OK in\r\n", {6}, 50)},     // CR and LF in two writes
+//       {"PASS", GETEILT("+OK in\r\n", {7}, 50)},     // CR and LF in two writes
 //       {"STAT", GANZ("+OK 2 "), DANACH::SCHLIESSEN}, // closed mid-reply
 //   });
 //   ... client talks to server.HOST():server.PORT() ...
@@ -84,7 +84,7 @@ class SkriptServer {
   std::vector<std::string> ABWEICHUNGEN() const;
   // Connections accepted so far.
   int VERBINDUNGEN() const;
-  // Connections the client closed before the script was done with them.
+  // Connections that ended because the client went away, not by the script.
   int VOM_CLIENT_GESCHLOSSEN() const;
 
  private:
