@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/plattform.h"
+#include "platform/dateien.h"
+#include "platform/prozess.h"
+#include "platform/terminal.h"
 
 using namespace kolvenix;
 

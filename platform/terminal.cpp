@@ -1,0 +1,235 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+namespace kolvenix {
+
+namespace {
+
+const uint16_t CP850_OBEN[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+std::string* umgeleitete_ausgabe = nullptr;
+const std::string* vorgegebene_eingabe = nullptr;
+std::size_t eingabe_position = 0;
+
+// Bytes read from descriptor 0 but not yet handed out as a line.
+std::string lesepuffer;
+bool eingabe_zu_ende = false;
+
+ZEICHENSATZ zeichensatz = ZEICHENSATZ::CP850;
+int utf8_terminal = -1;  // -1: not yet known
+
+// Both are read by the signal handler that ends the program.
+volatile sig_atomic_t im_lesen = 0;
+volatile sig_atomic_t termios_gesichert = 0;
+struct termios termios_vorher;
+
+bool ist_utf8_terminal() {
+  if (utf8_terminal < 0) {
+    utf8_terminal = 0;
+    if (isatty(1)) {
+      std::setlocale(LC_CTYPE, "");
+      const char* satz = nl_langinfo(CODESET);
+      if (satz != nullptr && (std::strcmp(satz, "UTF-8") == 0 ||
+                              std::strcmp(satz, "utf8") == 0))
+        utf8_terminal = 1;
+      std::setlocale(LC_CTYPE, "C");
+    }
+  }
+  return utf8_terminal == 1;
+}
+
+void alles_schreiben(int datei, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(datei, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // output errors are not reported
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Fills the read buffer until it holds a line end, enough bytes for one
+// answer (with room to see a CR LF right behind them) or input has ended.
+// Input without line ends is never gathered beyond that, so it can neither
+// fill the memory nor keep an answer waiting.
+void nachlesen(std::size_t hoechstens) {
+  while (lesepuffer.find('\n') == std::string::npos && !eingabe_zu_ende &&
+         lesepuffer.size() < hoechstens + 2) {
+    if (vorgegebene_eingabe != nullptr) {
+      lesepuffer.append(*vorgegebene_eingabe, eingabe_position);
+      eingabe_position = vorgegebene_eingabe->size();
+      eingabe_zu_ende = true;
+      return;
+    }
+    char block[4096];
+    im_lesen = 1;
+    ssize_t n = ::read(0, block, sizeof block);
+    im_lesen = 0;
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      eingabe_zu_ende = true;
+      return;
+    }
+    lesepuffer.append(block, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+void PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ satz) { zeichensatz = satz; }
+
+uint32_t PLATTFORM_UNICODE_850(uint8_t byte) {
+  return byte < 0x80 ? byte : CP850_OBEN[byte - 0x80];
+}
+
+std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz) {
+  std::string aus;
+  aus.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    uint32_t u = satz == ZEICHENSATZ::CP850 ? PLATTFORM_UNICODE_850(b) : b;
+    if (u < 0x80) {
+      aus += static_cast<char>(u);
+    } else if (u < 0x800) {
+      aus += static_cast<char>(0xC0 | (u >> 6));
+      aus += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      aus += static_cast<char>(0xE0 | (u >> 12));
+      aus += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      aus += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return aus;
+}
+
+std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz) {
+  std::string aus;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    uint32_t u = b;
+    std::size_t laenge = 1;
+    if (b >= 0xC0 && b < 0xE0 && i + 1 < utf8.size()) {
+      u = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      laenge = 2;
+    } else if (b >= 0xE0 && b < 0xF0 && i + 2 < utf8.size()) {
+      u = ((b & 0x0Fu) << 12) |
+          ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+          (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+      laenge = 3;
+    }
+    if (laenge == 1) {
+      aus += static_cast<char>(b);  // not UTF-8: the byte as typed
+    } else if (satz == ZEICHENSATZ::ISO8859_1) {
+      aus += u < 0x100 ? static_cast<char>(u) : '?';
+    } else {
+      char ersatz = '?';
+      for (int k = 0; k < 128; ++k)
+        if (CP850_OBEN[k] == u) ersatz = static_cast<char>(0x80 + k);
+      aus += ersatz;
+    }
+    i += laenge;
+  }
+  return aus;
+}
+
+std::string PLATTFORM_GETIPPT(std::string_view utf8) {
+  // The keyboard types code page 850 whatever the screen shows: c=iso only
+  // converts output, and the password is converted from 850 later on.
+  return PLATTFORM_VON_UTF8(utf8, ZEICHENSATZ::CP850);
+}
+
+void PLATTFORM_AUSGEBEN(std::string_view bytes) {
+  if (umgeleitete_ausgabe != nullptr) {
+    umgeleitete_ausgabe->append(bytes);
+    return;
+  }
+  if (ist_utf8_terminal()) {
+    alles_schreiben(1, PLATTFORM_NACH_UTF8(bytes, zeichensatz));
+  } else {
+    alles_schreiben(1, bytes);
+  }
+}
+
+bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
+                           bool rest_verwerfen) {
+  zeile.clear();
+  nachlesen(hoechstens);
+  if (lesepuffer.empty() && eingabe_zu_ende) return false;
+  std::size_t ende = lesepuffer.find('\n');
+  std::size_t inhalt = ende == std::string::npos ? lesepuffer.size() : ende;
+  if (inhalt > 0 && ende != std::string::npos && lesepuffer[inhalt - 1] == '\r')
+    --inhalt;
+  if (inhalt > hoechstens) {
+    zeile.assign(lesepuffer, 0, hoechstens);
+    if (!rest_verwerfen)
+      lesepuffer.erase(0, hoechstens);
+    else  // the buffer holds the whole line up to its end (nachlesen)
+      lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);
+  } else {
+    zeile.assign(lesepuffer, 0, inhalt);
+    lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);
+  }
+  if (umgeleitete_ausgabe == nullptr && vorgegebene_eingabe == nullptr &&
+      isatty(0) && ist_utf8_terminal())
+    zeile = PLATTFORM_GETIPPT(zeile);
+  return true;
+}
+
+void PLATTFORM_ECHO_AUS() {
+  if (vorgegebene_eingabe != nullptr || !isatty(0)) return;
+  struct termios t;
+  if (tcgetattr(0, &t) != 0) return;
+  termios_vorher = t;
+  termios_gesichert = 1;
+  // The typed characters stay invisible, but the line end is still echoed:
+  // without it the cursor would stay on the question's line and the next
+  // line would overwrite the question.
+  t.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  t.c_lflag |= ECHONL;
+  tcsetattr(0, TCSANOW, &t);
+}
+
+void PLATTFORM_ECHO_EIN() {
+  if (!termios_gesichert) return;
+  tcsetattr(0, TCSANOW, &termios_vorher);
+  termios_gesichert = 0;
+}
+
+void PLATTFORM_SIGNALTON() { PLATTFORM_AUSGEBEN("\a"); }
+
+void PLATTFORM_AUSGABE_UMLEITEN(std::string* ziel) { umgeleitete_ausgabe = ziel; }
+
+void PLATTFORM_EINGABE_VORGEBEN(const std::string* quelle) {
+  vorgegebene_eingabe = quelle;
+  eingabe_position = 0;
+  lesepuffer.clear();
+  eingabe_zu_ende = false;
+}
+
+bool PLATTFORM_WARTET_AUF_EINGABE() { return im_lesen != 0; }
+
+}  // namespace kolvenix
