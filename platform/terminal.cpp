@@ -72,20 +72,17 @@ void alles_schreiben(int datei, std::string_view bytes) {
   }
 }
 
-// Fills the read buffer until it holds a line end, enough bytes for one
-// answer (with room to see a CR LF right behind them) or input has ended.
-// Input without line ends is never gathered beyond that, so it can neither
-// fill the memory nor keep an answer waiting.
-void nachlesen(std::size_t hoechstens) {
-  while (lesepuffer.find('\n') == std::string::npos && !eingabe_zu_ende &&
-         lesepuffer.size() < hoechstens + 2) {
-    if (vorgegebene_eingabe != nullptr) {
-      lesepuffer.append(*vorgegebene_eingabe, eingabe_position);
-      eingabe_position = vorgegebene_eingabe->size();
-      eingabe_zu_ende = true;
-      return;
-    }
-    char block[4096];
+// Appends what the next read(2) of standard input returns to the read
+// buffer, or marks the end of input.
+void block_lesen() {
+  if (vorgegebene_eingabe != nullptr) {
+    lesepuffer.append(*vorgegebene_eingabe, eingabe_position);
+    eingabe_position = vorgegebene_eingabe->size();
+    eingabe_zu_ende = true;
+    return;
+  }
+  char block[4096];
+  for (;;) {
     im_lesen = 1;
     ssize_t n = ::read(0, block, sizeof block);
     im_lesen = 0;
@@ -95,6 +92,34 @@ void nachlesen(std::size_t hoechstens) {
       return;
     }
     lesepuffer.append(block, static_cast<std::size_t>(n));
+    return;
+  }
+}
+
+// Fills the read buffer until it holds a line end, enough bytes for one
+// answer (with room to see a CR LF right behind them) or input has ended.
+// Input without line ends is never gathered beyond that, so it can neither
+// fill the memory nor keep an answer waiting.
+void nachlesen(std::size_t hoechstens) {
+  while (lesepuffer.find('\n') == std::string::npos && !eingabe_zu_ende &&
+         lesepuffer.size() < hoechstens + 2)
+    block_lesen();
+}
+
+// Drops the rest of the current line up to its line end, or up to the end
+// of input, reading on as long as the line goes: the buffer may hold only
+// its beginning (a line longer than one read, or one that arrives in
+// pieces). One block at a time, so a line of any length costs no memory.
+void rest_der_zeile_verwerfen() {
+  for (;;) {
+    std::size_t ende = lesepuffer.find('\n');
+    if (ende != std::string::npos) {
+      lesepuffer.erase(0, ende + 1);
+      return;
+    }
+    lesepuffer.clear();
+    if (eingabe_zu_ende) return;
+    block_lesen();
   }
 }
 
@@ -187,8 +212,8 @@ bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
     zeile.assign(lesepuffer, 0, hoechstens);
     if (!rest_verwerfen)
       lesepuffer.erase(0, hoechstens);
-    else  // the buffer holds the whole line up to its end (nachlesen)
-      lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);
+    else
+      rest_der_zeile_verwerfen();
   } else {
     zeile.assign(lesepuffer, 0, inhalt);
     lesepuffer.erase(0, ende == std::string::npos ? lesepuffer.size() : ende + 1);

@@ -110,3 +110,39 @@ TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
   EXPECT_EQ(namen, (std::vector<std::string>{"a", "b"}));
   fs::remove_all(ordner);
 }
+
+// A hidden line that arrives in pieces and is longer than one read returns:
+// its rest is read and dropped up to the line end, and the next line is the
+// next answer. A rest without a line end is dropped up to the end of input.
+TEST(Zeilenleser, RestOfAHiddenLineIsDroppedWhateverItsLength) {
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  pid_t kind = fork();
+  if (kind == 0) {
+    dup2(rohr[0], 0);
+    close(rohr[0]);
+    close(rohr[1]);
+    alarm(5);
+    std::string z, zweite, dritte;
+    bool gut = PLATTFORM_LESEN_ZEILE(z, 300, true) && z == std::string(300, 'p') &&
+               PLATTFORM_LESEN_ZEILE(zweite, 300) &&
+               PLATTFORM_LESEN_ZEILE(z, 300, true) && z == std::string(300, 'q') &&
+               !PLATTFORM_LESEN_ZEILE(dritte, 300);
+    _exit(gut && zweite == "ja" ? 0 : 1);
+  }
+  close(rohr[0]);
+  // 20,000 bytes in pieces of 1,000 with pauses, so that every read comes
+  // back with one piece only.
+  for (int i = 0; i < 20; ++i) {
+    std::string stueck(1000, i < 10 ? 'p' : 'r');
+    ASSERT_EQ(write(rohr[1], stueck.data(), stueck.size()), 1000);
+    usleep(2000);
+  }
+  std::string rest = "/*GEHEIM\r\nja\n" + std::string(9000, 'q');
+  ASSERT_EQ(write(rohr[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(rohr[1]);
+  int status = 0;
+  waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read waited or was killed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}

@@ -7,6 +7,7 @@
 
 #include "startup/chiffre.h"
 #include "tests/harness.h"
+#include "tests/wortbasis_fixture.h"
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
@@ -73,4 +74,53 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
   close(ein[1]);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 232);
+}
+
+// A hidden line longer than one read of standard input returns (4,096
+// bytes of a file): the whole line is the password, nothing after its first
+// 300 bytes may become the next answer, reach the screen or the daily log.
+TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
+  const std::string sprachdatei =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  const std::string anmeldung = "s=pop.example\r\nk=nutzer\r\n";
+  const std::string lang = std::string(4094, 'a');
+  // A base just over the smallest upper limit, so that the reduction
+  // question follows the password question.
+  const std::string grosse_basis = kolvenix_test::ABBILD(
+      0, 1 << 20, 0, std::vector<kolvenix_test::KN>(512 * 1024 / 24 + 1));
+  struct {
+    const char* name;
+    std::string prm;
+    std::string basis;
+    std::string eingabe;
+    std::size_t reduktionsfragen;
+  } faelle[] = {
+      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\n\n", 0},
+      {"the rest before the reduction question", anmeldung + "o=500\r\nu=300\r\n",
+       grosse_basis, "2\n" + lang + "GEHEIMREST\nno\n\n", 1},
+  };
+  for (const auto& f : faelle) {
+    LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = sprachdatei;
+    lauf.dateien["kolvenix.prm"] = f.prm;
+    if (!f.basis.empty()) lauf.dateien["kolvenix.bas"] = f.basis;
+    lauf.eingabe = f.eingabe;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen) << f.name;
+    EXPECT_EQ(e.status, 0) << f.name << "\n" << e.ausgabe;
+    std::string tageslog;
+    for (const auto& [name, inhalt] : e.dateien)
+      if (name.size() == 12 && name.substr(8) == ".log" && name != "kolvenix.log")
+        tageslog = inhalt;
+    ASSERT_FALSE(tageslog.empty()) << f.name;
+    for (const char* rest : {"aaaa", "bbbb", "GEHEIM"}) {
+      EXPECT_EQ(e.ausgabe.find(rest), std::string::npos) << f.name << ": " << rest;
+      EXPECT_EQ(tageslog.find(rest), std::string::npos) << f.name << ": " << rest;
+    }
+    std::size_t fragen = 0;
+    for (std::size_t p = e.ausgabe.find("Reduce the word base now?");
+         p != std::string::npos; p = e.ausgabe.find("Reduce the word base now?", p + 1))
+      ++fragen;
+    EXPECT_EQ(fragen, f.reduktionsfragen) << f.name;
+  }
 }
