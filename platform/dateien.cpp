@@ -13,6 +13,25 @@
 
 namespace kolvenix {
 
+namespace {
+
+// The mode for the temporary file that replaces `pfad`. mkstemp makes it
+// 0600 whatever the umask says; the file it replaces, or for a new file the
+// umask, decides instead, so a rewrite neither opens nor closes the file
+// to others behind the user's back.
+mode_t modus_fuer(const std::string& pfad, unsigned modus) {
+  if (modus != MODUS_WIE_BISHER) return static_cast<mode_t>(modus);
+  struct stat s;
+  if (::stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode))
+    return s.st_mode & 0777;
+  // Reading the umask means setting it; the program has a single thread.
+  const mode_t maske = ::umask(0);
+  ::umask(maske);
+  return 0666 & ~maske;
+}
+
+}  // namespace
+
 int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad) {
   struct stat s;
   if (::stat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return -1;
@@ -85,7 +104,7 @@ ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
   name.push_back('\0');
   int d = mkstemp(name.data());
   if (d < 0) return ERSETZUNG::NICHT_ANGELEGT;
-  bool gut = fchmod(d, static_cast<mode_t>(modus)) == 0;
+  bool gut = fchmod(d, modus_fuer(pfad, modus)) == 0;
   std::string_view rest = inhalt;
   while (gut && !rest.empty()) {
     ssize_t n = ::write(d, rest.data(), rest.size());

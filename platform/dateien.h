@@ -21,10 +21,13 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // fresh pages then cost one fault per 2 MB, and random reads fewer address
 // translations); changes nothing else, and may be ignored.
 void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
+// The mode of a rewritten file when the caller names none: that of the file
+// it replaces, or for a new file what the umask allows.
+inline constexpr unsigned MODUS_WIE_BISHER = ~0u;
 // Writes a temporary file in the same folder, flushes and closes it, then
 // renames it over `pfad`; a failure leaves the old file whole.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
-                              unsigned modus = 0644);
+                              unsigned modus = MODUS_WIE_BISHER);
 // True when the file exists and this process may not write it, so that a
 // rewrite by rename would override the user's protection.
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
@@ -33,7 +36,7 @@ bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
 enum class ERSETZUNG { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
 ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
-                                         unsigned modus = 0644);
+                                         unsigned modus = MODUS_WIE_BISHER);
 // Rename that never replaces an existing file.
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu);

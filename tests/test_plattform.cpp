@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,4 +146,38 @@ TEST(Zeilenleser, RestOfAHiddenLineIsDroppedWhateverItsLength) {
   waitpid(kind, &status, 0);
   ASSERT_TRUE(WIFEXITED(status)) << "the read waited or was killed";
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A rewritten file keeps the mode of the file it replaces, a new one gets
+// what the umask allows; a mode given by the caller is taken as it is.
+TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
+  namespace fs = std::filesystem;
+  fs::path ordner = fs::temp_directory_path() / ("kx-modus-" + std::to_string(getpid()));
+  fs::create_directories(ordner);
+  auto modus = [](const fs::path& p) {
+    return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::all);
+  };
+  const mode_t vorher = umask(077);
+  std::string neu = (ordner / "neu").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(neu, "1"));
+  EXPECT_EQ(modus(neu), 0600u);
+  umask(022);
+  std::string neu2 = (ordner / "neu2").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(neu2, "1"));
+  EXPECT_EQ(modus(neu2), 0644u);
+  // The old file's mode wins over the umask, in both directions.
+  std::string alt = (ordner / "alt").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "1"));
+  for (unsigned m : {0640u, 0604u, 0660u}) {
+    fs::permissions(alt, static_cast<fs::perms>(m));
+    umask(m == 0660u ? 077 : 0);
+    EXPECT_EQ(PLATTFORM_DATEI_ERSETZEN_GENAU(alt, "2"), ERSETZUNG::ERSETZT);
+    EXPECT_EQ(modus(alt), m) << std::oct << m;
+  }
+  // A fixed mode, for a file that holds a secret.
+  fs::permissions(alt, static_cast<fs::perms>(0644));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "3", 0600));
+  EXPECT_EQ(modus(alt), 0600u);
+  umask(vorher);
+  fs::remove_all(ordner);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,4 +124,32 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
       ++fragen;
     EXPECT_EQ(fragen, f.reduktionsfragen) << f.name;
   }
+}
+
+// Under umask 077 no file of the program is readable by others: the files
+// rewritten by rename get the umask's mode or keep that of the old file,
+// as the daily log that is appended to does.
+TEST(Zyklus, RewrittenFilesHonourTheUmask) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.txt"] =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  lauf.dateien["kolvenix.prm"] = "s=pop.example\r\nk=nutzer\r\no=500\r\nu=300\r\n";
+  // Over the upper limit, so that the answer "yes" reduces and rewrites it.
+  lauf.dateien["kolvenix.bas"] = kolvenix_test::ABBILD(
+      0, 1 << 20, 0, std::vector<kolvenix_test::KN>(512 * 1024 / 24 + 1));
+  lauf.eingabe = "2\ngeheim\nyes\n\n";
+  const mode_t vorher = umask(077);
+  auto e = STARTEN(lauf);
+  umask(vorher);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  ASSERT_LT(e.dateien["kolvenix.bas"].size(), 4096u) << "the base was not reduced";
+  std::size_t geprueft = 0;
+  for (const auto& [name, modus] : e.modi) {
+    if (name == "kolvenix.txt") continue;  // written by the test
+    EXPECT_EQ(modus, 0600u) << name << " has mode " << std::oct << modus;
+    ++geprueft;
+  }
+  // kolvenix.bas, .prm, .log, .spr and the daily log.
+  EXPECT_EQ(geprueft, 5u);
 }
