@@ -123,6 +123,52 @@ void rest_der_zeile_verwerfen() {
   }
 }
 
+// The character that a valid UTF-8 sequence at the start of `text` encodes,
+// and the sequence's length; 0 when it is none (a stray continuation byte,
+// a lead byte without its continuation bytes, an over-long form, a
+// surrogate, a code beyond U+10FFFF).
+std::size_t utf8_zeichen(std::string_view text, uint32_t& u) {
+  const unsigned char b = static_cast<unsigned char>(text[0]);
+  u = b;
+  if (b < 0x80) return 1;
+  // The lead byte gives the length, its own bits and the least character
+  // that needs that length.
+  std::size_t laenge = 0;
+  uint32_t kleinster = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    laenge = 2;
+    u = b & 0x1Fu;
+    kleinster = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    laenge = 3;
+    u = b & 0x0Fu;
+    kleinster = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    laenge = 4;
+    u = b & 0x07u;
+    kleinster = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < laenge) return 0;
+  for (std::size_t k = 1; k < laenge; ++k) {
+    const unsigned char f = static_cast<unsigned char>(text[k]);
+    if ((f & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (f & 0x3Fu);
+  }
+  if (u < kleinster || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+  return laenge;
+}
+
+// The code-page byte of a character, "?" for one the code page lacks.
+char code_page_byte(uint32_t u, ZEICHENSATZ satz) {
+  if (u < 0x80) return static_cast<char>(u);
+  if (satz == ZEICHENSATZ::ISO8859_1) return u < 0x100 ? static_cast<char>(u) : '?';
+  for (int k = 0; k < 128; ++k)
+    if (CP850_OBEN[k] == u) return static_cast<char>(0x80 + k);
+  return '?';
+}
+
 }  // namespace
 
 void PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ satz) { zeichensatz = satz; }
@@ -152,31 +198,21 @@ std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz) {
 
 std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz) {
   std::string aus;
+  aus.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    unsigned char b = static_cast<unsigned char>(utf8[i]);
-    uint32_t u = b;
-    std::size_t laenge = 1;
-    if (b >= 0xC0 && b < 0xE0 && i + 1 < utf8.size()) {
-      u = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-      laenge = 2;
-    } else if (b >= 0xE0 && b < 0xF0 && i + 2 < utf8.size()) {
-      u = ((b & 0x0Fu) << 12) |
-          ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-      laenge = 3;
-    }
-    if (laenge == 1) {
-      aus += static_cast<char>(b);  // not UTF-8: the byte as typed
-    } else if (satz == ZEICHENSATZ::ISO8859_1) {
-      aus += u < 0x100 ? static_cast<char>(u) : '?';
-    } else {
-      char ersatz = '?';
-      for (int k = 0; k < 128; ++k)
-        if (CP850_OBEN[k] == u) ersatz = static_cast<char>(0x80 + k);
-      aus += ersatz;
+    uint32_t u = 0;
+    std::size_t laenge = utf8_zeichen(utf8.substr(i), u);
+    if (laenge == 0) {
+      // Not the start of a valid character: this byte alone is given up,
+      // and the next one is looked at afresh, so a stray byte cannot hide
+      // the characters typed after it.
+      aus += '?';
+      ++i;
+      continue;
     }
     i += laenge;
+    aus += code_page_byte(u, satz);
   }
   return aus;
 }

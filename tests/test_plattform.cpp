@@ -85,6 +85,36 @@ TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
   PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
 }
 
+// What a UTF-8 terminal delivers is checked byte by byte: a byte that does
+// not continue a valid sequence is one "?", and the bytes after it are read
+// afresh; a valid character without a code-page byte is one "?".
+TEST(Utf8, InvalidAndUnmappableInputGivesOneQuestionMarkAndLosesNothing) {
+  struct {
+    const char* getippt;
+    const char* cp850;
+    const char* iso;
+  } faelle[] = {
+      {"h\xC3\xA4nsel", "h\x84nsel", "h\xE4nsel"},
+      {"\xE9" "ab", "?ab", "?ab"},                         // lead byte, no continuation
+      {"\xE9\x80" "a", "??a", "??a"},                     // cut three-byte sequence
+      {"\xE2\x94\xC3\xA4", "??\x84", "??\xE4"},          // cut, then a whole one
+      {"\xC3", "?", "?"},                                // cut at the end
+      {"\x80x\xBF", "?x?", "?x?"},                        // lone continuation bytes
+      {"\xF0\x9F\x98\x80!", "?!", "?!"},                  // four bytes: no code-page byte
+      {"\xE2\x82\xAC", "?", "?"},                          // the euro sign neither
+      {"\xE2\x94\x80\xC2\xA0", "\xC4\xFF", "?\xA0"},     // box line, no-break space
+      {"\xC0\xAF\xE0\x80\xAF", "?????", "?????"},          // over-long forms
+      {"\xED\xA0\x80", "???", "???"},                       // a surrogate
+      {"\xF4\x90\x80\x80", "????", "????"},                 // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80z", "?????z", "?????z"},        // five-byte form
+      {"\xFE\xFF", "??", "??"},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::CP850), f.cp850) << f.getippt;
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::ISO8859_1), f.iso) << f.getippt;
+  }
+}
+
 TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
   namespace fs = std::filesystem;
   fs::path ordner = fs::temp_directory_path() / ("kx-plat-" + std::to_string(getpid()));
