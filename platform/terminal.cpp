@@ -32,6 +32,16 @@ const uint16_t CP850_OBEN[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The glyphs of code page 850 below the blank. The conversion of the
+// program's texts to ISO 8859-1 leaves these bytes as they are, so they are
+// shown the same way whichever code page the screen uses.
+const uint16_t CP850_UNTEN[32] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+
 std::string* umgeleitete_ausgabe = nullptr;
 const std::string* vorgegebene_eingabe = nullptr;
 std::size_t eingabe_position = 0;
@@ -182,6 +192,13 @@ std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz) {
   aus.reserve(bytes.size() * 2);
   for (unsigned char b : bytes) {
     uint32_t u = satz == ZEICHENSATZ::CP850 ? PLATTFORM_UNICODE_850(b) : b;
+    // Below the blank only the program's own bytes reach the screen (those
+    // of a mail or a server are blanks by then): its glyphs, such as the
+    // arrowheads of trace lines, are shown as their characters. The bell,
+    // the line end and the escape of the colour sequences stay controls;
+    // NUL has no glyph.
+    if (b < 0x20 && b != '\a' && b != '\n' && b != '\r' && b != 0x1B && b != 0)
+      u = CP850_UNTEN[b];
     if (u < 0x80) {
       aus += static_cast<char>(u);
     } else if (u < 0x800) {

@@ -75,6 +75,18 @@ TEST(Utf8, CodePageBytesRoundTrip) {
   EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", ZEICHENSATZ::ISO8859_1), "\xC3\xA4");
 }
 
+// The program's own bytes below 0x20 (the arrowheads of trace lines) are
+// code-page glyphs and are shown as such; the controls the screen needs
+// stay what they are.
+TEST(Utf8, OwnGlyphsBelowBlankAreShownButTerminalControlsStayRaw) {
+  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1}) {
+    EXPECT_EQ(PLATTFORM_NACH_UTF8("\x1b[1;36m\x10\x10\x10 Lesen:\x1b[0;37;40m\r\n\a", satz),
+              "\x1b[1;36m\xE2\x96\xBA\xE2\x96\xBA\xE2\x96\xBA Lesen:\x1b[0;37;40m\r\n\a");
+    EXPECT_EQ(PLATTFORM_NACH_UTF8("\x01\x11\x14\x1E\x1F", satz),
+              "\xE2\x98\xBA\xE2\x97\x84\xC2\xB6\xE2\x96\xB2\xE2\x96\xBC");
+  }
+}
+
 // Typing is code page 850 also while the screen shows ISO 8859-1, so a
 // password typed in a c=iso cycle is not converted twice.
 TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
