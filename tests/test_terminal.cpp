@@ -138,8 +138,9 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
   lauf.tippen("pop.example\r");
   ASSERT_TRUE(lauf.warten_auf("Benutzer M95:"));
   ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
-  // Typed UTF-8 becomes the code page bytes again (checked in the file).
-  lauf.tippen("h\xC3\xA4nsel\r");
+  // Typed UTF-8 becomes the code page bytes again (checked in the file); a
+  // stray byte and a character without a code-page byte are one "?" each.
+  lauf.tippen("h\xC3\xA4nsel\xE9" "ab\xF0\x9F\x98\x80\r");
 
   ASSERT_TRUE(lauf.warten_auf("Kennw\xC3\xB6rter M96:")) << lauf.bildschirm();
   // The hidden colour comes once echo is off.
@@ -163,7 +164,7 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
   EXPECT_EQ(lauf.status(), 0);
 
   std::string einstellungen = DATEI_LESEN((ordner / "kolvenix.prm").string());
-  EXPECT_NE(einstellungen.find("k=h\x84nsel\r\n"), std::string::npos) << einstellungen;
+  EXPECT_NE(einstellungen.find("k=h\x84nsel?ab?\r\n"), std::string::npos) << einstellungen;
   EXPECT_EQ(einstellungen.find("geheim"), std::string::npos);
   fs::remove_all(ordner);
 }
