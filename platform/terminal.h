@@ -22,8 +22,9 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes);
 
 // Reads the next line of standard input, at most `hoechstens` bytes of it;
 // the line end (LF or CR LF) is removed, the rest of a longer line stays for
-// the next call, or is dropped with `rest_verwerfen`. Returns false at end
-// of input (nothing read).
+// the next call, or with `rest_verwerfen` is read and dropped up to its line
+// end or the end of input, however long it is. Returns false at end of
+// input (nothing read).
 bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
                            bool rest_verwerfen = false);
 
