@@ -7,7 +7,8 @@
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
 #include "console/protokoll.h"
-#include "platform/plattform.h"
+#include "platform/prozess.h"
+#include "platform/terminal.h"
 
 namespace kolvenix {
 

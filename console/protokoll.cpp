@@ -8,7 +8,7 @@
 #include "console/meldungsspeicher.h"
 #include "include/gemeinsam.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 

@@ -17,7 +17,7 @@
 #include "console/meldungsspeicher_intern.h"
 #include "include/records.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 

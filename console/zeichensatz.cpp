@@ -3,7 +3,7 @@
 #include <array>
 
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 namespace kolvenix {
 

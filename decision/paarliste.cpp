@@ -4,7 +4,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "include/gemeinsam.h"
 
 namespace kolvenix {

@@ -14,7 +14,7 @@
 #include "include/records.h"
 #include "include/text.h"
 #include "pass/aktion.h"
-#include "platform/plattform.h"
+#include "platform/uhr.h"
 #include "screens/kaesten.h"
 #include "startup/liesmich.h"
 #include "startup/parameter.h"

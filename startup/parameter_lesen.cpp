@@ -8,7 +8,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 

@@ -6,7 +6,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 

@@ -132,9 +132,12 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");
   for (const auto& e : fs::recursive_directory_iterator(ordner))
-    if (e.is_regular_file())
-      ergebnis.dateien[fs::relative(e.path(), ordner).string()] =
-          DATEI_LESEN(e.path());
+    if (e.is_regular_file()) {
+      std::string name = fs::relative(e.path(), ordner).string();
+      ergebnis.dateien[name] = DATEI_LESEN(e.path());
+      ergebnis.modi[name] =
+          static_cast<unsigned>(e.status().permissions() & fs::perms::all);
+    }
   if (std::getenv("KOLVENIX_TEST_BEHALTEN") == nullptr) {
     std::error_code egal;
     fs::remove_all(ordner, egal);

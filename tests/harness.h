@@ -22,6 +22,7 @@ struct ERGEBNIS {
   int status = -1;       // exit status, or -1 when killed
   bool zeit_abgelaufen = false;
   std::map<std::string, std::string> dateien;  // every regular file after the run
+  std::map<std::string, unsigned> modi;         // their permission bits
   std::string ordner;
 };
 

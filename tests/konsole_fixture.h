@@ -6,7 +6,7 @@
 
 #include "console/konsole.h"
 #include "console/meldung.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 namespace kolvenix_test {
 

@@ -103,13 +103,13 @@ class TERMINALLAUF {
 };
 
 // The test language file with umlauts in the three questions of the
-// settings reader.
+// settings reader, and a code-page arrowhead below the blank in the first.
 std::string sprachdatei_mit_umlauten() {
   std::string datei = TESTSPRACHDATEI();
   auto ersetzen = [&](const std::string& alt, const std::string& neu) {
     datei.replace(datei.find(alt), alt.size(), neu);
   };
-  ersetzen("1 M94\r\n", "1 Server f\x81r M94:\r\n");
+  ersetzen("1 M94\r\n", "1 \x10 Server f\x81r M94:\r\n");
   ersetzen("1 M95\r\n", "1 Benutzer M95:\r\n");
   ersetzen("1 M96\r\n", "1 Kennw\x94rter M96:\r\n");
   return datei;
@@ -131,14 +131,16 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
   TERMINALLAUF lauf(ordner);
   ASSERT_TRUE(lauf.gestartet());
 
-  // Code page 850 bytes are shown as the characters they stand for.
-  ASSERT_TRUE(lauf.warten_auf("Server f\xC3\xBCr M94:")) << lauf.bildschirm();
+  // Code page 850 bytes are shown as the characters they stand for, the
+  // arrowhead below the blank as well.
+  ASSERT_TRUE(lauf.warten_auf("\xE2\x96\xBA Server f\xC3\xBCr M94:")) << lauf.bildschirm();
   ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
   lauf.tippen("pop.example\r");
   ASSERT_TRUE(lauf.warten_auf("Benutzer M95:"));
   ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
-  // Typed UTF-8 becomes the code page bytes again (checked in the file).
-  lauf.tippen("h\xC3\xA4nsel\r");
+  // Typed UTF-8 becomes the code page bytes again (checked in the file); a
+  // stray byte and a character without a code-page byte are one "?" each.
+  lauf.tippen("h\xC3\xA4nsel\xE9" "ab\xF0\x9F\x98\x80\r");
 
   ASSERT_TRUE(lauf.warten_auf("Kennw\xC3\xB6rter M96:")) << lauf.bildschirm();
   // The hidden colour comes once echo is off.
@@ -162,7 +164,7 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
   EXPECT_EQ(lauf.status(), 0);
 
   std::string einstellungen = DATEI_LESEN((ordner / "kolvenix.prm").string());
-  EXPECT_NE(einstellungen.find("k=h\x84nsel\r\n"), std::string::npos) << einstellungen;
+  EXPECT_NE(einstellungen.find("k=h\x84nsel?ab?\r\n"), std::string::npos) << einstellungen;
   EXPECT_EQ(einstellungen.find("geheim"), std::string::npos);
   fs::remove_all(ordner);
 }

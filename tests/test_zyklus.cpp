@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "startup/chiffre.h"
 #include "tests/harness.h"
+#include "tests/wortbasis_fixture.h"
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
@@ -74,4 +76,81 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
   close(ein[1]);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 232);
+}
+
+// A hidden line longer than one read of standard input returns (4,096
+// bytes of a file): the whole line is the password, nothing after its first
+// 300 bytes may become the next answer, reach the screen or the daily log.
+TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
+  const std::string sprachdatei =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  const std::string anmeldung = "s=pop.example\r\nk=nutzer\r\n";
+  const std::string lang = std::string(4094, 'a');
+  // A base just over the smallest upper limit, so that the reduction
+  // question follows the password question.
+  const std::string grosse_basis = kolvenix_test::ABBILD(
+      0, 1 << 20, 0, std::vector<kolvenix_test::KN>(512 * 1024 / 24 + 1));
+  struct {
+    const char* name;
+    std::string prm;
+    std::string basis;
+    std::string eingabe;
+    std::size_t reduktionsfragen;
+  } faelle[] = {
+      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\n\n", 0},
+      {"the rest before the reduction question", anmeldung + "o=500\r\nu=300\r\n",
+       grosse_basis, "2\n" + lang + "GEHEIMREST\nno\n\n", 1},
+  };
+  for (const auto& f : faelle) {
+    LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = sprachdatei;
+    lauf.dateien["kolvenix.prm"] = f.prm;
+    if (!f.basis.empty()) lauf.dateien["kolvenix.bas"] = f.basis;
+    lauf.eingabe = f.eingabe;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen) << f.name;
+    EXPECT_EQ(e.status, 0) << f.name << "\n" << e.ausgabe;
+    std::string tageslog;
+    for (const auto& [name, inhalt] : e.dateien)
+      if (name.size() == 12 && name.substr(8) == ".log" && name != "kolvenix.log")
+        tageslog = inhalt;
+    ASSERT_FALSE(tageslog.empty()) << f.name;
+    for (const char* rest : {"aaaa", "bbbb", "GEHEIM"}) {
+      EXPECT_EQ(e.ausgabe.find(rest), std::string::npos) << f.name << ": " << rest;
+      EXPECT_EQ(tageslog.find(rest), std::string::npos) << f.name << ": " << rest;
+    }
+    std::size_t fragen = 0;
+    for (std::size_t p = e.ausgabe.find("Reduce the word base now?");
+         p != std::string::npos; p = e.ausgabe.find("Reduce the word base now?", p + 1))
+      ++fragen;
+    EXPECT_EQ(fragen, f.reduktionsfragen) << f.name;
+  }
+}
+
+// Under umask 077 no file of the program is readable by others: the files
+// rewritten by rename get the umask's mode or keep that of the old file,
+// as the daily log that is appended to does.
+TEST(Zyklus, RewrittenFilesHonourTheUmask) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.txt"] =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  lauf.dateien["kolvenix.prm"] = "s=pop.example\r\nk=nutzer\r\no=500\r\nu=300\r\n";
+  // Over the upper limit, so that the answer "yes" reduces and rewrites it.
+  lauf.dateien["kolvenix.bas"] = kolvenix_test::ABBILD(
+      0, 1 << 20, 0, std::vector<kolvenix_test::KN>(512 * 1024 / 24 + 1));
+  lauf.eingabe = "2\ngeheim\nyes\n\n";
+  const mode_t vorher = umask(077);
+  auto e = STARTEN(lauf);
+  umask(vorher);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  ASSERT_LT(e.dateien["kolvenix.bas"].size(), 4096u) << "the base was not reduced";
+  std::size_t geprueft = 0;
+  for (const auto& [name, modus] : e.modi) {
+    if (name == "kolvenix.txt") continue;  // written by the test
+    EXPECT_EQ(modus, 0600u) << name << " has mode " << std::oct << modus;
+    ++geprueft;
+  }
+  // kolvenix.bas, .prm, .log, .spr and the daily log.
+  EXPECT_EQ(geprueft, 5u);
 }

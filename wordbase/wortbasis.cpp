@@ -10,7 +10,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "include/gemeinsam.h"
 #include "wordbase/wortknoten.h"
 #include "wordbase/zerleger.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/konsole.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 #include "wordbase/wortbasis.h"
 
 namespace {
