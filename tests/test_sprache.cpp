@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "console/sprache.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::ERGEBNIS;
@@ -169,28 +168,21 @@ TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
 }
 
 // The page prompt takes message 141, cut or filled to 79 characters.
-class SeitenfrageTest : public kolvenix_test::KonsoleTest {
+class SeitenfrageTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path ordner, vorher;
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-sprache-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
-    vorher = fs::current_path();
-    fs::current_path(ordner);
+    OrdnerTest::SetUp();
+    hineinwechseln();
     speicher::LEEREN();
   }
   void TearDown() override {
-    fs::current_path(vorher);
-    fs::remove_all(ordner);
     speicher::LEEREN();
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
   int32_t laden(const std::string& datei) {
     fs::remove("kolvenix.spr");
     speicher::LEEREN();
-    std::ofstream("kolvenix.txt", std::ios::binary) << datei;
+    schreiben("kolvenix.txt", datei);
     int32_t RC = -1;
     EINLESEN_SPRACHDATEI("", RC);
     return RC;
