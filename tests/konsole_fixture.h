@@ -7,6 +7,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "platform/plattform.h"
+#include "tests/harness.h"
 
 namespace kolvenix_test {
 

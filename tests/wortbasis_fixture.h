@@ -88,12 +88,6 @@ inline bool KNOTEN_VON(const kolvenix::WORTBASIS* b, std::string_view wort, KN& 
   return true;
 }
 
-// A screen line as the writer sends it.
-inline std::string ZEILE(std::string_view farbe, const std::string& text,
-                         bool ende = true) {
-  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
-}
-
 class WortbasisTest : public OrdnerTest {
  protected:
   kolvenix::WORTBASIS* basis = nullptr;
