@@ -2,6 +2,7 @@
 // it holds after the test. A test that needs it makes the folder the data
 // folder of the settings or the current folder; both are undone after the
 // test, so that the next one finds neither a stale path nor a lost folder.
+// MitOrdner<F> adds the folder to another console fixture F.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,12 +17,13 @@
 
 namespace kolvenix_test {
 
-class OrdnerTest : public KonsoleTest {
+template <class Basis>
+class MitOrdner : public Basis {
  protected:
   std::filesystem::path ordner;
 
   void SetUp() override {
-    KonsoleTest::SetUp();
+    Basis::SetUp();
     char vorlage[] = "/tmp/kolvenix-test-XXXXXX";
     ASSERT_NE(mkdtemp(vorlage), nullptr);
     ordner = vorlage;
@@ -30,7 +32,7 @@ class OrdnerTest : public KonsoleTest {
     if (!vorher_.empty()) std::filesystem::current_path(vorher_);
     if (datenordner_) kolvenix::PARAMETER.DATENVERZEICHNIS.clear();
     if (!ordner.empty()) std::filesystem::remove_all(ordner);
-    KonsoleTest::TearDown();
+    Basis::TearDown();
   }
 
   // The folder as the data folder, with the trailing "/" the settings
@@ -66,5 +68,7 @@ class OrdnerTest : public KonsoleTest {
   std::filesystem::path vorher_;
   bool datenordner_ = false;
 };
+
+class OrdnerTest : public MitOrdner<KonsoleTest> {};
 
 }  // namespace kolvenix_test
