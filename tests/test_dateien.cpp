@@ -8,6 +8,7 @@
 #include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 using kolvenix_test::DATEI_LESEN;
 namespace fs = std::filesystem;
 
@@ -54,14 +55,14 @@ TEST_F(DateienTest, DeleteAndFolderCreationAreQuiet) {
   EXPECT_FALSE(fs::exists(ordner / "weg"));
   EXPECT_EQ(DATEI_LESEN(pfad("mail/drin")), "bleibt");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> L\x94schen_datei:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< L\x94schen_datei\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> L\x94schen_datei:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< L\x94schen_datei\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Anlegen_ordner:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Anlegen_ordner\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Anlegen_ordner:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Anlegen_ordner\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
+            ZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
+            ZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
+            ZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
+            ZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
+            ZEILE(FARBE_SPUR, "<<< Anlegen_ordner") +
+            ZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
+            ZEILE(FARBE_SPUR, "<<< Anlegen_ordner"));
 }
 
 TEST_F(DateienTest, FolderListing) {

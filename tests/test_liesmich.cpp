@@ -16,7 +16,7 @@ const std::string SEITENFRAGE = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                                 std::string(FARBE_RESET);
 
 std::string kasten(const std::string& zeile) {
-  return std::string(FARBE_KASTEN) + zeile + std::string(FARBE_RESET) + "\r\n";
+  return kolvenix_test::ZEILE(FARBE_KASTEN, zeile);
 }
 
 class LiesmichTest : public kolvenix_test::OrdnerTest {

@@ -13,8 +13,7 @@
 #include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::DATEI_LESEN;
-using kolvenix_test::KonsoleTest;
+using kolvenix_test::ZEILE;
 namespace fs = std::filesystem;
 
 namespace {
@@ -137,7 +136,7 @@ TEST_F(ProtokollTest, UnwritableIndexWithRepeatGivesMask80AndDeletesNothing) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(PROGRAMM_RC, RC_PROTOKOLLINDEX);
   EXPECT_FALSE(PROTOKOLL_OFFEN());
-  EXPECT_EQ(bildschirm, "\x1b[1;33mM19\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "M19"));
   EXPECT_TRUE(vorhanden("20240101.log"));
 }
 
@@ -149,9 +148,9 @@ TEST_F(ProtokollTest, UnopenableLogGivesMessage20) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(lesen("kolvenix.log"), "20240301\r\n");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Vorbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;35mM20 (1070)\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vorbereiten_protokoll: 1\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            ZEILE(FARBE_MELDUNG, "M20 (1070)") +
+            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
 }
 
 TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
@@ -162,10 +161,10 @@ TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
   SPUR = false;
   EXPECT_EQ(lesen("20240301.log"), ">>> Nachbereiten_protokoll:\r\n");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Vorbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vorbereiten_protokoll: 0\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Nachbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Nachbereiten_protokoll\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 0") +
+            ZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
+            ZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll"));
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ using kolvenix_test::ERGEBNIS;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TESTSPRACHDATEI;
+using kolvenix_test::ZEILE;
 using kolvenix_test::ZEILEN;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
-const std::string AUS = "\x1b[0;37;40m";
-std::string gelb(const std::string& t) { return "\x1b[1;33m" + t + AUS; }
-std::string rot(const std::string& t) { return "\x1b[1;35m" + t + AUS; }
+const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
+std::string gelb(const std::string& t) { return ZEILE(FARBE_FRAGE, t, false); }
+std::string rot(const std::string& t) { return ZEILE(FARBE_MELDUNG, t, false); }
 
 // Two languages; message n reads "D<n>" or "E<n>".
 std::string zweisprachig(const std::string& version = "3.2.3") {
@@ -163,7 +163,7 @@ TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232);
-  const std::string frage = gelb("M19") + "\r\n\x1b[30;5;43mM141" + AUS + "\r\n";
+  const std::string frage = gelb("M19") + "\r\n" + ZEILE(FARBE_ANKUENDIGUNG, "M141");
   EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + frage + frage);
 }
 
