@@ -8,6 +8,7 @@
 #include "console/konsole.h"
 #include "startup/chiffre.h"
 #include "tests/harness.h"
+#include "tests/ordner_fixture.h"
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
@@ -17,9 +18,12 @@ using kolvenix_test::ZEILEN;
 namespace {
 const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
 
+// The runs by hand work in the fixture's folder; the harness makes its own.
+using Zyklus = kolvenix_test::OrdnerTest;
+
 }
 
-TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
+TEST_F(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
@@ -32,7 +36,7 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   EXPECT_EQ(e.status, 0) << e.ausgabe;
 }
 
-TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
+TEST_F(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
@@ -41,7 +45,7 @@ TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   EXPECT_EQ(e.status, 232) << e.ausgabe;
 }
 
-TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
+TEST_F(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   LAUF lauf;
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.argumente = {"-"};
@@ -50,9 +54,10 @@ TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   EXPECT_EQ(ZEILEN(e.ausgabe)[0], BANNER);
 }
 
-TEST(Zyklus, SigtermEndsLikeSlashStar) {
+TEST_F(Zyklus, SigtermEndsLikeSlashStar) {
   // The final prompt waits on a pipe that never delivers; the test harness
   // cannot send signals mid-run, so this runs the binary by hand.
+  const std::string arbeitsordner = ordner.string();
   int ein[2];
   ASSERT_EQ(pipe(ein), 0);
   pid_t kind = fork();
@@ -61,8 +66,7 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
     close(ein[1]);
     int leer = open("/dev/null", O_WRONLY);
     dup2(leer, 1);
-    char ordner[] = "/tmp/kolvenix-sig-XXXXXX";
-    if (mkdtemp(ordner) == nullptr || chdir(ordner) != 0) _exit(250);
+    if (chdir(arbeitsordner.c_str()) != 0) _exit(250);
     execl(KOLVENIX_PROGRAMM, KOLVENIX_PROGRAMM, (char*)nullptr);
     _exit(251);
   }
