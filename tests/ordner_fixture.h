@@ -24,7 +24,7 @@ class MitOrdner : public Basis {
 
   void SetUp() override {
     Basis::SetUp();
-    char vorlage[] = "/tmp/kolvenix-test-XXXXXX";
+    char vorlage[] = "/tmp/kolvenix-ordner-XXXXXX";
     ASSERT_NE(mkdtemp(vorlage), nullptr);
     ordner = vorlage;
   }
