@@ -4,10 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "console/konsole.h"
 
 namespace kolvenix_test {
 
@@ -44,12 +41,5 @@ std::string DATEI_LESEN(const std::string& pfad);
 
 // Screen lines: the output split at CR LF.
 std::vector<std::string> ZEILEN(const std::string& ausgabe);
-
-// A screen line as the program writes it: the colour (a FARBE_* constant),
-// the text, the reset to the normal colour and, unless the line stays open,
-// CR LF.
-inline std::string ZEILE(std::string_view farbe, const std::string& text, bool ende = true) {
-  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
-}
 
 }  // namespace kolvenix_test

@@ -18,12 +18,12 @@ using kolvenix_test::ZEILEN;
 namespace {
 const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
 
-// The runs by hand work in the fixture's folder; the harness makes its own.
-using Zyklus = kolvenix_test::OrdnerTest;
+// A run by hand, where the harness cannot go, works in the fixture's folder.
+using ZyklusVonHand = kolvenix_test::OrdnerTest;
 
 }
 
-TEST_F(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
+TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
@@ -36,7 +36,7 @@ TEST_F(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   EXPECT_EQ(e.status, 0) << e.ausgabe;
 }
 
-TEST_F(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
+TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
   lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
@@ -45,7 +45,7 @@ TEST_F(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   EXPECT_EQ(e.status, 232) << e.ausgabe;
 }
 
-TEST_F(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
+TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   LAUF lauf;
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.argumente = {"-"};
@@ -54,7 +54,7 @@ TEST_F(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   EXPECT_EQ(ZEILEN(e.ausgabe)[0], BANNER);
 }
 
-TEST_F(Zyklus, SigtermEndsLikeSlashStar) {
+TEST_F(ZyklusVonHand, SigtermEndsLikeSlashStar) {
   // The final prompt waits on a pipe that never delivers; the test harness
   // cannot send signals mid-run, so this runs the binary by hand.
   const std::string arbeitsordner = ordner.string();
