@@ -6,6 +6,7 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 
 namespace {
 
@@ -119,8 +120,8 @@ TEST_F(HtmlSpur, TraceLinesOfBothProcedures) {
   SPUR = true;
   EXPECT_EQ(bereinigt("<a href=x>"), " X ");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Entfernen_htmlmurks:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Href:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Href\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Entfernen_htmlmurks\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Entfernen_htmlmurks:") +
+            ZEILE(FARBE_SPUR, ">>> Href:") +
+            ZEILE(FARBE_SPUR, "<<< Href") +
+            ZEILE(FARBE_SPUR, "<<< Entfernen_htmlmurks"));
 }

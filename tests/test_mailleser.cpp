@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +18,7 @@
 #include "pop3/pop3.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 using Z = BOUNDARY_ZUSTAND;
@@ -58,18 +56,13 @@ std::vector<std::string> rohzeilen() {
   return zeilen;
 }
 
-class MailTest : public kolvenix_test::KonsoleTest {
+class MailTest : public kolvenix_test::OrdnerTest {
  protected:
-  std::string ordner;
-
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char muster[] = "/tmp/kolvenix_mailXXXXXX";
-    ASSERT_NE(mkdtemp(muster), nullptr);
-    ordner = muster;
-    std::filesystem::create_directory(ordner + "/mail");
+    OrdnerTest::SetUp();
+    std::filesystem::create_directory(pfad("mail"));
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner + "/";
+    als_datenordner();
     SIMULATION = true;
     MODUSZEICHEN = ' ';
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
@@ -89,15 +82,11 @@ class MailTest : public kolvenix_test::KonsoleTest {
     SCHLIESSEN_SIMULATIONSDATEI();
     POP3_TESTKOPF = nullptr;
     POP3_TESTZEILE = nullptr;
-    std::filesystem::remove_all(ordner);
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
   // Writes the mail as the only file of the simulation folder.
   void mail(const std::string& inhalt, const std::string& name = "0001.txt") {
-    std::FILE* f = std::fopen((ordner + "/mail/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
-    std::fclose(f);
+    schreiben("mail/" + name, inhalt);
     SIMULATIONSDATEIEN = {name};
   }
   int32_t lesen(const std::string& inhalt) {
@@ -370,10 +359,7 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
 }
 
 TEST_F(MailTest, FolderFollowsTheMode) {
-  std::filesystem::create_directory(ordner + "/spam");
-  std::FILE* f = std::fopen((ordner + "/spam/s").c_str(), "wb");
-  std::fputs("Subject: from spam\r\n\r\n", f);
-  std::fclose(f);
+  schreiben("spam/s", "Subject: from spam\r\n\r\n");
   SIMULATIONSDATEIEN = {"s"};
   MODUSZEICHEN = '-';
   int32_t rc = -1;

@@ -8,11 +8,12 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 using kolvenix_test::KonsoleTest;
 
 TEST_F(KonsoleTest, MeldungIsMagentaAndCutTo293) {
   MELDUNG(std::string(400, 'm'));
-  EXPECT_EQ(bildschirm, "\x1b[1;35m" + std::string(293, 'm') + "\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'm')));
 }
 
 TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
@@ -22,8 +23,8 @@ TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
   SPUR_ZEILE(">>> Hauptprogramm");
   SPUR_ZEILE_RC("<<< Hauptprogramm: ", -1);
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Hauptprogramm\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Hauptprogramm: -1\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Hauptprogramm") +
+            ZEILE(FARBE_SPUR, "<<< Hauptprogramm: -1"));
 }
 
 // A run-time error inside a procedure with a handler reaches ABBRUCHFEHLER
@@ -68,6 +69,6 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
   waitpid(kind, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 224);
   EXPECT_EQ(aus,
-            "\x1b[1;35m??? 7/0 ??? KOLVENIX (538).\x1b[0;37;40m\r\n"
-            "\x1b[1;35m???\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_MELDUNG, "??? 7/0 ??? KOLVENIX (538).") +
+            ZEILE(FARBE_MELDUNG, "???"));
 }

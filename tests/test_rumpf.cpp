@@ -15,6 +15,7 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 
 namespace {
 
@@ -369,7 +370,7 @@ TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
   lesen(RC);
   EXPECT_EQ(RC, 7);
   EXPECT_EQ(BEWERTUNGSTEXT, " eins");
-  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4008)\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4008)"));
 }
 
 TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
@@ -380,7 +381,7 @@ TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
   lesen(RC);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(BEWERTUNGSTEXT, " " + std::string(1001, 'a') + " " + std::string(499, 'b'));
-  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4001)\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4001)"));
   EXPECT_EQ(EMPFANGENE_BYTES, 1501);
 }
 
@@ -422,9 +423,9 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"a=1Bb\x07" "c"});
   int32_t RC = 0;
   lesen(RC);
-  EXPECT_EQ(bildschirm.rfind("\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n", 0), 0u);
-  EXPECT_NE(bildschirm.find("\x1b[1;36m~~~ QP: <a b c>\x1b[0;37;40m\r\n"), std::string::npos);
-  EXPECT_NE(bildschirm.find("\x1b[1;36m<<< Lesen_rumpf: 3\x1b[0;37;40m\r\n"), std::string::npos);
+  EXPECT_EQ(bildschirm.rfind(ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:"), 0), 0u);
+  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "~~~ QP: <a b c>")), std::string::npos);
+  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 3")), std::string::npos);
   EXPECT_EQ(BEWERTUNGSTEXT, "a\x1b" "b\x07" "c ");
 
   neu();
@@ -433,12 +434,12 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"AAAA", "--innen"});
   lesen(RC);
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n"
-            "\x1b[1;36mKEIN TEXT (image/gif)!\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Vergleichen_boundary:--innen!\x1b[0;37;40m\r\n"
-            "\x1b[1;36m===--innen!\x1b[0;37;40m\r\n"
-            "\x1b[1;36mErgebnis:0!, Fund: BOUNDARY_GEFUNDEN\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vergleichen_boundary: 0\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Lesen_rumpf: 0\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:") +
+            ZEILE(FARBE_SPUR, "KEIN TEXT (image/gif)!") +
+            ZEILE(FARBE_SPUR, ">>> Vergleichen_boundary:--innen!") +
+            ZEILE(FARBE_SPUR, "===--innen!") +
+            ZEILE(FARBE_SPUR, "Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN") +
+            ZEILE(FARBE_SPUR, "<<< Vergleichen_boundary: 0") +
+            ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 0"));
   SPUR = false;
 }

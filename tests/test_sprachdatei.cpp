@@ -1,24 +1,19 @@
 // The language file's readers and the cache of the message store.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
+using kolvenix_test::ZEILE;
 
 namespace {
 
-const std::string ROT = "\x1b[1;35m";
-const std::string AUS = "\x1b[0;37;40m\r\n";
-
-class SprachdateiTest : public kolvenix_test::LeererSpeicherTest {
+class SprachdateiTest : public kolvenix_test::MitOrdner<kolvenix_test::LeererSpeicherTest> {
  protected:
   static int32_t platzanzahl() {
     int32_t n = -1;
@@ -71,12 +66,12 @@ TEST_F(SprachdateiTest, SyntaxErrorsNameTheirLine) {
     int32_t RC = -1;
     MULTI_EINLESEN_TEXTDATEN(f.datei, 0, RC);
     EXPECT_EQ(RC, f.textergebnis);
-    EXPECT_EQ(bildschirm, *f.textfehler ? ROT + f.textfehler + AUS : "");
+    EXPECT_EQ(bildschirm, *f.textfehler ? ZEILE(FARBE_MELDUNG, f.textfehler) : "");
     bildschirm.clear();
     std::vector<std::string> namen{"alt"};
     MULTI_ERMITTELN_SPRACHEN_AUS(f.datei, namen, RC);
     EXPECT_EQ(RC, f.sprachergebnis);
-    EXPECT_EQ(bildschirm, *f.sprachfehler ? ROT + f.sprachfehler + AUS : "");
+    EXPECT_EQ(bildschirm, *f.sprachfehler ? ZEILE(FARBE_MELDUNG, f.sprachfehler) : "");
     EXPECT_EQ(namen.size(), f.sprachen);
   }
 }
@@ -101,11 +96,9 @@ TEST_F(SprachdateiTest, NamesKeepTheirBlanksAndTextsAreCut) {
 
 TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
   const std::string datei = zeilen({"3.2.3", "1 D", "2 E", "#1", "1 eins", "2 one"});
-  std::filesystem::path pfad = std::filesystem::temp_directory_path() / "kolvenix-sprachtest.txt";
-  std::ofstream(pfad, std::ios::binary) << datei;
+  schreiben("sprachtest.txt", datei);
   int32_t RC = -1;
-  MULTI_EINLESEN_TEXTDATEI(pfad.string(), 2, RC);
-  std::filesystem::remove(pfad);
+  MULTI_EINLESEN_TEXTDATEI(pfad("sprachtest.txt"), 2, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(AKTUELLE_SPRACHE, 2);
   EXPECT_EQ(TTT(1), "one");
@@ -115,8 +108,8 @@ TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
   MULTI_EINLESEN_TEXTDATEI("/nicht/da.txt", 1, RC);
   std::vector<std::string> namen;
   MULTI_ERMITTELN_SPRACHEN("/nicht/da.txt", namen, RC);
-  EXPECT_EQ(bildschirm, ROT + "FEHLER             99 in Multi-Datei!" + AUS + ROT +
-                            "FEHLER            202 in Multi-Datei!" + AUS);
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "FEHLER             99 in Multi-Datei!") +
+                            ZEILE(FARBE_MELDUNG, "FEHLER            202 in Multi-Datei!"));
   EXPECT_EQ(RC, 1);
 }
 

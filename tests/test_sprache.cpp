@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "console/sprache.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::ERGEBNIS;
@@ -19,15 +18,15 @@ using kolvenix_test::LAUF;
 using kolvenix_test::OHNE_KAESTEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TESTSPRACHDATEI;
+using kolvenix_test::ZEILE;
 using kolvenix_test::ZEILEN;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
-const std::string AUS = "\x1b[0;37;40m";
-std::string gelb(const std::string& t) { return "\x1b[1;33m" + t + AUS; }
-std::string rot(const std::string& t) { return "\x1b[1;35m" + t + AUS; }
+const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
+std::string gelb(const std::string& t) { return ZEILE(FARBE_FRAGE, t, false); }
+std::string rot(const std::string& t) { return ZEILE(FARBE_MELDUNG, t, false); }
 
 // Two languages; message n reads "D<n>" or "E<n>".
 std::string zweisprachig(const std::string& version = "3.2.3") {
@@ -170,33 +169,26 @@ TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232);
-  const std::string frage = gelb("M19") + "\r\n\x1b[30;5;43mM141" + AUS + "\r\n";
+  const std::string frage = gelb("M19") + "\r\n" + ZEILE(FARBE_ANKUENDIGUNG, "M141");
   EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + frage + frage);
 }
 
 // The page prompt takes message 141, cut or filled to 79 characters.
-class SeitenfrageTest : public kolvenix_test::KonsoleTest {
+class SeitenfrageTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path ordner, vorher;
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-sprache-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
-    vorher = fs::current_path();
-    fs::current_path(ordner);
+    OrdnerTest::SetUp();
+    hineinwechseln();
     speicher::LEEREN();
   }
   void TearDown() override {
-    fs::current_path(vorher);
-    fs::remove_all(ordner);
     speicher::LEEREN();
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
   int32_t laden(const std::string& datei) {
     fs::remove("kolvenix.spr");
     speicher::LEEREN();
-    std::ofstream("kolvenix.txt", std::ios::binary) << datei;
+    schreiben("kolvenix.txt", datei);
     int32_t RC = -1;
     EINLESEN_SPRACHDATEI("", RC);
     return RC;

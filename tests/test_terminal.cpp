@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/konsole.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;
@@ -130,35 +131,37 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
   }
   TERMINALLAUF lauf(ordner);
   ASSERT_TRUE(lauf.gestartet());
+  const std::string normal(kolvenix::FARBE_RESET);
+  const std::string verdeckt(kolvenix::FARBE_VERDECKT);
 
   // Code page 850 bytes are shown as the characters they stand for, the
   // arrowhead below the blank as well.
   ASSERT_TRUE(lauf.warten_auf("\xE2\x96\xBA Server f\xC3\xBCr M94:")) << lauf.bildschirm();
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
+  ASSERT_TRUE(lauf.warten_auf(normal));
   lauf.tippen("pop.example\r");
   ASSERT_TRUE(lauf.warten_auf("Benutzer M95:"));
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
+  ASSERT_TRUE(lauf.warten_auf(normal));
   // Typed UTF-8 becomes the code page bytes again (checked in the file); a
   // stray byte and a character without a code-page byte are one "?" each.
   lauf.tippen("h\xC3\xA4nsel\xE9" "ab\xF0\x9F\x98\x80\r");
 
   ASSERT_TRUE(lauf.warten_auf("Kennw\xC3\xB6rter M96:")) << lauf.bildschirm();
   // The hidden colour comes once echo is off.
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;30;40m"));
+  ASSERT_TRUE(lauf.warten_auf(verdeckt));
   EXPECT_FALSE(lauf.echo_an());
   std::size_t vor_der_antwort = lauf.stand();
   lauf.tippen("geheim\r");
   // Only the line end is echoed, so the cursor moves below the question
   // before the colours are restored.
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;30;40m\r\x1b[0;37;40m")) << lauf.bildschirm();
+  ASSERT_TRUE(lauf.warten_auf(verdeckt + "\r" + normal)) << lauf.bildschirm();
   std::string nach_der_frage = lauf.seit(vor_der_antwort);
   EXPECT_EQ(nach_der_frage.find("geheim"), std::string::npos);
-  EXPECT_EQ(nach_der_frage.rfind("\r\n\x1b[0;30;40m\r\x1b[0;37;40m", 0), 0u)
+  EXPECT_EQ(nach_der_frage.rfind("\r\n" + verdeckt + "\r" + normal, 0), 0u)
       << nach_der_frage;
   EXPECT_TRUE(lauf.echo_an());
 
   ASSERT_TRUE(lauf.warten_auf("M4")) << lauf.bildschirm();
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
+  ASSERT_TRUE(lauf.warten_auf(normal));
   EXPECT_TRUE(lauf.echo_an());
   lauf.tippen("\r");
   EXPECT_EQ(lauf.status(), 0);

@@ -35,7 +35,7 @@ TEST(WortbasisZyklus, DamagedFileEndsTheCycleAndTouchesNeitherFile) {
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien["kolvenix.bas"], kaputt);
   EXPECT_EQ(e.dateien["kolvenix.alt"], gute_basis());
-  EXPECT_NE(e.ausgabe.find("\x1b[1;35mM74"), std::string::npos) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(std::string(kolvenix::FARBE_MELDUNG) + "M74"), std::string::npos) << e.ausgabe;
 }
 
 TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
@@ -48,7 +48,7 @@ TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
   EXPECT_EQ(e.dateien["kolvenix.bas"], gute_basis());
-  EXPECT_EQ(e.ausgabe.find("\x1b[1;35m"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find(kolvenix::FARBE_MELDUNG), std::string::npos) << e.ausgabe;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/konsole.h"
 #include "startup/chiffre.h"
 #include "tests/harness.h"
+#include "tests/ordner_fixture.h"
 #include "tests/wortbasis_fixture.h"
 
 using kolvenix_test::LAUF;
@@ -16,7 +18,10 @@ using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
+const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
+
+// A run by hand, where the harness cannot go, works in the fixture's folder.
+using ZyklusVonHand = kolvenix_test::OrdnerTest;
 
 }
 
@@ -52,9 +57,10 @@ TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   EXPECT_EQ(ZEILEN(e.ausgabe)[0], BANNER);
 }
 
-TEST(Zyklus, SigtermEndsLikeSlashStar) {
+TEST_F(ZyklusVonHand, SigtermEndsLikeSlashStar) {
   // The final prompt waits on a pipe that never delivers; the test harness
   // cannot send signals mid-run, so this runs the binary by hand.
+  const std::string arbeitsordner = ordner.string();
   int ein[2];
   ASSERT_EQ(pipe(ein), 0);
   pid_t kind = fork();
@@ -63,8 +69,7 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
     close(ein[1]);
     int leer = open("/dev/null", O_WRONLY);
     dup2(leer, 1);
-    char ordner[] = "/tmp/kolvenix-sig-XXXXXX";
-    if (mkdtemp(ordner) == nullptr || chdir(ordner) != 0) _exit(250);
+    if (chdir(arbeitsordner.c_str()) != 0) _exit(250);
     execl(KOLVENIX_PROGRAMM, KOLVENIX_PROGRAMM, (char*)nullptr);
     _exit(251);
   }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,10 @@ void einrichten() {
   char muster[] = "/tmp/kolvenix_fuzzXXXXXX";
   if (mkdtemp(muster) == nullptr) abort();
   ordner = muster;
+  std::atexit([] {  // the folder goes with the process
+    std::error_code egal;
+    std::filesystem::remove_all(ordner, egal);
+  });
   std::string mail = ordner + "/mail";
   PLATTFORM_ORDNER_ANLEGEN(mail);
   PLATTFORM_AUSGABE_UMLEITEN(&bildschirm);
