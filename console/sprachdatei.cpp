@@ -2,13 +2,14 @@
 // message store.
 //
 // Cache layout, integers little-endian and written byte by byte:
-//   8 bytes  the version text "3.2.3   "
+//   8 bytes  the program's version, padded with blanks
 //   4 bytes  L, the number of languages
 //   then per language 1 to L:
 //     4 bytes  S, its slot count (a multiple of 100, the same for all)
 //     per slot 1 to S: 1 byte present (0 or 1); when 1, a 2-byte length and
 //     that many bytes of text.
 // An empty store is the tag and L = 0.
+#include <array>
 #include <limits>
 
 #include "console/konsole.h"
@@ -17,6 +18,7 @@
 #include "console/meldungsspeicher_intern.h"
 #include "include/records.h"
 #include "include/text.h"
+#include "kolvenix_version.h"
 #include "platform/plattform.h"
 
 namespace kolvenix {
@@ -25,7 +27,18 @@ using namespace speicher;
 
 namespace {
 
-constexpr std::string_view VERSIONSTEXT = "3.2.3   ";
+// The program's version padded with blanks to the 8 bytes of the cache tag;
+// the version line of the language file is compared with the same text.
+constexpr std::size_t LAENGE_VERSIONSTEXT = 8;
+static_assert(sizeof KOLVENIX_VERSION - 1 <= LAENGE_VERSIONSTEXT);
+constexpr std::array<char, LAENGE_VERSIONSTEXT> versionsfeld = [] {
+  std::array<char, LAENGE_VERSIONSTEXT> feld{};
+  const std::string_view version = KOLVENIX_VERSION;
+  for (std::size_t i = 0; i < feld.size(); ++i)
+    feld[i] = i < version.size() ? version[i] : ' ';
+  return feld;
+}();
+constexpr std::string_view VERSIONSTEXT(versionsfeld.data(), versionsfeld.size());
 constexpr std::size_t LAENGE_DATEIZEILE = 1000;
 constexpr std::size_t LAENGE_TEXT = 300;
 

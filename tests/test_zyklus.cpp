@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "kolvenix_version.h"
 #include "startup/chiffre.h"
 #include "tests/harness.h"
 
@@ -14,7 +15,7 @@ using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
+const std::string BANNER = "\x1b[1;37m KOLVENIX " KOLVENIX_VERSION "\x1b[0;37;40m";
 
 }
 

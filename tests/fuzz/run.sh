@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 sekunden=${FUZZ_SEKUNDEN:-20}
+# The program's version, as project() in CMakeLists.txt gives it; the cache
+# tag is that text padded with blanks to 8 bytes.
+version=$(sed -n 's/^project(kolvenix VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+tag=$(printf '%-8s' "$version")
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz
@@ -15,11 +19,11 @@ ziele=$(cd tests/fuzz && ls fuzz_*.cpp | sed "s/\.cpp$//")
 for ziel in $ziele; do mkdir -p "$korpus/$ziel"; done
 # Starting points: a small two-language file (after the byte that chooses
 # the language) and the caches of an empty and a small store.
-printf '\0003.2.3\r\n1 Deutsch\r\n2 English\r\n#1\r\n1 Eins\r\n2 One\r\n#2\r\n \r\n1 Zwei\r\n' \
+printf '\000%s\r\n1 Deutsch\r\n2 English\r\n#1\r\n1 Eins\r\n2 One\r\n#2\r\n \r\n1 Zwei\r\n' "$version" \
   > "$korpus/fuzz_sprachdatei/saat-zwei"
-printf '3.2.3   \000\000\000\000' > "$korpus/fuzz_sprachcache/saat-leer"
+printf '%s\000\000\000\000' "$tag" > "$korpus/fuzz_sprachcache/saat-leer"
 {
-  printf '3.2.3   \001\000\000\000\144\000\000\000\001\003\000One\001\000\000'
+  printf '%s\001\000\000\000\144\000\000\000\001\003\000One\001\000\000' "$tag"
   head -c 98 /dev/zero
 } > "$korpus/fuzz_sprachcache/saat-klein"
 
