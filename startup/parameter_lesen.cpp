@@ -243,21 +243,15 @@ void pruefen(GRENZEN& g, bool& PARAMETER_GEAENDERT) {
   SETZEN_GRENZEN(g.a, g.l, g.u, g.o);
 }
 
-void simulationsordner(int32_t& RC) {
-  const char* ordner = "mail";
-  int32_t nummer = 108;
-  if (MODUSZEICHEN == '+') {
-    ordner = "ok";
-    nummer = 106;
-  } else if (MODUSZEICHEN == '-') {
-    ordner = "spam";
-    nummer = 107;
-  }
+void simulationsordner_listen(int32_t& RC) {
   int32_t ergebnis = 0;
-  DS_ERFRAGEN_VERZEICHNIS(PARAMETER.DATENVERZEICHNIS + ordner, SIMULATIONSDATEIEN,
-                          ergebnis);
+  DS_ERFRAGEN_VERZEICHNIS(
+      PARAMETER.DATENVERZEICHNIS + std::string(simulationsordner(MODUSZEICHEN)),
+      SIMULATIONSDATEIEN, ergebnis);
   if (ergebnis != 0) {
     SIMULATIONSDATEIEN.clear();
+    // Each folder has its own message.
+    const int32_t nummer = MODUSZEICHEN == '+' ? 106 : MODUSZEICHEN == '-' ? 107 : 108;
     meldung(FARBE_MELDUNG, {TTT(nummer)});
     RC = 1;
   }
@@ -317,7 +311,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     PARAMETER.SPAM_SCHWELLE = static_cast<float>(static_cast<double>(g.l) / 100.0);
     PARAMETER.GUT_SCHWELLE = static_cast<float>(static_cast<double>(g.a) / 100.0);
 
-    if (SIMULATION) simulationsordner(RC);
+    if (SIMULATION) simulationsordner_listen(RC);
 
     if (PARAMETER.CODEPAGE_WAHL == 850) {
       CODEPAGE = 850;
