@@ -53,24 +53,13 @@ void fehlerzeile_mit_nummer(int32_t nummer, int32_t zeilennummer) {
   fehlerzeile(nummer, " in Multi-Datei, Zeile " + ZAHL(zeilennummer) + "!");
 }
 
-// Reads the text file line by line: a line ends at LF, a CR before it is
-// dropped, and only the first 1000 characters of a longer line are kept.
-class ZEILENLESER {
- public:
-  explicit ZEILENLESER(std::string_view inhalt) : rest_(inhalt) {}
-  bool lesen(std::string_view& zeile) {
-    if (rest_.empty()) return false;
-    std::size_t ende = rest_.find('\n');
-    std::string_view roh = rest_.substr(0, ende);
-    rest_ = ende == std::string_view::npos ? std::string_view() : rest_.substr(ende + 1);
-    if (!roh.empty() && roh.back() == '\r') roh.remove_suffix(1);
-    zeile = roh.substr(0, LAENGE_DATEIZEILE);
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
+// The next line of the text file, of which only the first 1000 characters
+// are kept; false when no line is left.
+bool naechste_dateizeile(std::string_view& rest, std::string_view& zeile) {
+  if (rest.empty()) return false;
+  zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATEIZEILE);
+  return true;
+}
 
 bool version_passt(std::string_view zeile) {
   return GLEICH(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
@@ -86,13 +75,9 @@ bool zerlegen(std::string_view zeile, int32_t& nummer, std::string_view& rest) {
   std::size_t blank = zeile.find(' ');
   std::string_view wort = zeile.substr(0, blank);
   rest = blank == std::string_view::npos ? std::string_view() : zeile.substr(blank + 1);
-  if (wort.empty() || wort.size() > 10) return false;
   int64_t wert = 0;
-  for (char c : wort) {
-    if (c < '0' || c > '9') return false;
-    wert = wert * 10 + (c - '0');
-  }
-  if (wert > std::numeric_limits<int32_t>::max()) return false;
+  if (wort.size() > 10 || !ziffernwert(wort, std::numeric_limits<int32_t>::max(), wert))
+    return false;
   nummer = static_cast<int32_t>(wert);
   return true;
 }
@@ -168,9 +153,9 @@ void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
                                   std::vector<std::string>& namen, int32_t& RC) {
   RC = ERGEBNIS_FEHLER;
   int32_t ZEILENNUMMER = 0;
-  ZEILENLESER leser(inhalt);
+  std::string_view rest = inhalt;
   std::string_view zeile;
-  if (!leser.lesen(zeile)) zeile = {};
+  if (!naechste_dateizeile(rest, zeile)) zeile = {};
   bool version_falsch = !version_passt(zeile);
   auto ende_mit_fehler = [&](int32_t nummer) {
     fehlerzeile_mit_nummer(nummer, ZEILENNUMMER);
@@ -178,7 +163,7 @@ void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
     namen.clear();
   };
   std::vector<std::string> gefunden;
-  while (leser.lesen(zeile)) {
+  while (naechste_dateizeile(rest, zeile)) {
     ++ZEILENNUMMER;
     if (ueberspringen(zeile)) continue;
     if (zeile[0] == '#') break;
@@ -213,12 +198,12 @@ void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t c, int32_t& RC) {
   int32_t zeilen_im_block = 0;   // text lines of that block so far
   int32_t sprachzeilen = 0;
   bool sprachblock = true;
-  ZEILENLESER leser(inhalt);
+  std::string_view rest = inhalt;
   std::string_view zeile;
-  if (!leser.lesen(zeile)) zeile = {};
+  if (!naechste_dateizeile(rest, zeile)) zeile = {};
   bool version_falsch = !version_passt(zeile);
   auto ergebnis = [&](int32_t code) { RC = version_falsch ? ERGEBNIS_VERSION : code; };
-  while (leser.lesen(zeile)) {
+  while (naechste_dateizeile(rest, zeile)) {
     ++ZEILENNUMMER;
     if (ueberspringen(zeile)) continue;
     if (zeile[0] == '#') {

@@ -32,12 +32,8 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
       std::string_view rest(inhalt);
       int64_t zeilennummer = 0;
       while (!rest.empty()) {
-        std::size_t lf = rest.find('\n');
-        std::string_view zeile = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        std::string_view zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_LISTENZEILE);
         ++zeilennummer;
-        zeile = zeile.substr(0, LAENGE_LISTENZEILE);
         // Empty lines and lines that begin with a blank are comments.
         if (zeile.empty() || zeile[0] == ' ') continue;
         std::size_t doppelpunkt = zeile.find(':');

@@ -38,13 +38,6 @@ std::string_view naechstes_wort(std::string_view& rest) {
   return wort;
 }
 
-std::string_view ohne_rand_blanks(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 void entitaeten_blanken(std::string& text) {
   for (std::string_view entitaet : {"&nbsp;", "&quot;", "&amp;", "&lt;", "&gt;"}) {
     std::size_t pos = 0;
@@ -81,7 +74,7 @@ std::string HREF(std::string& attribute) {
       std::string_view host = std::string_view(wert).substr(7);
       host = host.substr(0, host.find('/'));
       if (host.size() > 16) host = host.substr(host.size() - 16);
-      wert = std::string(ohne_rand_blanks(host));
+      wert = std::string(OHNE_RANDBLANKS(host));
     }
     std::string wort_fuer_link = GEKUERZT(" " + wert + " ", LAENGE_WORT);
     SPUR_ZEILE("<<< Href");

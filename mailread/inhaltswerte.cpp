@@ -18,10 +18,10 @@ std::string tiefe() { return ZAHL(static_cast<int64_t>(CHARSET.size())); }
 // The stacks hold a level whenever a header is read; a caller that did not
 // push one gets one, so a value never lands nowhere.
 void ebene_sichern() {
-  if (CHARSET.empty()) CHARSET.emplace_back("us-ascii");
+  if (CHARSET.empty()) CHARSET.emplace_back(VORGABE_CHARSET);
   if (CONTENT_TRANSFER_ENCODING.empty())
-    CONTENT_TRANSFER_ENCODING.emplace_back("7bit");
-  if (CONTENT_TYPE.empty()) CONTENT_TYPE.emplace_back("text/plain");
+    CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
+  if (CONTENT_TYPE.empty()) CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
 // The value after the first ":" up to the next ";": [c, s).

@@ -51,22 +51,15 @@ void ZURUECKSETZEN(int32_t& RC) {
 }
 
 void ANLEGEN_KOPFEBENE() {
-  CHARSET.emplace_back("us-ascii");
-  CONTENT_TRANSFER_ENCODING.emplace_back("7bit");
-  CONTENT_TYPE.emplace_back("text/plain");
+  CHARSET.emplace_back(VORGABE_CHARSET);
+  CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
+  CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
 std::string KLEINE_KOPIE(std::string_view zeile) {
   std::string kopie = KLEIN(zeile);
   kopie.resize(zeile.size(), ' ');
   return kopie;
-}
-
-std::string_view OHNE_RANDBLANKS(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
 }
 
 std::string SICHTBAR(std::string_view text) {

@@ -132,9 +132,10 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     BASE64_REST.clear();
     // The mail header always pushes a level; the defaults only keep an
     // empty stack from being read.
-    const std::string typ = CONTENT_TYPE.empty() ? "text/plain" : CONTENT_TYPE.back();
+    const std::string typ =
+        CONTENT_TYPE.empty() ? std::string(VORGABE_CONTENT_TYPE) : CONTENT_TYPE.back();
     const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
-                                      ? "7bit"
+                                      ? std::string(VORGABE_TRANSFER_ENCODING)
                                       : CONTENT_TRANSFER_ENCODING.back();
     const bool ist_html = GLEICH(typ, "text/html");
     const bool ist_text = typ.compare(0, 4, "text") == 0;

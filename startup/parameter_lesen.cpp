@@ -24,47 +24,20 @@ void meldung(std::string_view farbe, std::initializer_list<std::string_view> tex
   AUSGEBEN_ZEILE(farbe, texte, true, false);
 }
 
-std::string_view ohne_rand(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
-std::string_view ohne_anfuehrung(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of('"');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of('"');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 // A whole decimal number with an optional sign and blanks around it; blanks
 // only read as 0. Fractions, exponents and values beyond 32 bits are no
 // number.
 bool als_zahl(std::string_view text, int32_t& wert) {
-  text = ohne_rand(text);
+  text = OHNE_RANDBLANKS(text);
   if (text.empty()) {
     wert = 0;
     return true;
   }
-  std::size_t anfang = 0;
-  bool negativ = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negativ = text[0] == '-';
-    anfang = 1;
-  }
-  std::string_view ziffern = text.substr(anfang);
-  if (ziffern.empty()) return false;
-  for (char z : ziffern)
-    if (z < '0' || z > '9') return false;
+  const bool negativ = text[0] == '-';
+  if (text[0] == '+' || negativ) text.remove_prefix(1);
   int64_t zahl = 0;
-  for (char z : ziffern) {
-    zahl = zahl * 10 + (z - '0');
-    if (zahl > int64_t{2147483648}) return false;
-  }
-  if (negativ) zahl = -zahl;
-  if (zahl > INT32_MAX || zahl < INT32_MIN) return false;
-  wert = static_cast<int32_t>(zahl);
+  if (!ziffernwert(text, int64_t{INT32_MAX} + (negativ ? 1 : 0), zahl)) return false;
+  wert = static_cast<int32_t>(negativ ? -zahl : zahl);
   return true;
 }
 
@@ -117,9 +90,9 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
       RESTZEILEN = SEITENZEILEN;
       break;
     case 'v':
-      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrung(wert), LAENGE_ORDNER);
+      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrungszeichen(wert), LAENGE_ORDNER);
       break;
-    case 'x': ZUWEISEN(stand.filter, ohne_rand(wert), LAENGE_EINSTELLUNG); break;
+    case 'x': ZUWEISEN(stand.filter, OHNE_RANDBLANKS(wert), LAENGE_EINSTELLUNG); break;
     // The switches can only be switched on; a later line cannot undo them.
     case 'r': if (GLEICH(wert, "0")) schalter.OHNE_RUECKFRAGE = true; break;
     case 'd': if (GLEICH(wert, "0")) schalter.NICHT_LOESCHEN = true; break;
@@ -146,7 +119,7 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
       }
       break;
     case 'y': {
-      std::string name = GEKUERZT(KLEIN_VOLL(ohne_rand(wert)), LAENGE_EINSTELLUNG);
+      std::string name = GEKUERZT(KLEIN_VOLL(OHNE_RANDBLANKS(wert)), LAENGE_EINSTELLUNG);
       if (!name.empty()) stand.kopfzeilen.push_back(name);
       break;
     }
