@@ -14,13 +14,14 @@
 #include "include/text.h"
 #include "wordbase/wortbasis.h"
 #include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
 
 namespace kolvenix {
 
 namespace {
 
 constexpr std::string_view FARBE_REDUKTIONSSPUR = "\x1b[1;33;5;41m";
-constexpr int64_t HOECHSTENS_PRO_WORT = 16 * KNOTENGROESSE;  // 384
+constexpr int64_t HOECHSTENS_PRO_WORT = WORTLAENGE * KNOTENGROESSE;  // 384
 constexpr uint32_t HALBIEREN_AB = 200;
 
 struct SPALTENEINTRAG {
@@ -61,7 +62,7 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
       const uint16_t gut = LESEN_U16(k + K_GUT);
       const uint16_t spam = LESEN_U16(k + K_SPAM);
       if ((k[K_MARKE] & MARKE_WORTENDE) && !(k[K_MARKE] & MARKE_ZURUECKGENOMMEN) &&
-          gut + spam > 0 && tiefe + 1 >= MINDESTLAENGE) {
+          gut + spam > 0 && tiefe + 1 >= static_cast<int64_t>(MINDESTLAENGE)) {
         SPALTENEINTRAG e;
         e.laenge = static_cast<uint8_t>(std::min<int64_t>(tiefe + 1, WORTLAENGE));
         std::memcpy(e.wort, pfad, e.laenge);
