@@ -34,8 +34,8 @@ int hex_wert(unsigned char c) {
   return -1;
 }
 
-}  // namespace
-
+// Two hex digits into one byte. RC 0 for a valid pair; 2 when a character is
+// no hex digit (the byte is then not written).
 void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
   MIT_FEHLERBEHANDLUNG(5690, [&] {
     RC = 0;
@@ -48,6 +48,8 @@ void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
     byte = static_cast<char>(hoch * 16 + tief);
   });
 }
+
+}  // namespace
 
 void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
   MIT_FEHLERBEHANDLUNG(5784, [&] {
