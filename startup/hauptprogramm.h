@@ -11,9 +11,5 @@ namespace kolvenix {
 inline constexpr const char* BANNER = " KOLVENIX " KOLVENIX_VERSION;
 
 void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE);
-void VORBEREITEN_MAILORDNER();
-
-// "YYYY-MM-DD HH:MI" of a 17-character time stamp.
-std::string DATUM_UHRZEIT(const std::string& zeitstempel);
 
 }  // namespace kolvenix
