@@ -83,9 +83,9 @@ bool zerlegen(std::string_view zeile, int32_t& nummer, std::string_view& rest) {
 }
 
 // A little-endian reader over the cache bytes that never reads past them.
-class BYTELESER {
+class byteleser {
  public:
-  explicit BYTELESER(std::string_view inhalt) : rest_(inhalt) {}
+  explicit byteleser(std::string_view inhalt) : rest_(inhalt) {}
   std::size_t rest() const { return rest_.size(); }
   bool zahl(uint32_t& wert, std::size_t breite) {
     if (rest_.size() < breite) return false;
@@ -114,7 +114,7 @@ void zahl_schreiben(std::string& ziel, uint32_t wert, std::size_t breite) {
 // Fills the store from the cache bytes; false when they do not describe a
 // store exactly. Every count is checked against the bytes that are left
 // before anything is made from it.
-bool binaerdaten_lesen(BYTELESER& leser) {
+bool binaerdaten_lesen(byteleser& leser) {
   uint32_t L = 0;
   if (!leser.zahl(L, 4)) return false;
   if (L > static_cast<uint32_t>(HOECHSTE_SPRACHE)) return false;
@@ -258,7 +258,7 @@ void MULTI_EINLESEN_TEXTDATEI(const std::string& datei, int32_t c, int32_t& RC) 
 void MULTI_EINLESEN_BINAERDATEN(std::string_view inhalt, int32_t& RC) {
   RC = ERGEBNIS_OK;
   LEEREN();
-  BYTELESER leser(inhalt);
+  byteleser leser(inhalt);
   std::string_view kennung;
   if (!leser.bytes(kennung, VERSIONSTEXT.size())) {
     RC = ERGEBNIS_FEHLER;

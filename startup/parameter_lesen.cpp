@@ -42,12 +42,12 @@ bool als_zahl(std::string_view text, int32_t& wert) {
 }
 
 // The limits as the file gives them; -1 is a limit without value.
-struct GRENZEN {
+struct grenzwerte {
   int32_t a = -1, l = -1, u = -1, o = -1;
 };
 
-struct LESESTAND {
-  GRENZEN grenzen;
+struct lesestand {
+  grenzwerte grenzen;
   std::string filter;
   std::vector<std::string> kopfzeilen;  // in the order of the file
 };
@@ -60,7 +60,7 @@ void zahl_lesen(char schluessel, std::string_view wert, int32_t& ziel) {
     meldung(FARBE_MELDUNG, {TTT(92), " ", std::string_view(&schluessel, 1), "!"});
 }
 
-void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
+void zeile_auswerten(std::string_view zeile, lesestand& stand) {
   // A line that begins with a blank, and an empty one, is a comment.
   if (zeile.empty() || zeile[0] == ' ') return;
   if (zeile.size() <= 2) {
@@ -129,7 +129,7 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
   }
 }
 
-void datei_lesen(const std::string& name, LESESTAND& stand) {
+void datei_lesen(const std::string& name, lesestand& stand) {
   std::string inhalt;
   if (!PLATTFORM_DATEI_LESEN(name, inhalt)) {
     meldung(FARBE_HINWEIS, {TTT(91)});
@@ -175,7 +175,7 @@ void fragen(bool& PARAMETER_GEAENDERT) {
   }
 }
 
-void pruefen(GRENZEN& g, bool& PARAMETER_GEAENDERT) {
+void pruefen(grenzwerte& g, bool& PARAMETER_GEAENDERT) {
   // Each check sees the values as the checks before it left them.
   if (g.o < 500) {
     meldung(FARBE_MELDUNG, {TTT(97)});
@@ -240,7 +240,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     PARAMETER_GEAENDERT = false;
     SETZEN_VORGABEN();
 
-    LESESTAND stand;
+    lesestand stand;
     datei_lesen(PARAMETERDATEI(KOMMANDOZEILE), stand);
     // The last y line of the file is the first element.
     BEWERTETE_KOPFZEILEN.assign(stand.kopfzeilen.rbegin(), stand.kopfzeilen.rend());
@@ -254,7 +254,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     aeltere_namen();
 
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
-    GRENZEN& g = stand.grenzen;
+    grenzwerte& g = stand.grenzen;
     SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
     schalter.A_BERECHNET = g.a == -1;
     schalter.L_BERECHNET = g.l == -1;

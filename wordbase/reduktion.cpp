@@ -35,7 +35,7 @@ struct SPALTENEINTRAG {
 };
 
 // a ranks below b: smaller total, then smaller stamp, then nearer to 0.5.
-bool WENIGER_WERT(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
+bool weniger_wert(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
   uint32_t sa = uint32_t{a.gut} + a.spam;
   uint32_t sb = uint32_t{b.gut} + b.spam;
   if (sa != sb) return sa < sb;
@@ -81,6 +81,8 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
   });
 }
 
+// The "2" of the name: it sorts the second table, the index of positions
+// into the collection, and leaves the collection itself in its order.
 // The quicksort of the index with the pivot at the low position, its exact
 // steps kept (the order of equal entries depends on them), with the ranges
 // still to sort on an explicit stack. Ranges are disjoint, so the order in
@@ -104,7 +106,7 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
       auto [unten, oben] = bereiche.back();
       bereiche.pop_back();
       if (oben - unten == 1) {
-        if (WENIGER_WERT(eintrag(oben), eintrag(unten))) tauschen(unten, oben);
+        if (weniger_wert(eintrag(oben), eintrag(unten))) tauschen(unten, oben);
         continue;
       }
       if (oben - unten < 2) continue;
@@ -112,8 +114,8 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
       int32_t i = unten;
       int32_t j = oben;
       for (;;) {
-        while (!WENIGER_WERT(pivot, eintrag(i)) && i < oben) ++i;
-        while (WENIGER_WERT(pivot, eintrag(j))) --j;
+        while (!weniger_wert(pivot, eintrag(i)) && i < oben) ++i;
+        while (weniger_wert(pivot, eintrag(j))) --j;
         if (j > i)
           tauschen(i, j);
         else
