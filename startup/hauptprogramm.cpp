@@ -39,12 +39,12 @@ void VORBEREITEN_MAILORDNER() {
   });
 }
 
-// Where the steps of a cycle lead once they stop: to the END steps (final
-// prompt, trace exit, log end) and then REPEAT; straight to REPEAT; or out
-// of the program after the readme.
+// Where a cycle goes once its steps stop: through its end (final prompt,
+// trace exit, log end, see ende() below) to the repeat; straight to the
+// repeat, without the end; or out of the program after the readme.
 enum class zyklusende { ZUM_ENDE, ZUR_WIEDERHOLUNG, NACH_LIESMICH };
 
-// The steps between START and END.
+// The steps of a cycle from the language texts to the parameter file.
 zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   bool PARAMETER_GEAENDERT = false;
   bool SICHERN = false;
@@ -139,6 +139,8 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   return zyklusende::ZUM_ENDE;
 }
 
+// The end of a cycle: the final prompt, the trace exit with its pause, the
+// daily log closed.
 void ende(int32_t RC) {
   if (!PARAMETER.SCHALTER.OHNE_RUECKFRAGE &&
       !PARAMETER.SCHALTER.OHNE_SCHLUSSFRAGE)
@@ -171,7 +173,7 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       }
       if (wohin == zyklusende::ZUM_ENDE) ende(RC);
 
-      // REPEAT
+      // The repeat.
       int32_t minuten = PARAMETER.WIEDERHOLUNG_MINUTEN;
       if (minuten <= 0) {
         AUSSTEHENDER_EXITCODE = PROGRAMM_RC;
