@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t LAENGE_LISTENZEILE = 100;
 
-bool nur_blanks(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 }  // namespace
 
 void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {

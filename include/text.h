@@ -39,6 +39,12 @@ inline bool GLEICH(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when the text holds nothing but blanks (or nothing at all): the
+// blank-padded comparison takes it as equal to the empty text.
+inline bool nur_blanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 // The text without blanks (not TABs) at either end.
 inline std::string_view OHNE_RANDBLANKS(std::string_view text) {
   std::size_t anfang = text.find_first_not_of(' ');
