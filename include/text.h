@@ -39,6 +39,44 @@ inline bool GLEICH(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when the text holds nothing but blanks (or nothing at all): the
+// blank-padded comparison takes it as equal to the empty text.
+inline bool nur_blanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The text without blanks (not TABs) at either end.
+inline std::string_view OHNE_RANDBLANKS(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of(' ');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+// The text without double quotes at either end.
+inline std::string_view ohne_anfuehrungszeichen(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of('"');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of('"');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+// The value of a text made of decimal digits "0" to "9" only, at least one,
+// when it is at most `hoechstens`; false for any other text (a sign, a
+// blank or a value above the limit), and `wert` is then not written.
+inline bool ziffernwert(std::string_view text, int64_t hoechstens, int64_t& wert) {
+  if (text.empty()) return false;
+  int64_t zahl = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const int64_t ziffer = c - '0';
+    if (zahl > (hoechstens - ziffer) / 10) return false;
+    zahl = zahl * 10 + ziffer;
+  }
+  wert = zahl;
+  return true;
+}
+
 // Takes the next line off the front of a file's text: LF or CR LF ends it,
 // a last line without a line end counts too.
 inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {

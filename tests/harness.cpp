@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "console/konsole.h"
+#include "kolvenix_version.h"
 #include "startup/chiffre.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ std::string DATEI_LESEN(const std::string& pfad) {
 }
 
 std::string TESTSPRACHDATEI() {
-  std::string datei = "3.2.3\r\n1 Test\r\n";
+  std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
   for (int n = 1; n <= 154; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
   return datei;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kolvenix_version.h"
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
@@ -63,7 +64,7 @@ KASTENBILD kasten(const std::vector<std::string>& inhalte, const std::string& r 
 
 // A language file of one language whose message n is given by `text`.
 std::string sprachdatei(const std::function<std::string(int)>& text) {
-  std::string datei = "3.2.3\r\n1 Test\r\n";
+  std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
   for (int n = 1; n <= 154; ++n) {
     std::string t = text(n);
     datei += "#" + std::to_string(n) + "\r\n" + (t.empty() ? "" : "1 " + t + "\r\n");
@@ -495,7 +496,7 @@ kolvenix_test::LAUF simulation(const std::string& einstellungen) {
   return lauf;
 }
 
-const std::string BANNER = std::string(FARBE_HINWEIS) + " KOLVENIX 3.2.3" + AUS + "\r\n";
+const std::string BANNER = std::string(FARBE_HINWEIS) + " KOLVENIX " KOLVENIX_VERSION + AUS + "\r\n";
 
 TEST(KastenLauf, SettingsBoxAtTheStartAndQuantitiesBoxAtTheEnd) {
   auto lauf = simulation("a=29\r\nl=53\r\nu=2000\r\no=4000\r\nx=spamassassin\r\n");

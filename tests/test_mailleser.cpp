@@ -14,6 +14,7 @@
 #include "mailread/lesezustand.h"
 #include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
+#include "mailread/simulationsdatei.h"
 #include "mailread/teile.h"
 #include "pop3/pop3.h"
 #include "startup/hauptprogramm.h"
@@ -79,7 +80,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
     top_ergebnis = 0;
   }
   void TearDown() override {
-    SCHLIESSEN_SIMULATIONSDATEI();
+    schliessen_simulationsdatei();
     POP3_TESTKOPF = nullptr;
     POP3_TESTZEILE = nullptr;
     OrdnerTest::TearDown();
@@ -278,7 +279,7 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
   std::vector<std::string> zeilen;
   for (;;) {
     std::string zeile = "alt";
-    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    SIMU_HOLEN_ZEILE(zeile, rc);
     if (rc == ERGEBNIS_ENDE) {
       EXPECT_EQ(zeile, "");
       break;
@@ -290,7 +291,7 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
       "LF", "CRLF", "mid\rcr", lang.substr(0, 1001), "next",
       std::string(1001, 'x'), std::string("nul\0byte", 8), "last"};
   EXPECT_EQ(zeilen, erwartet);
-  SIMU_HOLEN_ZEILE(VERBINDUNG, boundary, rc);
+  SIMU_HOLEN_ZEILE(boundary, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   // Only the empty first line went through the counting fetch.
   EXPECT_EQ(EMPFANGENE_BYTES, 0);
@@ -328,7 +329,7 @@ TEST_F(MailTest, SavedMailLinesAcrossReadBlocks) {
   std::vector<std::string> zeilen;
   for (;;) {
     std::string zeile;
-    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    SIMU_HOLEN_ZEILE(zeile, rc);
     if (rc == ERGEBNIS_ENDE) break;
     ASSERT_EQ(rc, 0);
     zeilen.push_back(zeile);
@@ -344,17 +345,17 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   mail("Subject: x\r\n\r\n");
   LESEN_MAIL(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_EQ(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
   EXPECT_EQ(BOUNDARY_TIEFE(), 0);
 }
 
@@ -512,7 +513,7 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
   const std::vector<Fall> faelle = {
       {ERGEBNIS_FEHLER, {}, ERGEBNIS_FEHLER, ""},
       {ERGEBNIS_ZEITABLAUF, {}, ERGEBNIS_ZEITABLAUF, " (2911)"},
-      {ERGEBNIS_GEKUERZT, {}, ERGEBNIS_FEHLER, " (2915)"},
+      {ERGEBNIS_GEKUERZT, {}, ERGEBNIS_FEHLER, " (2918)"},
       {0, {{"Subject: x", 0}, {"", ERGEBNIS_ZEITABLAUF}}, ERGEBNIS_ZEITABLAUF, " (2954)"},
       {0, {{"Subject: x", 0}, {"", ERGEBNIS_FEHLER}}, ERGEBNIS_FEHLER, ""},
       {0,

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "include/records.h"
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
@@ -71,4 +72,31 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
   EXPECT_EQ(aus,
             ZEILE(FARBE_MELDUNG, "??? 7/0 ??? KOLVENIX (538).") +
             ZEILE(FARBE_MELDUNG, "???"));
+}
+
+// The check after a line fetch: a cut piece is a line with message 147, a
+// time-out stays 7 with message 143, each at its own location; the other
+// results of a line reader pass without a message, and anything else is
+// fatal at the third location.
+TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
+  const std::string AUS = "\x1b[0;37;40m\r\n";
+  const struct {
+    int32_t ergebnis, erwartet;
+    std::string bildschirm;
+  } faelle[] = {
+      {ERGEBNIS_OK, ERGEBNIS_OK, ""},
+      {ERGEBNIS_FEHLER, ERGEBNIS_FEHLER, ""},
+      {ERGEBNIS_ENDE, ERGEBNIS_ENDE, ""},
+      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, "\x1b[1;35m??? (0012)" + AUS},
+      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, "\x1b[1;35m??? (0034)" + AUS},
+  };
+  for (const auto& f : faelle) {
+    bildschirm.clear();
+    EXPECT_EQ(pruefen_zeilenergebnis(f.ergebnis, 12, 34, 56), f.erwartet) << f.ergebnis;
+    EXPECT_EQ(bildschirm, f.bildschirm) << f.ergebnis;
+  }
+  for (int32_t unmoeglich : {ERGEBNIS_VERSION, 4, -1})
+    EXPECT_EXIT(pruefen_zeilenergebnis(unmoeglich, 12, 34, 56),
+                ::testing::ExitedWithCode(224), "")
+        << unmoeglich;
 }

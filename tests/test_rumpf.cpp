@@ -83,21 +83,16 @@ TEST(QuotedPrintable, NeverWritesBeyondTheField) {
   EXPECT_EQ(qp(lang).size(), 1001u);
 }
 
+// The hex pair behind an "=": both cases of the digits give the byte; a
+// pair with any other character gives none, and the "=" stays as text.
 TEST(HexPair, Conversion) {
-  char byte = 'x';
-  int32_t RC = -1;
-  U_X2C("3D", byte, RC);
-  EXPECT_EQ(RC, 0);
-  EXPECT_EQ(byte, '=');
-  U_X2C("e4", byte, RC);
-  EXPECT_EQ(RC, 0);
-  EXPECT_EQ(static_cast<unsigned char>(byte), 0xE4);
-  for (std::string_view schlecht : {"G0", "0g", " 1", "1", ""}) {
-    byte = 'x';
-    U_X2C(schlecht, byte, RC);
-    EXPECT_NE(RC, 0) << schlecht;
-    EXPECT_EQ(byte, 'x') << schlecht;
-  }
+  EXPECT_EQ(qp("=3D"), "=");
+  EXPECT_EQ(qp("=e4"), "\xE4");
+  for (std::string_view schlecht : {"G0", "0g", " 1"})
+    EXPECT_EQ(qp("=" + std::string(schlecht)), "=" + std::string(schlecht)) << schlecht;
+  // Fewer than two characters after the "=" are no pair at all.
+  EXPECT_EQ(qp("=1"), "");
+  EXPECT_EQ(qp("="), "");
 }
 
 TEST(Base64, GroupTable) {

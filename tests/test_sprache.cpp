@@ -9,6 +9,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "console/sprache.h"
+#include "kolvenix_version.h"
 #include "tests/harness.h"
 #include "tests/ordner_fixture.h"
 
@@ -24,12 +25,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
+const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
 std::string gelb(const std::string& t) { return ZEILE(FARBE_FRAGE, t, false); }
 std::string rot(const std::string& t) { return ZEILE(FARBE_MELDUNG, t, false); }
+// The cache tag: the program's version padded with blanks to 8 bytes.
+const std::string TAG = [] {
+  std::string tag = KOLVENIX_VERSION;
+  tag.resize(8, ' ');
+  return tag;
+}();
 
 // Two languages; message n reads "D<n>" or "E<n>".
-std::string zweisprachig(const std::string& version = "3.2.3") {
+std::string zweisprachig(const std::string& version = KOLVENIX_VERSION) {
   std::string datei = version + "\r\n1 Deutsch\r\n2 English\r\n";
   for (int n = 1; n <= 154; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 D" + std::to_string(n) + "\r\n2 E" +
@@ -49,7 +56,7 @@ TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
   ASSERT_TRUE(e.dateien.count("kolvenix.spr"));
-  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \2\0\0\0", 12));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), TAG + std::string("\2\0\0\0", 4));
 
   // The cache alone is enough, and it remembers the language.
   LAUF zweiter;
@@ -72,7 +79,7 @@ TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + gelb("D4"));
-  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \1\0\0\0", 12));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), TAG + std::string("\1\0\0\0", 4));
 }
 
 TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
@@ -86,7 +93,7 @@ TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
       {"missing", "", "\n",
        rot("FEHLER            202 in Multi-Datei!") + "\r\n" +
            rot("Textdatei \"kolvenix.txt\" fehlerhaft (1)!") + "\r\n" + gelb("???")},
-      {"text line out of order", "3.2.3\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n", "\n",
+      {"text line out of order", KOLVENIX_VERSION "\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n", "\n",
        rot("FEHLER            156 in Multi-Datei, Zeile 5!") + "\r\n" +
            rot("Textdatei \"kolvenix.txt\" fehlerhaft (2)!") + "\r\n" + gelb("")},
   };
@@ -151,7 +158,7 @@ TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
   // The banner, the start time and the quantities box; the settings box
   // stays on the screen.
   ASSERT_EQ(zeilen.size(), 8u);
-  EXPECT_EQ(zeilen[0], " KOLVENIX 3.2.3");
+  EXPECT_EQ(zeilen[0], " KOLVENIX " KOLVENIX_VERSION);
   EXPECT_EQ(zeilen[1].substr(0, 15),
             "M3: " + tag.substr(0, 4) + "-" + tag.substr(4, 2) + "-" + tag.substr(6, 2) + " ");
   EXPECT_EQ(zeilen[2], "+--------+");
@@ -196,7 +203,7 @@ class SeitenfrageTest : public kolvenix_test::OrdnerTest {
 };
 
 TEST_F(SeitenfrageTest, Message141BecomesThePagePrompt) {
-  const std::string kopf = "3.2.3\r\n1 Test\r\n";
+  const std::string kopf = KOLVENIX_VERSION "\r\n1 Test\r\n";
   const struct {
     const char* name;
     std::string text141;  // as written behind "1 "; "-" for no text line

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "console/konsole.h"
+#include "kolvenix_version.h"
 #include "startup/chiffre.h"
 #include "tests/harness.h"
 #include "tests/ordner_fixture.h"
@@ -18,7 +19,7 @@ using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
-const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX 3.2.3", false);
+const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
 
 // A run by hand, where the harness cannot go, works in the fixture's folder.
 using ZyklusVonHand = kolvenix_test::OrdnerTest;

@@ -21,6 +21,7 @@
 #include "mailread/lesezustand.h"
 #include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
+#include "mailread/simulationsdatei.h"
 #include "platform/dateien.h"
 #include "platform/terminal.h"
 #include "pop3/pop3.h"
@@ -120,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
   POP3_TESTZEILE = nullptr;
   VK_LEEREN_LISTE(ROHZEILEN);
   bildschirm.clear();
-  SCHLIESSEN_SIMULATIONSDATEI();
+  schliessen_simulationsdatei();
   return 0;
 }
