@@ -13,8 +13,6 @@
 namespace kolvenix {
 
 VERBINDUNG_SATZ VERBINDUNG;
-POP3_TEST_KOPF POP3_TESTKOPF = nullptr;
-POP3_TEST_ZEILE POP3_TESTZEILE = nullptr;
 
 namespace {
 
@@ -375,7 +373,6 @@ void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
 
 void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
                          int32_t& ergebnis) {
-  if (POP3_TESTKOPF != nullptr) return POP3_TESTKOPF(nummer, zeilen, ergebnis);
   MIT_FEHLERBEHANDLUNG(281, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kopf:");
@@ -399,7 +396,6 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
 }
 
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis) {
-  if (POP3_TESTZEILE != nullptr) return POP3_TESTZEILE(zeile, ergebnis);
   MIT_FEHLERBEHANDLUNG(395, [&] {
     if (v.EMPFANGSPUFFER == nullptr || v.UNBRAUCHBAR || v.SOCKETNUMMER < 0) {
       zeile.clear();

@@ -84,12 +84,4 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
 // failed.
 void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
 
-// For tests only: when set, these serve TOP and the reply lines in place of
-// the server, so the readers' server paths can be tried without one.
-using POP3_TEST_KOPF = void (*)(int32_t nummer, int32_t zeilen,
-                                int32_t& ergebnis);
-using POP3_TEST_ZEILE = void (*)(std::string& zeile, int32_t& ergebnis);
-extern POP3_TEST_KOPF POP3_TESTKOPF;
-extern POP3_TEST_ZEILE POP3_TESTZEILE;
-
 }  // namespace kolvenix
