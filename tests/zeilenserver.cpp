@@ -20,8 +20,9 @@ std::string TOP_ANTWORT(const std::vector<std::string>& zeilen, bool mit_ende) {
   return antwort;
 }
 
-ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_)
-    : antworten(std::move(antworten_)), danach(danach_) {
+ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
+                           std::string sofort_)
+    : antworten(std::move(antworten_)), danach(danach_), sofort(std::move(sofort_)) {
   int paar[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paar) != 0) std::abort();
   server_ende = paar[0];
@@ -66,6 +67,8 @@ void ZeilenServer::laufen() {
     }
     return true;
   };
+  if (!senden(sofort)) return;
+  if (antworten.empty() && danach == DANACH::SCHLIESSEN) ::shutdown(server_ende, SHUT_WR);
   std::size_t naechste = 0;
   std::string rest;
   char block[4096];
@@ -82,10 +85,8 @@ void ZeilenServer::laufen() {
         befehle.push_back(befehl);
       }
       if (naechste < antworten.size() && !senden(antworten[naechste++])) return;
-      if (naechste == antworten.size() && danach == DANACH::SCHLIESSEN) {
+      if (naechste == antworten.size() && danach == DANACH::SCHLIESSEN)
         ::shutdown(server_ende, SHUT_WR);
-        danach = DANACH::HALTEN;
-      }
     }
   }
 }
