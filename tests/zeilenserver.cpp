@@ -6,17 +6,13 @@
 #include <cstdlib>
 
 #include "pop3/pop3.h"
+#include "tests/skriptserver.h"
 
 namespace kolvenix_test {
 
 std::string TOP_ANTWORT(const std::vector<std::string>& zeilen, bool mit_ende) {
-  std::string antwort = "+OK\r\n";
-  for (const std::string& z : zeilen) {
-    if (!z.empty() && z[0] == '.') antwort += '.';
-    antwort += z;
-    antwort += "\r\n";
-  }
-  if (mit_ende) antwort += ".\r\n";
+  std::string antwort = MEHRZEILIG("+OK", zeilen);
+  if (!mit_ende) antwort.resize(antwort.size() - 3);  // without ".\r\n"
   return antwort;
 }
 
