@@ -62,15 +62,6 @@ std::string KLEINE_KOPIE(std::string_view zeile) {
   return kopie;
 }
 
-std::string SICHTBAR(std::string_view text) {
-  std::string sichtbar(text);
-  for (char& c : sichtbar) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = ' ';
-  }
-  return sichtbar;
-}
-
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
                    std::string_view ende) {
   if (!SPUR) return;

@@ -64,9 +64,6 @@ void ANLEGEN_KOPFEBENE();
 // padded with blanks to the line's length, so positions correspond.
 std::string KLEINE_KOPIE(std::string_view zeile);
 
-// Mail bytes as they may be shown or logged: control bytes become blanks, so
-// a mail cannot send sequences to the terminal.
-std::string SICHTBAR(std::string_view text);
 
 // The trace line text + SICHTBAR(mail text) + ende.
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
