@@ -127,6 +127,12 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
     ASSERT_NE(f, nullptr);
     fwrite(datei.data(), 1, datei.size(), f);
     fclose(f);
+    // A session over an empty simulation folder asks nothing.
+    f = fopen((ordner / "kolvenix.prm").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("m=mail\r\n", f);
+    fclose(f);
+    fs::create_directory(ordner / "mail");
   }
   TERMINALLAUF lauf(ordner);
   ASSERT_TRUE(lauf.gestartet());
