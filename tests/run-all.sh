@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev bogofilter time)
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev bogofilter time
+  dovecot-core dovecot-pop3d openssl stunnel4)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
@@ -22,10 +23,10 @@ fi
 jobs=$(nproc)
 for art in plain sanitize; do
   ordner=build
-  schalter=(-DKOLVENIX_SANITIZE=OFF -DKOLVENIX_WERROR=ON)
+  schalter=(-DKOLVENIX_SANITIZE=OFF -DKOLVENIX_WERROR=ON -DKOLVENIX_TESTZEITEN=ON)
   if [ "$art" = sanitize ]; then
     ordner=build-sanitize
-    schalter=(-DKOLVENIX_SANITIZE=ON -DKOLVENIX_WERROR=ON)
+    schalter=(-DKOLVENIX_SANITIZE=ON -DKOLVENIX_WERROR=ON -DKOLVENIX_TESTZEITEN=ON)
   fi
   echo "== $art build =="
   cmake -S . -B "$ordner" -G Ninja "${schalter[@]}" >/dev/null
