@@ -20,8 +20,6 @@
 
 namespace kolvenix {
 
-bool SRVDATEI_ERLAUBT = true;
-
 namespace {
 
 // The answer as the retry questions take it: blanks at both ends removed.
@@ -174,6 +172,8 @@ bool geloescht(int32_t MAILANZAHL) {
 // the server keeps every mail.
 void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
   RC = 0;
+  // One failed merge forbids the known-mail file for its own session only,
+  // so that a later cycle whose merge succeeds remembers its mails again.
   SRVDATEI_ERLAUBT = true;
   if (!SIMULATION) {
     if (!verbinden(RC)) return;

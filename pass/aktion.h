@@ -4,10 +4,6 @@
 
 namespace kolvenix {
 
-// The known-mail file may be written in this session: set at the start of
-// every session, cleared when the known mails could not be merged.
-extern bool SRVDATEI_ERLAUBT;
-
 // Connects and logs in (with the retry questions), counts the mails, merges
 // the known mails, asks how to go on, runs the passes with their action
 // menu until no mails are chosen again, writes the known-mail file of a
