@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "startup/parameter.h"
 #include "tests/harness.h"
 #include "tests/wortbasis_fixture.h"
+#include "tests/zeilenserver.h"
 #include "wordbase/wortbasis.h"
 #include "wordbase/wortknoten.h"
 
@@ -32,6 +34,16 @@ namespace kolvenix_test {
 class DurchgangTest : public KonsoleTest {
  protected:
   std::string ordner;
+  std::unique_ptr<ZeilenServer> zeilenserver;
+
+  // Server mode on a connection whose other end gives these replies, one a
+  // command.
+  void server(std::vector<std::string> antworten,
+              ZeilenServer::DANACH danach = ZeilenServer::DANACH::HALTEN) {
+    kolvenix::SIMULATION = false;
+    zeilenserver.reset();
+    zeilenserver = std::make_unique<ZeilenServer>(std::move(antworten), danach);
+  }
 
   void SetUp() override {
     KonsoleTest::SetUp();
@@ -62,8 +74,6 @@ class DurchgangTest : public KonsoleTest {
     PROGRAMM_RC = 0;
     EMPFANGENE_BYTES = 0;
     AUSGEWAEHLTE_NUMMERN.clear();
-    POP3_TESTKOPF = nullptr;
-    POP3_TESTZEILE = nullptr;
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     GEBIETSGROESSE = GEBIETSSCHRITT;
     WORTBASIS_ZEIGER = new WORTBASIS;
@@ -82,8 +92,7 @@ class DurchgangTest : public KonsoleTest {
     KENNUNGEN.clear();
     SIMULATIONSDATEIEN.clear();
     AUSGEWAEHLTE_NUMMERN.clear();
-    POP3_TESTKOPF = nullptr;
-    POP3_TESTZEILE = nullptr;
+    zeilenserver.reset();
     SIMULATION = false;
     MODUSZEICHEN = ' ';
     SPUR = false;

@@ -9,6 +9,7 @@
 #include "pass/anschauen.h"
 #include "pass/nummern.h"
 #include "tests/durchgang_fixture.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 using kolvenix_test::FARBZEILE;
@@ -215,107 +216,79 @@ TEST_F(AnschauenTest, NoMailsNothingShown) {
   EXPECT_EQ(bildschirm, "");
 }
 
-// ---- lines served in place of a server -----------------------------------------
+// ---- a server on the other end of the connection ------------------------------
 
-struct Antwort {
-  std::string zeile;
-  int32_t ergebnis;
-};
-int32_t top_ergebnis = 0;
-std::vector<Antwort> server_zeilen;
-std::size_t server_pos = 0;
+using kolvenix_test::TOP_ANTWORT;
+using DANACH = kolvenix_test::ZeilenServer::DANACH;
 
-void test_kopf(int32_t, int32_t, int32_t& ergebnis) {
-  ergebnis = top_ergebnis;
-  server_pos = 0;
-}
-void test_zeile(std::string& zeile, int32_t& ergebnis) {
-  if (server_pos < server_zeilen.size()) {
-    zeile = server_zeilen[server_pos].zeile;
-    ergebnis = server_zeilen[server_pos].ergebnis;
-    ++server_pos;
-  } else {
-    zeile = ".";
-    ergebnis = ERGEBNIS_ENDE;
-  }
-}
-
-class ServerTest : public AnschauenTest {
- protected:
-  void SetUp() override {
-    AnschauenTest::SetUp();
-    SIMULATION = false;
-    POP3_TESTKOPF = test_kopf;
-    POP3_TESTZEILE = test_zeile;
-    top_ergebnis = 0;
-    server_zeilen.clear();
-  }
-};
-
-TEST_F(ServerTest, ReaderResultsAndTheirMessages) {
+TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  kolvenix_test::ZeitTeiler teiler(1000);
+  const std::string ZWEI = TOP_ANTWORT({"Subject: zwei", "", "b"});
   const struct {
     const char* fall;
-    int32_t top;
-    std::vector<Antwort> zeilen;
+    bool wartet;  // needs a time-out
+    std::vector<std::string> antworten;
+    DANACH danach;
     int32_t rc;
     std::string meldung;
-    bool bewertet;  // the mail was rated and decided, the pass went on
+    uint8_t marke_eins;
+    std::vector<std::string> befehle;
   } faelle[] = {
-      {"TOP refused", ERGEBNIS_FEHLER, {}, 1, "M53 (2088)", false},
-      {"TOP timed out", ERGEBNIS_ZEITABLAUF, {}, 0, "M143 (2098)", true},
-      {"mail ends in its header", 0, {{"Subject: kurz", 0}, {".", ERGEBNIS_ENDE}}, 0,
-       "M144 (2093)", true},
-      {"body line fails", 0, {{"Subject: x", 0}, {"", 0}, {"a", ERGEBNIS_FEHLER}}, 1,
-       "M53 (2075)", false},
-      {"body times out", 0, {{"Subject: x", 0}, {"", 0}, {"a", ERGEBNIS_ZEITABLAUF}}, 0,
-       "M143 (2082)", true},
-      {"whole mail", 0, {{"Subject: x", 0}, {"", 0}, {"a", 0}, {".", ERGEBNIS_ENDE}}, 0, "",
-       true},
+      {"TOP refused", false, {"-ERR no such mail\r\n"}, DANACH::HALTEN, 1, "M53 (2088)",
+       MARKE_NEU, {"TOP 1 50"}},
+      {"mail ends in its header", false, {TOP_ANTWORT({"Subject: kurz"}), ZWEI},
+       DANACH::HALTEN, 0, "M144 (2093)", MARKE_UNENTSCHIEDEN, {"TOP 1 50", "TOP 2 50"}},
+      {"connection closed in the body", false, {TOP_ANTWORT({"Subject: x", "", "a"}, false)},
+       DANACH::SCHLIESSEN, 1, "M53 (2075)", MARKE_NEU, {"TOP 1 50"}},
+      {"whole mails", false, {TOP_ANTWORT({"Subject: x", "", "a"}), ZWEI}, DANACH::HALTEN, 0,
+       "", MARKE_UNENTSCHIEDEN, {"TOP 1 50", "TOP 2 50"}},
+      // A time-out leaves the connection unusable: the mail is still rated,
+      // the next one cannot be fetched.
+      {"TOP times out", true, {}, DANACH::HALTEN, 1, "M143 (2098)", MARKE_UNENTSCHIEDEN,
+       {"TOP 1 50"}},
+      {"body times out", true, {TOP_ANTWORT({"Subject: x", "", "a"}, false)}, DANACH::HALTEN, 1,
+       "M143 (2082)", MARKE_UNENTSCHIEDEN, {"TOP 1 50"}},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
     KENNUNGEN.assign(2, KENNUNG_EINTRAG{});
-    top_ergebnis = f.top;
-    server_zeilen = f.zeilen;
+    server(f.antworten, f.danach);
     bildschirm.clear();
     tippen("=\n=\n");
-    EXPECT_EQ(durchgang(), f.rc);
+    EXPECT_EQ(durchgang(/*alle=*/true), f.rc);
     if (!f.meldung.empty()) {
       EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
           << bildschirm;
     }
-    EXPECT_EQ(mail(1).MARKE, f.bewertet ? MARKE_UNENTSCHIEDEN : MARKE_NEU);
-    EXPECT_EQ(bildschirm.find("2 " + STREIFEN) != std::string::npos, f.bewertet);
+    EXPECT_EQ(mail(1).MARKE, f.marke_eins);
+    EXPECT_EQ(mail(2).MARKE, f.rc == 0 ? MARKE_UNENTSCHIEDEN : MARKE_NEU);
+    EXPECT_EQ(zeilenserver->BEFEHLE(), f.befehle);
   }
 }
 
-TEST_F(ServerTest, RawLinesAreSavedForUntrainedMailsOnly) {
+TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
+  PARAMETER.GUT_SCHWELLE = 0.0f;  // nothing good without a question
   MINUSLISTE.PAARE = {{"subject", "viagra"}};
-  // One reply serves every mail: the subject tells the list apart.
-  KENNUNGEN.assign(1, KENNUNG_EINTRAG{});
-  server_zeilen = {{"Subject: viagra", 0}, {"", 0}, {"body", 0}, {".", ERGEBNIS_ENDE}};
-  ASSERT_EQ(durchgang(), 0);
+  KENNUNGEN.assign(3, KENNUNG_EINTRAG{});
+  server({TOP_ANTWORT({"Subject: viagra", "", "body"}),
+          TOP_ANTWORT({"Subject: gut", "", "body"}),
+          TOP_ANTWORT({"Subject: offen", "", ".anders"})});
+  tippen("+\n=\n");
+  ASSERT_EQ(durchgang(/*alle=*/false), 0);
+  // Mail 1 by the "min" list, mail 2 learned as good, mail 3 undecided.
+  EXPECT_EQ(mail(1).MARKE, MARKE_SPAM);
+  EXPECT_EQ(mail(2).MARKE, MARKE_GUT);
+  EXPECT_EQ(mail(3).MARKE, MARKE_UNENTSCHIEDEN);
+  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "kolvenix.n"), "2\r\n20240301\r\n");
+  // The lines as the server sent them, up to the end line of the reply.
   EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.001"),
             "Subject: viagra\r\n\r\nbody\r\n.\r\n");
-
-  // Learned as good: not saved.
-  KENNUNGEN.assign(1, KENNUNG_EINTRAG{});
-  server_zeilen = {{"Subject: gut", 0}, {"", 0}, {"body", 0}, {".", ERGEBNIS_ENDE}};
-  tippen("+\n");
-  ASSERT_EQ(durchgang(), 0);
-  EXPECT_EQ(mail(1).MARKE, MARKE_GUT);
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "kolvenix.n"), "1\r\n20240301\r\n");
-
-  // Left undecided: saved.
-  KENNUNGEN.assign(1, KENNUNG_EINTRAG{});
-  server_zeilen = {{"Subject: offen", 0}, {"", 0}, {"anders", 0}, {".", ERGEBNIS_ENDE}};
-  tippen("=\n");
-  ASSERT_EQ(durchgang(/*alle=*/true), 0);
-  EXPECT_EQ(mail(1).MARKE, MARKE_UNENTSCHIEDEN);
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "kolvenix.n"), "2\r\n20240301\r\n");
   EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.002"),
-            "Subject: offen\r\n\r\nanders\r\n.\r\n");
+            "Subject: offen\r\n\r\n.anders\r\n.\r\n");
+  EXPECT_FALSE(std::filesystem::exists(ordner + "mail/20240301.003"));
   // The list is emptied after every mail read.
   VK_ELEMENT* e = nullptr;
   int32_t n = -1;

@@ -8,6 +8,7 @@
 #include "pass/massnahme.h"
 #include "pass/nummern.h"
 #include "tests/durchgang_fixture.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 using kolvenix_test::FARBZEILE;
@@ -119,19 +120,54 @@ TEST_F(MassnahmeTest, NotDeletingListsTheSpamMailsOnTheServerToo) {
   EXPECT_TRUE(sichern);
 }
 
-TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
-  // Without a connection every DELE fails.
-  SIMULATION = false;
-  marken(8, {2, 4, 7});
-  sichern = true;
-  tippen("\n");
-  EXPECT_NE(massnahme(3), 0);
-  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_MELDUNG, "M72 (2551)")), std::string::npos)
-      << bildschirm;
-  EXPECT_FALSE(sichern);
-  EXPECT_EQ(KENNUNGEN[1].MARKE, MARKE_SPAM);
-  EXPECT_EQ(KENNUNGEN[6].MARKE, MARKE_SPAM);
+TEST_F(MassnahmeTest, EnterDeletesTheSpamMailsOnTheServer) {
+  PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
+  marken(5, {1, 3, 5});
+  server({"+OK\r\n", "+OK marked\r\n", "+OK\r\n"});
+  EXPECT_EQ(massnahme(3), 0);
+  EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"DELE 1", "DELE 3", "DELE 5"}));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "3 M65") + FARBZEILE(FARBE_SCHRITT, "M71: 1") +
+                            FARBZEILE(FARBE_SCHRITT, "M71: 3") +
+                            FARBZEILE(FARBE_SCHRITT, "M71: 5"));
+  EXPECT_EQ(alle_marken(), (std::vector<uint8_t>{MARKE_GELOESCHT, MARKE_GUT, MARKE_GELOESCHT,
+                                                 MARKE_GUT, MARKE_GELOESCHT}));
+  EXPECT_TRUE(sichern);
+  // The mails are gone only once the session's QUIT is accepted; the bit
+  // says so and is the session's to set.
   EXPECT_EQ(PROGRAMM_RC & RC_GELOESCHT, 0);
+}
+
+TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  kolvenix_test::ZeitTeiler teiler(1000);
+  const struct {
+    const char* fall;
+    std::vector<std::string> antworten;
+    bool wartet;
+    std::string meldungen;
+  } faelle[] = {
+      {"refused", {"+OK\r\n", "-ERR no\r\n"}, false, FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
+      {"timed out", {"+OK\r\n"}, true,
+       FARBZEILE(FARBE_MELDUNG, "M143 (2541)") + FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    marken(8, {2, 4, 7});
+    sichern = true;
+    server(f.antworten);
+    bildschirm.clear();
+    tippen("\n");
+    EXPECT_NE(massnahme(3), 0);
+    EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"DELE 2", "DELE 4"}));
+    EXPECT_TRUE(bildschirm.ends_with(FARBZEILE(FARBE_SCHRITT, "M71: 2") + f.meldungen))
+        << bildschirm;
+    EXPECT_FALSE(sichern);
+    EXPECT_EQ(KENNUNGEN[1].MARKE, MARKE_GELOESCHT);
+    EXPECT_EQ(KENNUNGEN[3].MARKE, MARKE_SPAM);
+    EXPECT_EQ(KENNUNGEN[6].MARKE, MARKE_SPAM);
+    EXPECT_EQ(PROGRAMM_RC & RC_GELOESCHT, 0);
+  }
 }
 
 TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {
