@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/meldungsspeicher.h"
@@ -20,6 +23,7 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/lesezustand.h"
 #include "mailread/mailkopf.h"
+#include "pass/mail_lesen.h"
 #include "pass/nummern.h"
 #include "pop3/pop3.h"
 #include "startup/parameter.h"
@@ -28,8 +32,38 @@
 #include "tests/zeilenserver.h"
 #include "wordbase/wortbasis.h"
 #include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
 
 namespace kolvenix_test {
+
+using WOERTER = std::map<std::string, std::pair<int, int>>;  // word -> good, spam
+
+// Every word of a word-base file with its counts, from a walk of the trie.
+inline WOERTER woerter_der_basis(const std::string& datei) {
+  using namespace kolvenix;
+  WOERTER woerter;
+  WORTBASIS* basis = nullptr;
+  if (!WORTBASIS_AUS_ABBILD(datei, basis)) {
+    ADD_FAILURE() << "word base unreadable";
+    return woerter;
+  }
+  std::vector<std::pair<int32_t, std::string>> offen;
+  if (WURZEL(*basis) != 0) offen.push_back({WURZEL(*basis), ""});
+  while (!offen.empty()) {
+    auto [o, vorn] = offen.back();
+    offen.pop_back();
+    for (; o != 0; o = LESEN_I32(KNOTEN(*basis, o) + K_BRUDER)) {
+      const unsigned char* k = KNOTEN(*basis, o);
+      std::string wort = vorn + static_cast<char>(k[K_ZEICHEN]);
+      if (k[K_MARKE] & MARKE_WORTENDE)
+        woerter[wort] = {LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM)};
+      if (LESEN_I32(k + K_KIND) != 0) offen.push_back({LESEN_I32(k + K_KIND), wort});
+    }
+  }
+  int32_t rc = 0;
+  SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
+  return woerter;
+}
 
 class DurchgangTest : public KonsoleTest {
  protected:
@@ -129,6 +163,29 @@ class DurchgangTest : public KonsoleTest {
   void lernen(const std::string& text, uint8_t art) {
     int32_t rc = 0;
     kolvenix::SPAM_UEBERNEHMEN_TEXT(kolvenix::WORTBASIS_ZEIGER, text, art, rc);
+  }
+
+  // The words of a mail's rating text as the program builds it, each once
+  // (read here from a file of the folder of the mode).
+  std::set<std::string> woerter_der_mail(const std::string& inhalt) {
+    using namespace kolvenix;
+    const bool simulation = SIMULATION;
+    SIMULATION = true;
+    mails({inhalt});
+    int32_t rc = 0;
+    LESEN_MAIL(1, rc);
+    SCHLIESSEN_SIMULATIONSDATEI();
+    SIMULATION = simulation;
+    std::set<std::string> woerter;
+    ZERLEGEN_TEXT(BEWERTUNGSTEXT, [&](std::string_view w) { woerter.insert(std::string(w)); });
+    return woerter;
+  }
+  // What learning the mail adds to the word base.
+  void erwarten(WOERTER& woerter, const std::string& inhalt, bool spam) {
+    for (const std::string& w : woerter_der_mail(inhalt)) {
+      auto& z = woerter[w];
+      (spam ? z.second : z.first) += 1;
+    }
   }
 };
 

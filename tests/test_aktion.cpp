@@ -22,34 +22,6 @@ using kolvenix_test::STARTEN;
 
 namespace {
 
-using WOERTER = std::map<std::string, std::pair<int, int>>;  // word -> good, spam
-
-// Every word of a word-base file with its counts, from a walk of the trie.
-WOERTER woerter_der_basis(const std::string& datei) {
-  WOERTER woerter;
-  WORTBASIS* basis = nullptr;
-  if (!WORTBASIS_AUS_ABBILD(datei, basis)) {
-    ADD_FAILURE() << "word base unreadable";
-    return woerter;
-  }
-  std::vector<std::pair<int32_t, std::string>> offen;
-  if (WURZEL(*basis) != 0) offen.push_back({WURZEL(*basis), ""});
-  while (!offen.empty()) {
-    auto [o, vorn] = offen.back();
-    offen.pop_back();
-    for (; o != 0; o = LESEN_I32(KNOTEN(*basis, o) + K_BRUDER)) {
-      const unsigned char* k = KNOTEN(*basis, o);
-      std::string wort = vorn + static_cast<char>(k[K_ZEICHEN]);
-      if (k[K_MARKE] & MARKE_WORTENDE)
-        woerter[wort] = {LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM)};
-      if (LESEN_I32(k + K_KIND) != 0) offen.push_back({LESEN_I32(k + K_KIND), wort});
-    }
-  }
-  int32_t rc = 0;
-  SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
-  return woerter;
-}
-
 const std::string TEXTE = kolvenix_test::TESTSPRACHDATEI();
 
 std::string einstellungen(const std::string& zusatz, int l = 80) {
@@ -73,25 +45,9 @@ const std::string GUT_1 =
     "From: Bernd <bernd@example.org>\r\nTo: anna@example.org\r\n"
     "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
 
-class SimulationTest : public kolvenix_test::DurchgangTest {
- protected:
-  // The words of a mail's rating text as the program builds it, each once.
-  std::set<std::string> woerter_der_mail(const std::string& inhalt) {
-    mails({inhalt});
-    int32_t rc = 0;
-    LESEN_MAIL(1, rc);
-    SCHLIESSEN_SIMULATIONSDATEI();
-    std::set<std::string> woerter;
-    ZERLEGEN_TEXT(BEWERTUNGSTEXT, [&](std::string_view w) { woerter.insert(std::string(w)); });
-    return woerter;
-  }
-  void lernen(WOERTER& woerter, const std::string& inhalt, bool spam) {
-    for (const std::string& w : woerter_der_mail(inhalt)) {
-      auto& z = woerter[w];
-      (spam ? z.second : z.first) += 1;
-    }
-  }
-};
+using SimulationTest = kolvenix_test::DurchgangTest;
+using kolvenix_test::WOERTER;
+using kolvenix_test::woerter_der_basis;
 
 TEST_F(SimulationTest, TrainingFromSpamAndOkThenRatingMail) {
   // Unattended training from the folder "spam".
@@ -108,8 +64,8 @@ TEST_F(SimulationTest, TrainingFromSpamAndOkThenRatingMail) {
   EXPECT_NE(a.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M65")), std::string::npos);
   MODUSZEICHEN = '-';
   WOERTER erwartet;
-  lernen(erwartet, SPAM_1, true);
-  lernen(erwartet, SPAM_2, true);
+  erwarten(erwartet, SPAM_1, true);
+  erwarten(erwartet, SPAM_2, true);
   ASSERT_TRUE(a.dateien.count("kolvenix.bas"));
   EXPECT_EQ(woerter_der_basis(a.dateien["kolvenix.bas"]), erwartet);
   // The decoded words are among them; the To address is not rated.
@@ -131,7 +87,7 @@ TEST_F(SimulationTest, TrainingFromSpamAndOkThenRatingMail) {
   EXPECT_NE(b.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M30 \"ok\"!")), std::string::npos);
   EXPECT_NE(b.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M41")), std::string::npos);
   MODUSZEICHEN = '+';
-  lernen(erwartet, GUT_1, false);
+  erwarten(erwartet, GUT_1, false);
   EXPECT_EQ(woerter_der_basis(b.dateien["kolvenix.bas"]), erwartet);
   EXPECT_EQ(b.dateien["kolvenix.alt"], a.dateien["kolvenix.bas"]);
 
@@ -147,7 +103,7 @@ TEST_F(SimulationTest, TrainingFromSpamAndOkThenRatingMail) {
   EXPECT_NE(c.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M64")), std::string::npos) << c.ausgabe;
   EXPECT_NE(c.ausgabe.find(FARBZEILE(FARBE_SPUR, "### 1")), std::string::npos);
   MODUSZEICHEN = ' ';
-  lernen(erwartet, SPAM_1, true);
+  erwarten(erwartet, SPAM_1, true);
   EXPECT_EQ(woerter_der_basis(c.dateien["kolvenix.bas"]), erwartet);
   EXPECT_EQ(c.dateien.count("kolvenix.n"), 0u);
   for (const auto& [name, inhalt] : c.dateien)
@@ -187,8 +143,8 @@ TEST_F(SimulationTest, JudgingChosenMailsAgainLearnsEachMailOnce) {
   EXPECT_EQ(anzahl(FARBZEILE(FARBE_HINWEIS, "2 M65")), 1u);
   // Mail 1 ends good, mail 2 spam, each learned exactly once.
   WOERTER erwartet;
-  lernen(erwartet, SPAM_1, false);
-  lernen(erwartet, GUT_1, true);
+  erwarten(erwartet, SPAM_1, false);
+  erwarten(erwartet, GUT_1, true);
   for (auto& [wort, z] : woerter_der_basis(e.dateien["kolvenix.bas"]))
     EXPECT_EQ(z, erwartet[wort]) << wort;
   EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
