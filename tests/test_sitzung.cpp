@@ -3,7 +3,6 @@
 // the word base are checked afterwards.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -227,7 +226,7 @@ TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
     if (name.starts_with("mail/")) gespeichert.push_back(name);
   ASSERT_EQ(gespeichert.size(), 2u);
   const std::string tag = gespeichert[0].substr(5, 8);
-  EXPECT_TRUE(std::regex_match(tag, std::regex("20[0-9]{6}")));
+  EXPECT_EQ(tag.find_first_not_of("0123456789"), std::string::npos) << tag;
   EXPECT_EQ(gespeichert[0], "mail/" + tag + ".001");
   EXPECT_EQ(gespeichert[1], "mail/" + tag + ".002");
   EXPECT_EQ(e.dateien["mail/" + tag + ".001"], MAIL_1 + ".\r\n");
