@@ -152,6 +152,24 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
   EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
 }
 
+TEST_F(SitzungTest, MailsThatShareTheirIdAreNeverTakenAsKnown) {
+  DovecotServer server({.mails = {MAIL_1, MAIL_3}, .uidl_format = "%08Xv"});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  ERGEBNIS e = STARTEN(lauf(server, "a\n+\n+\n\n\n"));
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
+  // Both were judged good, and the next run still reads both: a shared id
+  // says nothing about which mail it was.
+  LAUF weiter = lauf(server, "a\n=\n=\na\n\n");
+  weiter.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  ERGEBNIS z = STARTEN(weiter);
+  pruefen(z);
+  EXPECT_NE(z.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M37")), std::string::npos) << z.ausgabe;
+  EXPECT_EQ(z.ausgabe.find("M85"), std::string::npos);
+  EXPECT_EQ(z.status, RC_UNENTSCHIEDEN_GEZAEHLT) << z.ausgabe;
+}
+
 TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
   const struct {
     const char* fall;
