@@ -28,7 +28,8 @@ using ZyklusVonHand = kolvenix_test::OrdnerTest;
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN();
+  lauf.ordner = {"mail"};
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
@@ -41,8 +42,10 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
-  // No page prompt may take the answer before the final prompt.
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN() + "z=0\r\n";
+  // No page prompt and no question of the session may take the answer
+  // before the final prompt.
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n";
+  lauf.ordner = {"mail"};
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
@@ -90,7 +93,8 @@ TEST_F(ZyklusVonHand, SigtermEndsLikeSlashStar) {
 TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
   const std::string sprachdatei =
       kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
-  const std::string anmeldung = "s=pop.example\r\nk=nutzer\r\n";
+  // The session runs over an empty simulation folder, so no server is asked.
+  const std::string anmeldung = "s=pop.example\r\nk=nutzer\r\nm=mail\r\n";
   const std::string lang = std::string(4094, 'a');
   // A base just over the smallest upper limit, so that the reduction
   // question follows the password question.
@@ -111,6 +115,7 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     LAUF lauf;
     lauf.dateien["kolvenix.txt"] = sprachdatei;
     lauf.dateien["kolvenix.prm"] = f.prm;
+    lauf.ordner = {"mail"};
     if (!f.basis.empty()) lauf.dateien["kolvenix.bas"] = f.basis;
     lauf.eingabe = f.eingabe;
     auto e = STARTEN(lauf);
@@ -140,7 +145,8 @@ TEST(Zyklus, RewrittenFilesHonourTheUmask) {
   LAUF lauf;
   lauf.dateien["kolvenix.txt"] =
       kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
-  lauf.dateien["kolvenix.prm"] = "s=pop.example\r\nk=nutzer\r\no=500\r\nu=300\r\n";
+  lauf.dateien["kolvenix.prm"] = "s=pop.example\r\nk=nutzer\r\no=500\r\nu=300\r\nm=mail\r\n";
+  lauf.ordner = {"mail"};
   // Over the upper limit, so that the answer "yes" reduces and rewrites it.
   lauf.dateien["kolvenix.bas"] = kolvenix_test::ABBILD(
       0, 1 << 20, 0, std::vector<kolvenix_test::KN>(512 * 1024 / 24 + 1));
