@@ -49,9 +49,42 @@ inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
   return zeile;
 }
 
+// A decimal number, with an optional sign and nothing else around it; false
+// for any other text (also an empty one). A value beyond 10^18 either way is
+// held there, so a range check still sees it outside any 32-bit range.
+inline bool DEZIMAL(std::string_view text, int64_t& wert) {
+  bool negativ = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negativ = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  constexpr int64_t grenze = 1000000000000000000LL;
+  int64_t summe = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (summe < grenze) summe = summe * 10 + (c - '0');
+  }
+  if (summe > grenze) summe = grenze;
+  wert = negativ ? -summe : summe;
+  return true;
+}
+
 // A number as the program writes it into texts: decimal, no blanks, no
 // leading zeros, "-" before a negative value.
 inline std::string ZAHL(int64_t wert) { return std::to_string(wert); }
+
+// Bytes from a mail or a server as they may be shown or logged: control
+// bytes become blanks, so no outside text can send sequences to the
+// terminal.
+inline std::string SICHTBAR(std::string_view text) {
+  std::string sichtbar(text);
+  for (char& c : sichtbar) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = ' ';
+  }
+  return sichtbar;
+}
 
 // " (" + four digits + ")", the location behind an expected error's text.
 inline std::string ORT(int32_t nummer) {

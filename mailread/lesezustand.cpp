@@ -98,15 +98,6 @@ void MELDUNG_ORT(int32_t nummer, int32_t ort) {
   MELDUNG(TTT(nummer) + ORT(ort));
 }
 
-std::string SICHTBAR(std::string_view text) {
-  std::string sichtbar(text);
-  for (char& c : sichtbar) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = ' ';
-  }
-  return sichtbar;
-}
-
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
                    std::string_view ende) {
   if (!SPUR) return;

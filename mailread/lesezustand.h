@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "include/text.h"  // SICHTBAR
+
 namespace kolvenix {
 
 // Header values of the mail (bytes as received, cut to 300).
@@ -71,10 +73,6 @@ std::string_view OHNE_RANDBLANKS(std::string_view text);
 
 // A message with its location: TTT(nummer) + " (0042)".
 void MELDUNG_ORT(int32_t nummer, int32_t ort);
-
-// Mail bytes as they may be shown or logged: control bytes become blanks, so
-// a mail cannot send sequences to the terminal.
-std::string SICHTBAR(std::string_view text);
 
 // The trace line text + SICHTBAR(mail text) + ende.
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,

@@ -26,6 +26,13 @@ namespace {
 
 constexpr int64_t LAENGSTE_WARTEZEIT_MS = 86340000;  // 1439 minutes
 
+// The word base of a committed session, its previous file kept as backup.
+void speichern(const std::string& ordner, int32_t& RC) {
+  VORBEREITEN_ZWEITEXEMPLAR(RC);
+  RC = 0;  // the rotation's result is not looked at
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
+}
+
 // The steps between START and END; false means: straight to REPEAT.
 bool zyklus(const std::string& KOMMANDOZEILE, int32_t& RC, bool& ende_erreicht,
             bool& liesmich) {
@@ -107,14 +114,22 @@ bool zyklus(const std::string& KOMMANDOZEILE, int32_t& RC, bool& ende_erreicht,
   ZAEHLER_NULLSETZEN();
 
   AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
-  if (RC != 0) return true;
+  if (RC != 0) {
+    // A session is committed only after its last action menu, and the
+    // known-mail file is written right after it: a step that fails later
+    // (the second count, the logout, the close) must not leave that file
+    // naming mails as judged whose learning was never saved.
+    if (SICHERN) {
+      int32_t rc = 0;
+      speichern(ordner, rc);
+    }
+    return true;
+  }
   ZEIGEN_MENGEN(RC);
   if (RC != 0) return true;
 
   if (SICHERN) {
-    VORBEREITEN_ZWEITEXEMPLAR(RC);
-    RC = 0;  // the rotation's result is not looked at
-    SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
+    speichern(ordner, RC);
     if (RC != 0) return true;
   }
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);

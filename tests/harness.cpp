@@ -50,6 +50,8 @@ std::string TESTEINSTELLUNGEN() {
          kolvenix::ENCRYPT("geheim", kolvenix::SCHLUESSEL) + "\r\n";
 }
 
+std::string LEERLAUFEINSTELLUNGEN() { return TESTEINSTELLUNGEN() + "m=mail\r\n"; }
+
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }
 
 std::vector<std::string> ZEILEN(const std::string& ausgabe) {
@@ -89,6 +91,7 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   fs::path ordner = vorlage;
   ergebnis.ordner = ordner;
   for (const auto& [name, inhalt] : lauf.dateien) schreiben(ordner / name, inhalt);
+  for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
 
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);

@@ -524,6 +524,10 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
 TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   kolvenix_test::LAUF lauf;
   lauf.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  // A session over an empty simulation folder, so that the cycle ends
+  // normally and writes the settings.
+  lauf.dateien["kolvenix.prm"] = "m=mail\r\n";
+  lauf.ordner = {"mail"};
   lauf.eingabe = "pop.example\nanna@example.org\nStr3ngGeheim\n\n";
   auto e = kolvenix_test::STARTEN(lauf);
   ASSERT_EQ(e.status, 0) << e.ausgabe;
@@ -533,8 +537,9 @@ TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   EXPECT_EQ(prm.find("Str3ngGeheim"), std::string::npos);
   std::size_t p = prm.find("p=") + 2;
   EXPECT_EQ(DECRYPT(prm.substr(p, prm.find("\r\n", p) - p), SCHLUESSEL), "Str3ngGeheim");
-  // Exactly the three lines.
-  EXPECT_EQ(std::count(prm.begin(), prm.end(), '\n'), 3);
+  // Exactly the three typed lines and the one of the file.
+  EXPECT_EQ(std::count(prm.begin(), prm.end(), '\n'), 4);
+  EXPECT_NE(prm.find("\r\nm=mail\r\n"), std::string::npos) << prm;
   for (const auto& [name, inhalt] : e.dateien)
     EXPECT_EQ(inhalt.find("Str3ngGeheim"), std::string::npos) << name;
 
@@ -542,6 +547,7 @@ TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   kolvenix_test::LAUF zweiter;
   zweiter.dateien["kolvenix.prm"] = prm;
   zweiter.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  zweiter.ordner = {"mail"};
   zweiter.eingabe = "\n";
   auto z = kolvenix_test::STARTEN(zweiter);
   EXPECT_EQ(z.status, 0) << z.ausgabe;

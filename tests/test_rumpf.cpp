@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
 #include "tests/konsole_fixture.h"
+#include "tests/zeilenserver.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 
@@ -187,22 +190,6 @@ TEST(Base64, OnlyTheFirst200CharactersOfALineCount) {
 
 namespace {
 
-// What the server delivers, line by line; after the last one the reply
-// ends with "." and result 3.
-std::vector<std::pair<std::string, int32_t>> zufuhr;
-std::size_t zufuhr_stelle = 0;
-
-void testzeile(std::string& zeile, int32_t& ergebnis) {
-  if (zufuhr_stelle < zufuhr.size()) {
-    zeile = zufuhr[zufuhr_stelle].first;
-    ergebnis = zufuhr[zufuhr_stelle].second;
-    ++zufuhr_stelle;
-  } else {
-    zeile = ".";
-    ergebnis = ERGEBNIS_ENDE;
-  }
-}
-
 class Rumpf : public kolvenix_test::KonsoleTest {
  protected:
   void SetUp() override {
@@ -224,12 +211,12 @@ class Rumpf : public kolvenix_test::KonsoleTest {
     ANLEGEN_KOPFEBENE();
     MERKEN_BOUNDARY("--aussen", RC);
     MERKEN_BOUNDARY("--innen", RC);
-    POP3_TESTZEILE = testzeile;
     zufuhr.clear();
-    zufuhr_stelle = 0;
+    schluss = SCHLUSS::PUNKT;
+    server.reset();
   }
   void TearDown() override {
-    POP3_TESTZEILE = nullptr;
+    server.reset();
     PARAMETER.SCHALTER.MAILS_ABLEGEN = false;
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     KonsoleTest::TearDown();
@@ -239,11 +226,31 @@ class Rumpf : public kolvenix_test::KonsoleTest {
     CONTENT_TYPE.back() = typ;
     CONTENT_TRANSFER_ENCODING.back() = kodierung;
   }
+  // What the server delivers after TOP, line by line, and how its reply
+  // ends: with ".", by closing the connection, or not at all.
+  enum class SCHLUSS { PUNKT, GESCHLOSSEN, STILLE };
+  std::vector<std::string> zufuhr;
+  SCHLUSS schluss = SCHLUSS::PUNKT;
+  std::unique_ptr<kolvenix_test::ZeilenServer> server;
+
   void zeilen(const std::vector<std::string>& z) {
-    for (const auto& t : z) zufuhr.emplace_back(t, ERGEBNIS_OK);
+    zufuhr.insert(zufuhr.end(), z.begin(), z.end());
   }
-  BOUNDARY_ZUSTAND lesen(int32_t& RC) {
-    BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
+  // The body as the server's reply to TOP, its status line already read.
+  BOUNDARY_ZUSTAND lesen(int32_t& RC,
+                         BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) {
+    using kolvenix_test::ZeilenServer;
+    server.reset();
+    server = std::make_unique<ZeilenServer>(
+        std::vector<std::string>{kolvenix_test::TOP_ANTWORT(zufuhr, schluss == SCHLUSS::PUNKT)},
+        schluss == SCHLUSS::GESCHLOSSEN ? ZeilenServer::DANACH::SCHLIESSEN
+                                        : ZeilenServer::DANACH::HALTEN);
+    const bool spur = SPUR;
+    SPUR = false;
+    int32_t r = -1;
+    POP3_ANFORDERN_KOPF(VERBINDUNG, 1, 50, r);
+    SPUR = spur;
+    EXPECT_EQ(r, 0);
     RC = -1;
     LESEN_RUMPF(zustand, RC);
     return zustand;
@@ -355,17 +362,19 @@ TEST_F(Rumpf, AppendsToTheRatingTextWithoutASeparator) {
 TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
   teil("text/plain", "7bit");
   zeilen({"eins"});
-  zufuhr.emplace_back("", ERGEBNIS_FEHLER);
+  schluss = SCHLUSS::GESCHLOSSEN;
   int32_t RC = 0;
   lesen(RC);
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(BEWERTUNGSTEXT, "");
   EXPECT_EQ(bildschirm, "");
 
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test build's time-outs";
+  kolvenix_test::ZeitTeiler teiler(1000);
   neu();
   teil("text/plain", "7bit");
   zeilen({"eins"});
-  zufuhr.emplace_back("", ERGEBNIS_ZEITABLAUF);
+  schluss = SCHLUSS::STILLE;
   lesen(RC);
   EXPECT_EQ(RC, 7);
   EXPECT_EQ(BEWERTUNGSTEXT, " eins");
@@ -374,8 +383,7 @@ TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
 
 TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
   teil("text/plain", "7bit");
-  zufuhr.emplace_back(std::string(1001, 'a'), ERGEBNIS_GEKUERZT);
-  zufuhr.emplace_back(std::string(499, 'b'), ERGEBNIS_OK);
+  zeilen({std::string(1001, 'a') + std::string(499, 'b')});
   int32_t RC = 0;
   lesen(RC);
   EXPECT_EQ(RC, 3);
@@ -401,17 +409,15 @@ TEST_F(Rumpf, TextBeyondTheLimitIsCutAndTheBodyStillRead) {
 TEST_F(Rumpf, StateIsWrittenOnlyByAComparedLine) {
   teil("text/plain", "7bit");
   zeilen({"ohne"});
-  BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
   int32_t RC = 0;
-  LESEN_RUMPF(zustand, RC);
+  BOUNDARY_ZUSTAND zustand = lesen(RC, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
 
   neu();
   teil("text/plain", "7bit");
   zeilen({"--fremd"});
-  zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
-  LESEN_RUMPF(zustand, RC);
+  zustand = lesen(RC, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN);
 }

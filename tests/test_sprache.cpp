@@ -40,39 +40,49 @@ std::string zweisprachig(const std::string& version = "3.2.3") {
 
 const std::string MENUE = gelb("1: Deutsch") + "\r\n" + gelb("2: English") + "\r\n" + gelb("???");
 
-TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
+// The count line of a session over the empty folder "mail".
+std::string leer(const std::string& sprache) {
+  return "\x1b[1;37m" + sprache + "29 \"mail\"!" + AUS + "\r\n";
+}
+
+// A run that reaches the session, which has no mail to read; no page
+// prompt comes between the boxes and the final prompt.
+LAUF leerlauf() {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n";
   lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  lauf.ordner = {"mail"};
+  return lauf;
+}
+
+TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.eingabe = "\n0\n3\nzwei\n2\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe),
+            BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + leer("E") + gelb("E4"));
   ASSERT_TRUE(e.dateien.count("kolvenix.spr"));
   EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \2\0\0\0", 12));
 
   // The cache alone is enough, and it remembers the language.
-  LAUF zweiter;
-  zweiter.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  zweiter.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF zweiter = leerlauf();
   zweiter.dateien["kolvenix.spr"] = e.dateien["kolvenix.spr"];
   zweiter.eingabe = "\n";
   ERGEBNIS z = STARTEN(zweiter);
   EXPECT_EQ(z.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(z.ausgabe), BANNER + "\r\n" + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(z.ausgabe), BANNER + "\r\n" + leer("E") + gelb("E4"));
 }
 
 TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.dateien["kolvenix.spr"] = std::string("3.2.2   \0\0\0\0", 12);
   lauf.eingabe = "1\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + gelb("D4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + leer("D") + gelb("D4"));
   EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \1\0\0\0", 12));
 }
 
@@ -120,21 +130,17 @@ TEST(Sprachwahl, EndOfInputAtTheMenuStopsLikeSlashStar) {
 }
 
 TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.spr/x"] = "";  // a folder in the cache's place
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + gelb("M4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + leer("M") + gelb("M4"));
 }
 
 TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.log"] = "19990101\r\n";  // long expired
   lauf.dateien["19990101.log"] = "alt\r\n";
@@ -149,15 +155,16 @@ TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
   EXPECT_EQ(e.dateien["kolvenix.log"], tag + "\r\n");
   EXPECT_FALSE(e.dateien.count("19990101.log"));
   auto zeilen = ZEILEN(e.dateien[log_name]);
-  // The banner, the start time and the quantities box; the settings box
-  // stays on the screen.
-  ASSERT_EQ(zeilen.size(), 8u);
+  // The banner, the start time, the count line and the quantities box;
+  // the settings box stays on the screen.
+  ASSERT_EQ(zeilen.size(), 9u);
   EXPECT_EQ(zeilen[0], " KOLVENIX 3.2.3");
   EXPECT_EQ(zeilen[1].substr(0, 15),
             "M3: " + tag.substr(0, 4) + "-" + tag.substr(4, 2) + "-" + tag.substr(6, 2) + " ");
-  EXPECT_EQ(zeilen[2], "+--------+");
-  EXPECT_EQ(zeilen[3], "|M149 0 B|");
-  EXPECT_EQ(zeilen[7], "+--------+");
+  EXPECT_EQ(zeilen[2], "M29 \"mail\"!");
+  EXPECT_EQ(zeilen[3], "+--------+");
+  EXPECT_EQ(zeilen[4], "|M149 0 B|");
+  EXPECT_EQ(zeilen[8], "+--------+");
   EXPECT_EQ(e.dateien[log_name].find('\x1b'), std::string::npos);
 }
 

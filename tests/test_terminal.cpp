@@ -127,6 +127,13 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
     ASSERT_NE(f, nullptr);
     fwrite(datei.data(), 1, datei.size(), f);
     fclose(f);
+    // A session over an empty simulation folder asks nothing, and no page
+    // prompt waits before the final prompt.
+    f = fopen((ordner / "kolvenix.prm").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("m=mail\r\nz=0\r\n", f);
+    fclose(f);
+    fs::create_directory(ordner / "mail");
   }
   TERMINALLAUF lauf(ordner);
   ASSERT_TRUE(lauf.gestartet());

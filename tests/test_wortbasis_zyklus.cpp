@@ -42,7 +42,8 @@ TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
   LAUF lauf;
   lauf.dateien = {{"kolvenix.alt", gute_basis()},
                   {"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
-                  {"kolvenix.prm", kolvenix_test::TESTEINSTELLUNGEN()}};
+                  {"kolvenix.prm", kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n"}};
+  lauf.ordner = {"mail"};
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);

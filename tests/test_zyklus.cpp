@@ -20,7 +20,8 @@ const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN();
+  lauf.ordner = {"mail"};
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
