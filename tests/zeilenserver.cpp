@@ -6,22 +6,19 @@
 #include <cstdlib>
 
 #include "pop3/pop3.h"
+#include "tests/skriptserver.h"
 
 namespace kolvenix_test {
 
 std::string TOP_ANTWORT(const std::vector<std::string>& zeilen, bool mit_ende) {
-  std::string antwort = "+OK\r\n";
-  for (const std::string& z : zeilen) {
-    if (!z.empty() && z[0] == '.') antwort += '.';
-    antwort += z;
-    antwort += "\r\n";
-  }
-  if (mit_ende) antwort += ".\r\n";
+  std::string antwort = MEHRZEILIG("+OK", zeilen);
+  if (!mit_ende) antwort.resize(antwort.size() - 3);  // without ".\r\n"
   return antwort;
 }
 
-ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_)
-    : antworten(std::move(antworten_)), danach(danach_) {
+ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
+                           std::string sofort_)
+    : antworten(std::move(antworten_)), danach(danach_), sofort(std::move(sofort_)) {
   int paar[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paar) != 0) std::abort();
   server_ende = paar[0];
@@ -66,6 +63,8 @@ void ZeilenServer::laufen() {
     }
     return true;
   };
+  if (!senden(sofort)) return;
+  if (antworten.empty() && danach == DANACH::SCHLIESSEN) ::shutdown(server_ende, SHUT_WR);
   std::size_t naechste = 0;
   std::string rest;
   char block[4096];
@@ -82,10 +81,8 @@ void ZeilenServer::laufen() {
         befehle.push_back(befehl);
       }
       if (naechste < antworten.size() && !senden(antworten[naechste++])) return;
-      if (naechste == antworten.size() && danach == DANACH::SCHLIESSEN) {
+      if (naechste == antworten.size() && danach == DANACH::SCHLIESSEN)
         ::shutdown(server_ende, SHUT_WR);
-        danach = DANACH::HALTEN;
-      }
     }
   }
 }

@@ -1,9 +1,10 @@
 // A POP3 server for in-process tests of the mail readers and the POP3
 // commands: the other end of a socket pair on which VERBINDUNG is opened as
-// a logged-in session would have it. A thread answers each command line with
-// the next reply of the list, the bytes as given; after the last reply it
-// holds the connection open and silent (a reader that asks for more meets
-// its time-out) or closes it.
+// a logged-in session would have it. A thread writes the bytes `sofort` at
+// once, then answers each command line with the next reply of the list, the
+// bytes as given; after the last reply (or after `sofort`, when there is
+// none) it holds the connection open and silent (a reader that asks for more
+// meets its time-out) or closes it.
 //
 //   ZeilenServer server({TOP_ANTWORT({"Subject: x", "", "body"})});
 //   LESEN_MAIL(1, rc);
@@ -23,7 +24,8 @@ std::string TOP_ANTWORT(const std::vector<std::string>& zeilen, bool mit_ende = 
 class ZeilenServer {
  public:
   enum class DANACH { HALTEN, SCHLIESSEN };
-  explicit ZeilenServer(std::vector<std::string> antworten, DANACH danach = DANACH::HALTEN);
+  explicit ZeilenServer(std::vector<std::string> antworten, DANACH danach = DANACH::HALTEN,
+                        std::string sofort = "");
   // Stops the thread and closes both ends; VERBINDUNG is left closed.
   ~ZeilenServer();
   ZeilenServer(const ZeilenServer&) = delete;
@@ -37,6 +39,7 @@ class ZeilenServer {
 
   std::vector<std::string> antworten;
   DANACH danach;
+  std::string sofort;
   int server_ende = -1;
   int client_ende = -1;
   std::thread faden;
