@@ -41,6 +41,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -130,7 +131,8 @@ struct PROZESS {
 
 struct LAUFERGEBNIS {
   double wand_s = 0;
-  double cpu_s = 0;  // user + system of the process and what it waited for
+  double user_s = 0;  // CPU time of the process and what it waited for
+  double sys_s = 0;
   long spitze_kb = 0;
   int status = -1;   // exit status, -1 when killed by a signal
   bool zeit_um = false;
@@ -267,7 +269,8 @@ LAUFERGEBNIS laufen(const PROZESS& p) {
   LAUFENDER_KIND = 0;
   stopp_pruefen();
   if (meister >= 0) close(meister);
-  e.cpu_s = sekunden(nutzung.ru_utime) + sekunden(nutzung.ru_stime);
+  e.user_s = sekunden(nutzung.ru_utime);
+  e.sys_s = sekunden(nutzung.ru_stime);
   e.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   // GNU time writes "Command exited with non-zero status N" before the
   // value when the client failed; the value is the last line.
@@ -314,17 +317,21 @@ struct MESSUNG {
   explicit MESSUNG(std::string n) : name(std::move(n)) {}
   std::string name;
   double beste_s = std::numeric_limits<double>::infinity();
-  double cpu_s = 0;  // of the fastest round
+  double user_s = 0, sys_s = 0;  // of the fastest round
   long spitze_kb = 0;
   long bildschirm_bytes = 0;
   std::string status;  // exit status of the fastest round, or a note
   bool gemessen = false;
 
-  void EINTRAGEN(double s, double cpu, long kb, long bytes, const std::string& st) {
+  void EINTRAGEN(const LAUFERGEBNIS& l, const std::string& st) {
+    EINTRAGEN(l.wand_s, l.user_s, l.sys_s, l.spitze_kb, l.bildschirm_bytes, st);
+  }
+  void EINTRAGEN(double s, double user, double sys, long kb, long bytes, const std::string& st) {
     gemessen = true;
     if (s < beste_s) {
       beste_s = s;
-      cpu_s = cpu;
+      user_s = user;
+      sys_s = sys;
       status = st;
       bildschirm_bytes = bytes;
     }
@@ -442,9 +449,20 @@ struct BENCH {
   }
 
   // One unattended run in a fresh data folder.
-  LAUFERGEBNIS kolvenix(const std::string& name, bool mit_basis, BILDSCHIRM b, URTEIL& u,
-                        fs::path& ordner, const std::vector<std::string>& vorsatz = {}) {
+  // With log_null the daily log of today is a link to /dev/null, to see
+  // what writing the log costs (a run across midnight would write the next
+  // day's log to disk).
+  LAUFERGEBNIS kolvenix(const std::string& name, bool mit_basis, BILDSCHIRM b, bool log_null,
+                        URTEIL& u, fs::path& ordner, const std::vector<std::string>& vorsatz = {}) {
     ordner = datenordner(name, mit_basis);
+    fs::path log;
+    if (log_null) {
+      std::time_t jetzt = std::time(nullptr);
+      char tag[16];
+      std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
+      log = ordner / (std::string(tag) + ".log");
+      fs::create_symlink("/dev/null", log);
+    }
     PROZESS p;
     p.argumente = vorsatz;
     p.argumente.push_back(e.programm);
@@ -457,6 +475,8 @@ struct BENCH {
     LAUFERGEBNIS r = laufen(p);
     if (b == BILDSCHIRM::DATEI) r.bildschirm_bytes = static_cast<long>(fs::file_size(p.ausgabe));
     behalten_pruefen("the program (" + name + ")");
+    if (log_null && !fs::is_symlink(log))
+      std::cerr << "bench_sitzung: the program replaced the link " << log << "\n";
     u = urteil_lesen(ordner);
     return r;
   }
@@ -648,10 +668,11 @@ int main(int argc, char** argv) {
   MESSUNG fm{"fetchmail --keep, mda cat >/dev/null"};
   MESSUNG mp{"mpop keep on, into an mbox"};
   const bool mit_basis = !e.basis.empty();
-  const std::string basisname = mit_basis ? "trained base" : "empty base";
+  const std::string basisname = mit_basis ? "trained" : "empty base";
   MESSUNG kv_null{"kolvenix r=0, " + basisname + ", screen /dev/null"};
   MESSUNG kv_datei{"kolvenix r=0, " + basisname + ", screen to a file"};
   MESSUNG kv_tty{"kolvenix r=0, " + basisname + ", screen a terminal"};
+  MESSUNG kv_log{"kolvenix r=0, " + basisname + ", screen+log /dev/null"};
   MESSUNG kv_leer{"kolvenix r=0, empty base, screen /dev/null"};
   BENCH::URTEIL urteil;
   fs::path beispiel;  // data folder of the first main run, listed below
@@ -660,33 +681,33 @@ int main(int argc, char** argv) {
   for (int r = 1; r <= e.runden; ++r) {
     if (!e.nur_kolvenix) {
       double s = boden(*b.server, N, "TOP");
-      top.EINTRAGEN(s, 0, 0, 0, "");
+      top.EINTRAGEN(s, 0, 0, 0, 0, "");
       s = boden(*b.server, N, "RETR");
-      retr.EINTRAGEN(s, 0, 0, 0, "");
+      retr.EINTRAGEN(s, 0, 0, 0, 0, "");
       b.behalten_pruefen("the floor loop");
       LAUFERGEBNIS l = b.fetchmail(fm_geholt);
-      fm.EINTRAGEN(l.wand_s, l.cpu_s, l.spitze_kb, 0,
-                   status_text(l) + ", " + std::to_string(fm_geholt) + " mails");
+      fm.EINTRAGEN(l, status_text(l) + ", " + std::to_string(fm_geholt) + " mails");
       l = b.mpop(mp_geholt);
-      mp.EINTRAGEN(l.wand_s, l.cpu_s, l.spitze_kb, 0,
-                   status_text(l) + ", " + std::to_string(mp_geholt) + " mails");
+      mp.EINTRAGEN(l, status_text(l) + ", " + std::to_string(mp_geholt) + " mails");
     }
     struct VARIANTE {
       MESSUNG* m;
       bool basis;
       BILDSCHIRM bild;
+      bool log_null;
       const char* name;
     };
-    std::vector<VARIANTE> varianten = {{&kv_null, mit_basis, BILDSCHIRM::NICHTS, "kv-null"},
-                                       {&kv_datei, mit_basis, BILDSCHIRM::DATEI, "kv-datei"},
-                                       {&kv_tty, mit_basis, BILDSCHIRM::TERMINAL, "kv-tty"}};
-    if (mit_basis) varianten.push_back({&kv_leer, false, BILDSCHIRM::NICHTS, "kv-leer"});
+    std::vector<VARIANTE> varianten = {
+        {&kv_null, mit_basis, BILDSCHIRM::NICHTS, false, "kv-null"},
+        {&kv_datei, mit_basis, BILDSCHIRM::DATEI, false, "kv-datei"},
+        {&kv_tty, mit_basis, BILDSCHIRM::TERMINAL, false, "kv-tty"},
+        {&kv_log, mit_basis, BILDSCHIRM::NICHTS, true, "kv-ohne-log"}};
+    if (mit_basis) varianten.push_back({&kv_leer, false, BILDSCHIRM::NICHTS, false, "kv-leer"});
     for (const VARIANTE& v : varianten) {
       BENCH::URTEIL u;
       fs::path ordner;
-      LAUFERGEBNIS l = b.kolvenix(v.name, v.basis, v.bild, u, ordner);
-      v.m->EINTRAGEN(l.wand_s, l.cpu_s, l.spitze_kb, l.bildschirm_bytes,
-                     status_text(l) + ", " + std::to_string(u.gruppen) + " known");
+      LAUFERGEBNIS l = b.kolvenix(v.name, v.basis, v.bild, v.log_null, u, ordner);
+      v.m->EINTRAGEN(l, status_text(l) + ", " + std::to_string(u.gruppen) + " known");
       if (v.m == &kv_null && r == 1) {
         urteil = u;
         beispiel = ordner;
@@ -701,11 +722,11 @@ int main(int argc, char** argv) {
     std::snprintf(puffer, sizeof puffer, "%-46s %8.3f %8.3f", m.name.c_str(), m.beste_s,
                   m.beste_s * 1000 / N);
     std::string text = puffer;
-    if (m.spitze_kb > 0 || m.cpu_s > 0) {
-      std::snprintf(puffer, sizeof puffer, " %7.3f %8ld", m.cpu_s, m.spitze_kb);
+    if (m.spitze_kb > 0) {
+      std::snprintf(puffer, sizeof puffer, " %7.3f %7.3f %8ld", m.user_s, m.sys_s, m.spitze_kb);
       text += puffer;
     } else {
-      text += "       -        -";
+      text += "       -       -        -";
     }
     if (vergleich && mp.gemessen && fm.gemessen) {
       std::snprintf(puffer, sizeof puffer, " %7.2fx %7.2fx", m.beste_s / mp.beste_s,
@@ -718,7 +739,8 @@ int main(int argc, char** argv) {
   };
   std::cout << "\nsession benchmark: " << N << " mails, fastest of " << e.runden
             << " round(s); peak memory is the largest of the rounds\n";
-  std::printf("%-46s %8s %8s %7s %8s %8s %8s\n", "", "wall s", "ms/mail", "CPU s", "peak KB",
+  std::printf("%-46s %8s %8s %7s %7s %8s %8s %8s\n", "", "wall s", "ms/mail", "user s", "sys s",
+              "peak KB",
               "/mpop", "/fetchm.");
   zeile(top, true);
   zeile(retr, true);
@@ -727,6 +749,7 @@ int main(int argc, char** argv) {
   zeile(kv_null, true);
   zeile(kv_datei, true);
   zeile(kv_tty, true);
+  zeile(kv_log, true);
   zeile(kv_leer, true);
 
   if (urteil.gruppen > 0) {
@@ -758,7 +781,8 @@ int main(int argc, char** argv) {
   if (!e.profil.empty()) {
     BENCH::URTEIL u;
     fs::path ordner;
-    LAUFERGEBNIS l = b.kolvenix("profil", mit_basis, BILDSCHIRM::NICHTS, u, ordner, worte(e.profil));
+    LAUFERGEBNIS l =
+        b.kolvenix("profil", mit_basis, BILDSCHIRM::NICHTS, false, u, ordner, worte(e.profil));
     std::printf("\nprofiled run (%s): %.3f s, %s, folder %s\n", e.profil.c_str(), l.wand_s,
                 status_text(l).c_str(), ordner.c_str());
   }
@@ -766,9 +790,11 @@ int main(int argc, char** argv) {
   auto zahl = [](const MESSUNG& m) { return m.gemessen ? m.beste_s : -1.0; };
   std::printf("ergebnis mails=%d top_s=%.4f retr_s=%.4f fetchmail_s=%.4f mpop_s=%.4f "
               "kolvenix_s=%.4f kolvenix_datei_s=%.4f kolvenix_tty_s=%.4f kolvenix_leer_s=%.4f "
-              "kolvenix_kb=%ld kolvenix_cpu_s=%.4f beurteilt=%d\n",
+              "kolvenix_ohne_log_s=%.4f kolvenix_kb=%ld kolvenix_user_s=%.4f kolvenix_sys_s=%.4f "
+              "beurteilt=%d\n",
               N, zahl(top), zahl(retr), zahl(fm), zahl(mp), zahl(kv_null), zahl(kv_datei),
-              zahl(kv_tty), zahl(kv_leer), kv_null.spitze_kb, kv_null.cpu_s, urteil.gruppen);
+              zahl(kv_tty), zahl(kv_leer), zahl(kv_log), kv_null.spitze_kb, kv_null.user_s,
+              kv_null.sys_s, urteil.gruppen);
   if (!arbeit_loeschen) std::cout << "work folder kept: " << b.arbeit << "\n";
   beenden(0);
 }
