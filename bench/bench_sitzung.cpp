@@ -8,8 +8,16 @@
 //     discards it;
 //   - mpop, keeping the mails, delivering them into an mbox file;
 //   - the program, unattended (r=0, d=0), black box, in a fresh data folder
-//     per run, with its screen going to /dev/null, to a file and to a
-//     terminal, once with a trained word base copied in and once with none.
+//     per run (a second run would skip the mails the first one judged), with
+//     a trained word base copied in: its screen going to /dev/null, to a file
+//     and to a terminal, and once with the daily log linked to /dev/null
+//     too; then once more without a word base (every mail stays undecided,
+//     so nothing is trained).
+//
+// Where the program's time goes: its wall time less its CPU time is the
+// wait on the server (compare the floor); the screen and log variants show
+// what those outputs cost; the runs with and without a base show rating and
+// training; --profil shows the rest.
 //
 //   bench_sitzung --programm <kolvenix> --sprachdatei <kolvenix.txt>
 //                 --liste <file of mail paths> [--basis <trained kolvenix.bas>]

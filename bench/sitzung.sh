@@ -11,9 +11,11 @@
 # file name, alternating (ham 0001, spam 0001, ham 0002, ...). Every run of
 # the program starts in a fresh data folder with the English language cache
 # and a word base trained beforehand on easy-ham-2 (good) and spam-2 (spam),
-# sets that are not in the mailbox; one more run per round starts without a
-# word base. Nothing is deleted on the server (d=0, keep), so every client
-# of every round reads the same 1,000 mails.
+# sets that are not in the mailbox. Per round the program runs with its
+# screen to /dev/null (the number that counts), to a file, to a terminal,
+# with screen and daily log to /dev/null, and once without a word base.
+# Nothing is deleted on the server (d=0, keep), so every client of every
+# round reads the same 1,000 mails.
 #
 # Settings (environment):
 #   KOLVENIX_BENCH_RUNDEN          rounds, the fastest counts (3)
