@@ -194,31 +194,29 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
 }
 
 void ERZEUGEN_SRVDATEI(int32_t& RC) {
-  SPUR_ZEILE(">>> Erzeugen_srvdatei:");
-  if (!SRVDATEI_ERLAUBT || SIMULATION) {
-    SPUR_ZEILE_RC("<<< Erzeugen_srvdatei:", RC);
-    return;
-  }
-  bool geschrieben = false;
   // Every failure of the writer, whatever its kind, is the same message.
+  bool geschrieben = true;
   try {
-    std::string inhalt;
-    for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
-      char marke = e.MARKE == MARKE_GUT    ? '+'
-                   : e.MARKE == MARKE_SPAM ? '-'
-                   : e.MARKE == MARKE_UNENTSCHIEDEN ? '='
-                                                    : '\0';
-      if (marke == '\0') continue;  // not judged, or deleted on the server
-      inhalt += marke;
-      dateizeile(inhalt, e.KENNUNG);
-      dateizeile(inhalt, e.SRVZEILE2);
-      dateizeile(inhalt, e.SRVZEILE3);
-      dateizeile(inhalt, e.SRVZEILE4);
+    SPUR_ZEILE(">>> Erzeugen_srvdatei:");
+    if (SRVDATEI_ERLAUBT && !SIMULATION) {
+      std::string inhalt;
+      for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
+        char marke = e.MARKE == MARKE_GUT    ? '+'
+                     : e.MARKE == MARKE_SPAM ? '-'
+                     : e.MARKE == MARKE_UNENTSCHIEDEN ? '='
+                                                      : '\0';
+        if (marke == '\0') continue;  // not judged, or deleted on the server
+        inhalt += marke;
+        dateizeile(inhalt, e.KENNUNG);
+        dateizeile(inhalt, e.SRVZEILE2);
+        dateizeile(inhalt, e.SRVZEILE3);
+        dateizeile(inhalt, e.SRVZEILE4);
+      }
+      const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+      // A file the user protected is not replaced behind the protection.
+      geschrieben = !PLATTFORM_DATEI_SCHREIBGESCHUETZT(pfad) &&
+                    PLATTFORM_DATEI_ERSETZEN(pfad, inhalt);
     }
-    const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
-    // A file the user protected is not replaced behind the protection.
-    geschrieben = !PLATTFORM_DATEI_SCHREIBGESCHUETZT(pfad) &&
-                  PLATTFORM_DATEI_ERSETZEN(pfad, inhalt);
   } catch (...) {
     geschrieben = false;
   }

@@ -160,7 +160,7 @@ void austausch(VERBINDUNG_SATZ& v, const std::string& befehl, int32_t zeit_sende
   int32_t r = 0;
   TCP_SENDEN_DATEN(v, zeit_senden, befehl, r);
   if (r != ERGEBNIS_OK) {
-    // Part of the command may have gone out; nothing can follow it safely.
+    // Some of the command may have gone out; nothing can follow it safely.
     unbrauchbar(v);
     ergebnis = r;
     return;

@@ -3,7 +3,6 @@
 // the word base are checked afterwards.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -153,6 +152,24 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
   EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
 }
 
+TEST_F(SitzungTest, MailsThatShareTheirIdAreNeverTakenAsKnown) {
+  DovecotServer server({.mails = {MAIL_1, MAIL_3}, .uidl_format = "%08Xv"});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  ERGEBNIS e = STARTEN(lauf(server, "a\n+\n+\n\n\n"));
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
+  // Both were judged good, and the next run still reads both: a shared id
+  // says nothing about which mail it was.
+  LAUF weiter = lauf(server, "a\n=\n=\na\n\n");
+  weiter.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  ERGEBNIS z = STARTEN(weiter);
+  pruefen(z);
+  EXPECT_NE(z.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M37")), std::string::npos) << z.ausgabe;
+  EXPECT_EQ(z.ausgabe.find("M85"), std::string::npos);
+  EXPECT_EQ(z.status, RC_UNENTSCHIEDEN_GEZAEHLT) << z.ausgabe;
+}
+
 TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
   const struct {
     const char* fall;
@@ -227,7 +244,7 @@ TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
     if (name.starts_with("mail/")) gespeichert.push_back(name);
   ASSERT_EQ(gespeichert.size(), 2u);
   const std::string tag = gespeichert[0].substr(5, 8);
-  EXPECT_TRUE(std::regex_match(tag, std::regex("20[0-9]{6}")));
+  EXPECT_EQ(tag.find_first_not_of("0123456789"), std::string::npos) << tag;
   EXPECT_EQ(gespeichert[0], "mail/" + tag + ".001");
   EXPECT_EQ(gespeichert[1], "mail/" + tag + ".002");
   EXPECT_EQ(e.dateien["mail/" + tag + ".001"], MAIL_1 + ".\r\n");

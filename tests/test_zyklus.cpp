@@ -34,8 +34,10 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
-  // No page prompt may take the answer before the final prompt.
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN() + "z=0\r\n";
+  // No page prompt and no question of the session may take the answer
+  // before the final prompt.
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n";
+  lauf.ordner = {"mail"};
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
