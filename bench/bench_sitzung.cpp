@@ -369,8 +369,12 @@ struct BENCH {
 
   int ANZAHL() const { return static_cast<int>(pfade.size()); }
 
+  // A folder of its own for every run, also in a work folder given again.
   fs::path neuer_ordner(const std::string& name) {
-    fs::path o = arbeit / (std::to_string(++laeufe) + "-" + name);
+    fs::path o;
+    do {
+      o = arbeit / (std::to_string(++laeufe) + "-" + name);
+    } while (fs::exists(o));
     fs::create_directories(o);
     return o;
   }
@@ -413,8 +417,7 @@ struct BENCH {
     laufen(p);
     if (!fs::exists(o / "kolvenix.spr"))
       abbrechen("the first run wrote no kolvenix.spr; its folder: " + o.string());
-    spr = arbeit / "kolvenix.spr";
-    fs::copy_file(o / "kolvenix.spr", spr, fs::copy_options::overwrite_existing);
+    spr = o / "kolvenix.spr";
     behalten_pruefen("the language run");
   }
 
@@ -583,8 +586,7 @@ std::string status_text(const LAUFERGEBNIS& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  BENCH b;
+int messen(BENCH& b, int argc, char** argv) {
   EINSTELLUNGEN& e = b.e;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -805,4 +807,14 @@ int main(int argc, char** argv) {
               kv_null.sys_s, urteil.gruppen);
   if (!arbeit_loeschen) std::cout << "work folder kept: " << b.arbeit << "\n";
   beenden(0);
+}
+
+int main(int argc, char** argv) {
+  BENCH b;
+  try {
+    return messen(b, argc, argv);
+  } catch (const std::exception& f) {
+    // A file that cannot be copied or written: still stop Dovecot and clean up.
+    abbrechen(std::string("stopped by an error: ") + f.what());
+  }
 }
