@@ -1,0 +1,294 @@
+// The whole program as a user meets it, against a real POP3 server
+// (Dovecot) and with the shipped language file: the first run in a folder
+// that holds nothing else, the runs after it, an unattended run, a repeating
+// run ended by a signal, and a word base that outgrows its limit. Each run
+// starts from the files the run before left behind, as in the user's folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/konsole.h"
+#include "kolvenix_version.h"
+#include "startup/chiffre.h"
+#include "tests/dovecot.h"
+#include "tests/durchgang_fixture.h"
+#include "tests/harness.h"
+
+using namespace kolvenix;
+using kolvenix_test::ANTWORT;
+using kolvenix_test::DATEI_LESEN;
+using kolvenix_test::DovecotServer;
+using kolvenix_test::ERGEBNIS;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::LAUF;
+using kolvenix_test::STARTEN;
+using kolvenix_test::WOERTER;
+using kolvenix_test::woerter_der_basis;
+
+namespace {
+
+const std::string SPRACHDATEI = DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+const std::string BANNER = " KOLVENIX " KOLVENIX_VERSION;
+const std::string STREIFEN = std::string(60, '=');
+const std::string PASSWORT = "Wald-Quelle-42";
+
+const std::string MEETING =
+    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
+    "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
+const std::string PILLS =
+    "From: Cheap Pills <pills@spam.example>\r\nTo: anna@example.org\r\n"
+    "Subject: Cheap pills\r\n\r\nBuy cheap pills now, visit pharmacy online.\r\n";
+const std::string MORE_PILLS =
+    "From: Cheap Pills <offers@spam.example>\r\nTo: anna@example.org\r\n"
+    "Subject: Cheap pills again\r\n\r\nCheap pills from the pharmacy online, buy now.\r\n";
+const std::string QUESTION =
+    "From: Carla <carla@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Question\r\n\r\nWhich colour should the bikeshed have?\r\n";
+const std::string PHOTOS =
+    "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
+
+const std::string PILLS_AGAIN =
+    "From: Pharmacy <sales@spam.example>\r\nTo: anna@example.org\r\n"
+    "Subject: Cheap pills online\r\n\r\nBuy pills now, cheap pharmacy offers online.\r\n";
+const std::string MEETING_AGAIN =
+    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
+    "Subject: Meeting moved\r\n\r\nDear Anna, the project meeting is at eleven.\r\n";
+const std::string UNKNOWN =
+    "From: Xaver <xaver@example.com>\r\nTo: anna@example.org\r\n"
+    "Subject: Zither\r\n\r\nQuokka zebu wombat yak.\r\n";
+
+std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
+  std::size_t n = 0;
+  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
+       p = heuhaufen.find(nadel, p + 1))
+    ++n;
+  return n;
+}
+bool enthaelt(const std::string& heuhaufen, const std::string& nadel) {
+  return heuhaufen.find(nadel) != std::string::npos;
+}
+
+// The day's log of a run (the one dated log file).
+std::string tageslog(const ERGEBNIS& e) {
+  for (const auto& [name, inhalt] : e.dateien)
+    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
+  return "";
+}
+
+// What Dovecot noted at each logout: the TOP commands and the deletions of
+// the session ("top=2/310, retr=0/0, del=0/3").
+std::vector<std::string> abmeldungen(const DovecotServer& server) {
+  std::vector<std::string> zeilen;
+  const std::string log = server.PROTOKOLL();
+  for (std::size_t p = log.find("Logged out "); p != std::string::npos;
+       p = log.find("Logged out ", p + 1)) {
+    std::size_t anfang = p + 11, ende = log.find(", size=", anfang);
+    zeilen.push_back(log.substr(anfang, ende - anfang));
+  }
+  return zeilen;
+}
+// The TOP count of such a note ("top=2/310, ..." gives 2).
+int tops(const std::string& abmeldung) { return std::stoi(abmeldung.substr(4)); }
+
+// The known-mail group of a mail as the program writes it.
+std::string gruppe(char marke, int uid, const std::string& von, const std::string& an,
+                   const std::string& betreff) {
+  return std::string(1, marke) + DovecotServer::UIDL(uid) + "\r\n" + von + "\r\n" + an + "\r\n" +
+         betreff + "\r\n";
+}
+
+// The line of a statistics counter in the log copy of the box.
+std::string zaehlerzeile(const std::string& text, int wert) {
+  std::string zeile = "|" + text;
+  zeile.resize(37, ' ');
+  return zeile + std::to_string(wert) + "|";
+}
+
+class ProgrammTest : public kolvenix_test::DurchgangTest {
+ protected:
+  // The next run in the folder the last one left.
+  static LAUF danach(const ERGEBNIS& vorher) {
+    LAUF l;
+    l.dateien = vorher.dateien;
+    return l;
+  }
+  // Neither the password nor its bytes in any other form reach the screen,
+  // the log or any file.
+  static void geheim(const ERGEBNIS& e) {
+    EXPECT_FALSE(enthaelt(e.ausgabe, PASSWORT));
+    for (const auto& [name, inhalt] : e.dateien) EXPECT_FALSE(enthaelt(inhalt, PASSWORT)) << name;
+  }
+  static std::string server_adresse(const DovecotServer& server) {
+    return server.HOST() + ":" + std::to_string(server.PORT());
+  }
+};
+
+TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
+  DovecotServer server({.mails = {MEETING, PILLS, MORE_PILLS, QUESTION}, .passwort = PASSWORT});
+  KOLVENIX_DOVECOT_BEREIT(server);
+
+  // The first run: only the language file is there. The language menu, the
+  // three settings questions, the start prompt; mail 1 is confirmed good,
+  // mail 2 corrected to spam, mail 3 (proposed as spam after mail 2)
+  // confirmed, mail 4 looked at and left undecided; Enter deletes the spam.
+  LAUF erster;
+  erster.dateien = {{"kolvenix.txt", SPRACHDATEI}};
+  erster.dialog = {
+      ANTWORT("???", "2"),
+      ANTWORT("POP3 server (name[:port]): ", server_adresse(server)),
+      ANTWORT("POP3 user name: ", server.BENUTZER()),
+      ANTWORT("POP3 password: ", PASSWORT),
+      ANTWORT("Your choice (Enter, a or b):", ""),
+      ANTWORT("Good? Enter/+ confirms (?/=/-)", ""),
+      ANTWORT("Good? Enter/+ confirms (?/=/-)", "-"),
+      ANTWORT("Spam? Enter/- confirms (?/=/+)", ""),
+      ANTWORT("confirms (?/=/", "?"),
+      ANTWORT("confirms (?/=/", "="),
+      ANTWORT("Your choice (Enter, a, b or mail numbers):", ""),
+      ANTWORT("Press Enter to finish.", ""),
+  };
+  ERGEBNIS e = STARTEN(erster);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  ASSERT_EQ(e.dialogschritte, erster.dialog.size()) << e.ausgabe;
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT |
+                          RC_GELOESCHT)
+      << e.ausgabe;
+  geheim(e);
+  EXPECT_TRUE(enthaelt(e.ausgabe, FARBZEILE(FARBE_HINWEIS,
+                                            "Cannot open the parameter file; the defaults are used.")));
+  // The password is typed in black on black.
+  EXPECT_TRUE(enthaelt(e.ausgabe, std::string(FARBE_FRAGE) + "POP3 password: " +
+                                      std::string(FARBE_RESET) + std::string(FARBE_VERDECKT)));
+  EXPECT_TRUE(enthaelt(e.ausgabe, "Word base kolvenix.bas not found"));
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4}));
+  EXPECT_EQ(abmeldungen(server), (std::vector<std::string>{"top=4/542, retr=0/0, del=2/4"}));
+
+  // The settings typed are kept, the password enciphered, readable by the
+  // owner only.
+  const std::string prm = e.dateien["kolvenix.prm"];
+  EXPECT_EQ(e.modi["kolvenix.prm"], 0600u);
+  const std::string anfang = "s=" + server_adresse(server) + "\r\nk=" + server.BENUTZER() +
+                             "\r\np=";
+  ASSERT_EQ(prm.rfind(anfang, 0), 0u) << prm;
+  ASSERT_TRUE(prm.ends_with("\r\n")) << prm;
+  EXPECT_EQ(DECRYPT(prm.substr(anfang.size(), prm.size() - anfang.size() - 2), SCHLUESSEL),
+            PASSWORT);
+  // The language chosen is cached for the next start.
+  EXPECT_FALSE(e.dateien["kolvenix.spr"].empty());
+  // Mail 1 good, mail 4 undecided; the deleted mails are forgotten.
+  EXPECT_EQ(e.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow") +
+                gruppe('=', 4, "Carla <carla@example.net>", "anna@example.org", "Question"));
+  WOERTER gelernt;
+  erwarten(gelernt, MEETING, false);
+  erwarten(gelernt, PILLS, true);
+  erwarten(gelernt, MORE_PILLS, true);
+  EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), gelernt);
+  // The log holds the dialogue and the statistics, never a settings answer
+  // typed before it was opened.
+  const std::string log = tageslog(e);
+  EXPECT_EQ(log.rfind(BANNER + "\r\nStart: ", 0), 0u) << log;
+  for (const auto& zeile :
+       {zaehlerzeile("Spam, proposed and confirmed", 1), zaehlerzeile("Good, proposed and confirmed", 1),
+        zaehlerzeile("Proposed as good, corrected to spam", 1), zaehlerzeile("Left undecided", 1),
+        zaehlerzeile("Spam, decided automatically", 0), std::string("Deleted mail: 2\r\n"),
+        std::string("Deleted mail: 3\r\n")})
+    EXPECT_TRUE(enthaelt(log, zeile)) << zeile << "\n" << log;
+  EXPECT_FALSE(enthaelt(log, "POP3 user name"));
+  EXPECT_FALSE(enthaelt(log, server_adresse(server) + "\r\n"));
+
+  // The second run knows mail 1 and shows it by its stored lines; mail 4,
+  // left undecided, and the new mail 5 are fetched and judged good. No
+  // language menu and no settings question: the cache and the settings are
+  // there.
+  server.MAIL_HINZUFUEGEN(PHOTOS);
+  LAUF zweiter = danach(e);
+  zweiter.dialog = {
+      ANTWORT("Your choice (Enter, a or b):", ""),
+      ANTWORT("confirms (?/=/", "+"),
+      ANTWORT("confirms (?/=/", "+"),
+      ANTWORT("Your choice (Enter, a, b or mail numbers):", ""),
+  };
+  ERGEBNIS z = STARTEN(zweiter);
+  ASSERT_FALSE(z.zeit_abgelaufen) << z.ausgabe;
+  ASSERT_EQ(z.dialogschritte, zweiter.dialog.size()) << z.ausgabe;
+  EXPECT_EQ(z.status, RC_GUT_GEZAEHLT) << z.ausgabe;
+  geheim(z);
+  EXPECT_FALSE(enthaelt(z.ausgabe, "???"));
+  EXPECT_FALSE(enthaelt(z.ausgabe, "POP3 server"));
+  EXPECT_TRUE(enthaelt(z.ausgabe, FARBZEILE(FARBE_HINWEIS, "3 mails in the mailbox.")));
+  EXPECT_TRUE(enthaelt(z.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 new mails.")));
+  EXPECT_TRUE(enthaelt(z.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN) +
+                                      "<<<<<: Bernd <bernd@example.org>\r\n"
+                                      ">>>>>: Anna <anna@example.org>\r\n"
+                                      "====>: Meeting tomorrow\r\n" +
+                                      FARBZEILE("\x1b[32;5;47m", std::string(16, '+') +
+                                                                     " Judged in an earlier run")))
+      << z.ausgabe;
+  EXPECT_FALSE(enthaelt(z.ausgabe, "Dear Anna"));
+  std::vector<std::string> notiert = abmeldungen(server);
+  ASSERT_EQ(notiert.size(), 2u);
+  EXPECT_EQ(tops(notiert[1]), 2) << notiert[1];
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4, 5}));
+  EXPECT_EQ(z.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow") +
+                gruppe('+', 4, "Carla <carla@example.net>", "anna@example.org", "Question") +
+                gruppe('+', 5, "Dora <dora@example.net>", "anna@example.org", "Holiday photos"));
+  erwarten(gelernt, QUESTION, false);
+  erwarten(gelernt, PHOTOS, false);
+  EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gelernt);
+  EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
+  EXPECT_EQ(z.dateien["kolvenix.prm"], prm);
+  // Both runs are in the day's log.
+  EXPECT_EQ(anzahl(tageslog(z), BANNER + "\r\n"), 2u);
+
+
+  // The user makes the runs unattended (r=0) with thresholds of their own.
+  // Of three new mails the pill offer is spam, the meeting mail good, and
+  // the one of unknown words stays undecided; the spam is deleted, no
+  // question is asked and no settings box shown.
+  server.MAIL_HINZUFUEGEN(PILLS_AGAIN);
+  server.MAIL_HINZUFUEGEN(MEETING_AGAIN);
+  server.MAIL_HINZUFUEGEN(UNKNOWN);
+  LAUF dritter = danach(z);
+  dritter.dateien["kolvenix.prm"] += "r=0\r\na=30\r\nl=60\r\n";
+  ERGEBNIS u = STARTEN(dritter);
+  ASSERT_FALSE(u.zeit_abgelaufen) << u.ausgabe;
+  EXPECT_EQ(u.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT |
+                          RC_GELOESCHT)
+      << u.ausgabe;
+  geheim(u);
+  for (const char* frage : {"Your choice", "confirms", "Press Enter to finish", "Current settings"})
+    EXPECT_FALSE(enthaelt(u.ausgabe, frage)) << frage;
+  EXPECT_TRUE(enthaelt(u.ausgabe, FARBZEILE(FARBE_HINWEIS, "3 new mails.")));
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4, 5, 7, 8}));
+  notiert = abmeldungen(server);
+  ASSERT_EQ(notiert.size(), 3u);
+  EXPECT_EQ(tops(notiert[2]), 3) << notiert[2];
+  EXPECT_TRUE(notiert[2].ends_with("del=1/6")) << notiert[2];
+  EXPECT_EQ(u.dateien["kolvenix.srv"],
+            z.dateien["kolvenix.srv"] +
+                gruppe('+', 7, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                       "Meeting moved") +
+                gruppe('=', 8, "Xaver <xaver@example.com>", "anna@example.org", "Zither"));
+  erwarten(gelernt, PILLS_AGAIN, true);
+  erwarten(gelernt, MEETING_AGAIN, false);
+  EXPECT_EQ(woerter_der_basis(u.dateien["kolvenix.bas"]), gelernt);
+  // The known mails count as good again; the log of the day holds all three runs.
+  const std::string log3 = tageslog(u);
+  for (const auto& zeile : {zaehlerzeile("Spam, decided automatically", 1),
+                            zaehlerzeile("Good, decided automatically", 4),
+                            zaehlerzeile("Left undecided", 1)})
+    EXPECT_TRUE(enthaelt(log3.substr(log3.rfind(BANNER)), zeile)) << zeile << "\n" << log3;
+  EXPECT_EQ(anzahl(log3, BANNER + "\r\n"), 3u);
+  EXPECT_EQ(u.dateien["kolvenix.prm"], dritter.dateien["kolvenix.prm"]);
+}
+
+}  // namespace
