@@ -17,6 +17,7 @@
 #include "tests/dovecot.h"
 #include "tests/durchgang_fixture.h"
 #include "tests/harness.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 using kolvenix_test::ANTWORT;
@@ -125,6 +126,24 @@ class ProgrammTest : public kolvenix_test::DurchgangTest {
   }
   static std::string server_adresse(const DovecotServer& server) {
     return server.HOST() + ":" + std::to_string(server.PORT());
+  }
+  // A word base that has learned each spam and each good mail three times.
+  std::string basis(const std::vector<std::string>& spam, const std::vector<std::string>& gut) {
+    std::vector<std::pair<std::string, uint8_t>> texte;
+    for (const auto& m : spam) texte.push_back({woerter(m), ART_SPAM});
+    for (const auto& m : gut) texte.push_back({woerter(m), ART_GUT});
+    int32_t rc = 0;
+    SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
+    WORTBASIS_ZEIGER = new WORTBASIS;
+    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    for (int i = 0; i < 3; ++i)
+      for (const auto& [text, art] : texte) lernen(text, art);
+    return WORTBASIS_ABBILD(WORTBASIS_ZEIGER);
+  }
+  std::string woerter(const std::string& mail) {
+    std::string text = " ";
+    for (const std::string& w : woerter_der_mail(mail)) text += w + " ";
+    return text;
   }
 };
 
@@ -250,7 +269,8 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   EXPECT_EQ(anzahl(tageslog(z), BANNER + "\r\n"), 2u);
 
 
-  // The user makes the runs unattended (r=0) with thresholds of their own.
+  // The user makes the runs unattended (r=0, and z=0: no page prompt to
+  // wait at) with thresholds of their own.
   // Of three new mails the pill offer is spam, the meeting mail good, and
   // the one of unknown words stays undecided; the spam is deleted, no
   // question is asked and no settings box shown.
@@ -258,14 +278,16 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   server.MAIL_HINZUFUEGEN(MEETING_AGAIN);
   server.MAIL_HINZUFUEGEN(UNKNOWN);
   LAUF dritter = danach(z);
-  dritter.dateien["kolvenix.prm"] += "r=0\r\na=30\r\nl=60\r\n";
+  dritter.dateien["kolvenix.prm"] += "r=0\r\nz=0\r\na=30\r\nl=60\r\n";
   ERGEBNIS u = STARTEN(dritter);
   ASSERT_FALSE(u.zeit_abgelaufen) << u.ausgabe;
   EXPECT_EQ(u.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT |
                           RC_GELOESCHT)
       << u.ausgabe;
   geheim(u);
-  for (const char* frage : {"Your choice", "confirms", "Press Enter to finish", "Current settings"})
+  for (const std::string& frage :
+       std::vector<std::string>{"Your choice", "confirms", "Press Enter to finish",
+                                "Current settings", std::string(FARBE_SEITENFRAGE)})
     EXPECT_FALSE(enthaelt(u.ausgabe, frage)) << frage;
   EXPECT_TRUE(enthaelt(u.ausgabe, FARBZEILE(FARBE_HINWEIS, "3 new mails.")));
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4, 5, 7, 8}));
@@ -289,6 +311,52 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
     EXPECT_TRUE(enthaelt(log3.substr(log3.rfind(BANNER)), zeile)) << zeile << "\n" << log3;
   EXPECT_EQ(anzahl(log3, BANNER + "\r\n"), 3u);
   EXPECT_EQ(u.dateien["kolvenix.prm"], dritter.dateien["kolvenix.prm"]);
+}
+
+TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  DovecotServer server({.mails = {MEETING, PILLS, QUESTION}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  // Left running with e=1 after the language question; the minute of the
+  // wait is a second in this build. SIGTERM comes once the second cycle has
+  // shown its banner.
+  const std::string anfangsbasis = basis({MORE_PILLS}, {MEETING_AGAIN});
+  LAUF l;
+  l.dateien = {{"kolvenix.txt", SPRACHDATEI},
+               {"kolvenix.prm", "s=" + server_adresse(server) + "\r\nk=" + server.BENUTZER() +
+                                    "\r\np=" + ENCRYPT(server.PASSWORT(), SCHLUESSEL) +
+                                    "\r\nr=0\r\nz=0\r\ne=1\r\na=30\r\nl=60\r\n"},
+               {"kolvenix.bas", anfangsbasis}};
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "60"}};
+  l.dialog = {kolvenix_test::WARTEN(BANNER), ANTWORT("???", "2"),
+              kolvenix_test::WARTEN("Next run: "), kolvenix_test::SIGNAL(BANNER, SIGTERM)};
+  ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  ASSERT_EQ(e.dialogschritte, l.dialog.size()) << e.ausgabe;
+  EXPECT_EQ(e.status, 232) << e.ausgabe;
+  EXPECT_EQ(anzahl(e.ausgabe, BANNER), 2u);
+  // The first cycle deleted the spam and kept its results, whole: the
+  // known-mail file and a word base that loads and holds what was learned.
+  // Wherever the second cycle was stopped, it can have changed neither.
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(e.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow") +
+                gruppe('=', 3, "Carla <carla@example.net>", "anna@example.org", "Question"));
+  WOERTER gelernt = woerter_der_basis(anfangsbasis);
+  erwarten(gelernt, MEETING, false);
+  erwarten(gelernt, PILLS, true);
+  EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), gelernt);
+  EXPECT_FALSE(e.dateien["kolvenix.spr"].empty());
+  EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
+  // The first cycle's log is complete, up to its quantities box.
+  const std::string log = tageslog(e);
+  const std::string erster = log.substr(0, log.find(BANNER, 1));
+  for (const auto& zeile : {zaehlerzeile("Spam, decided automatically", 1),
+                            zaehlerzeile("Good, decided automatically", 1),
+                            zaehlerzeile("Left undecided", 1), std::string("Deleted mail: 2\r\n"),
+                            std::string("Logged out.\r\n"), std::string("|Mailbox after: ")})
+    EXPECT_TRUE(enthaelt(erster, zeile)) << zeile << "\n" << log;
 }
 
 }  // namespace
