@@ -359,4 +359,64 @@ TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
     EXPECT_TRUE(enthaelt(erster, zeile)) << zeile << "\n" << log;
 }
 
+// A mail of about 2,900 words of ten random letters, the same for the same
+// seed, and the word "quittenbaum" that every such mail has.
+std::string wortreiche_mail(unsigned saat, const std::string& betreff) {
+  std::mt19937 zufall(saat);
+  std::string mail = "From: Lexikon <lexikon@example.com>\r\nTo: anna@example.org\r\nSubject: " +
+                     betreff + "\r\n\r\nquittenbaum\r\n";
+  for (int zeile = 0; zeile < 46; ++zeile) {
+    for (int wort = 0; wort < 64; ++wort) {
+      for (int i = 0; i < 10; ++i) mail += static_cast<char>('a' + zufall() % 26);
+      mail += ' ';
+    }
+    mail += "\r\n";
+  }
+  return mail;
+}
+
+TEST_F(ProgrammTest, AWordBaseThatOutgrowsItsLimitIsReducedAtTheNextStart) {
+  // The words of the first two mails are seen twice, those of the third once.
+  DovecotServer server({.mails = {wortreiche_mail(1, "Volume 1"), wortreiche_mail(1, "Volume 1 again"),
+                                  wortreiche_mail(2, "Volume 2")}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  // Unattended, with the smallest limits: every mail is good at the base's
+  // first guess, so each one is learned.
+  LAUF l;
+  l.dateien = {{"kolvenix.txt", SPRACHDATEI},
+               {"kolvenix.prm", "s=" + server_adresse(server) + "\r\nk=" + server.BENUTZER() +
+                                    "\r\np=" + ENCRYPT(server.PASSWORT(), SCHLUESSEL) +
+                                    "\r\nr=0\r\nz=0\r\na=50\r\nl=90\r\no=500\r\nu=300\r\n"}};
+  l.dialog = {ANTWORT("???", "2")};
+  ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  ASSERT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
+  EXPECT_TRUE(enthaelt(e.ausgabe, "*** Word base area enlarged to:")) << e.ausgabe;
+  const WOERTER gross = woerter_der_basis(e.dateien["kolvenix.bas"]);
+  ASSERT_GT(e.dateien["kolvenix.bas"].size(), 500u * 1024) << "the base did not outgrow o=";
+  EXPECT_EQ(gross.at("quittenbaum"), std::make_pair(3, 0));
+
+  // The next start finds the file over o= and reduces it to u= without a
+  // question; the session then runs as always.
+  ERGEBNIS z = STARTEN(danach(e));
+  ASSERT_FALSE(z.zeit_abgelaufen) << z.ausgabe;
+  EXPECT_EQ(z.status, RC_GUT_GEZAEHLT) << z.ausgabe;
+  EXPECT_TRUE(enthaelt(z.ausgabe, FARBZEILE(FARBE_HINWEIS, "The word base is too large and is reduced...")));
+  EXPECT_TRUE(enthaelt(z.ausgabe, FARBZEILE(FARBE_HINWEIS, "Reduce to:300 KByte")));
+  EXPECT_FALSE(enthaelt(z.ausgabe, "Reduce the word base now?"));
+  // More words were seen twice than u= holds: the base is filled up to it.
+  const std::string& klein = z.dateien["kolvenix.bas"];
+  EXPECT_LE(klein.size(), 300u * 1024);
+  EXPECT_GT(klein.size(), 250u * 1024);
+  // The word of every mail survives; the words kept keep their counts, and
+  // none of them was seen only once.
+  const WOERTER rest = woerter_der_basis(klein);
+  EXPECT_EQ(rest.at("quittenbaum"), std::make_pair(3, 0));
+  for (const auto& [wort, zaehler] : rest) {
+    EXPECT_EQ(gross.at(wort), zaehler) << wort;
+    EXPECT_GE(zaehler.first + zaehler.second, 2) << wort;
+  }
+  EXPECT_TRUE(enthaelt(tageslog(z), "Word base now " + std::to_string(klein.size() / 1024)));
+}
+
 }  // namespace
