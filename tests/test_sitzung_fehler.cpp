@@ -2,7 +2,8 @@
 // during it, during the deletion and after it, with the commands the server
 // received.
 // After a failure no further command is sent: no DELE, no QUIT, so the
-// server deletes nothing.
+// server deletes nothing. Only a failed id list lets the session go on,
+// without the known mails.
 #include <gtest/gtest.h>
 
 #include <string>
