@@ -3,8 +3,21 @@
 // that holds nothing else, the runs after it, an unattended run, a repeating
 // run ended by a signal, and a word base that outgrows its limit. Each run
 // starts from the files the run before left behind, as in the user's folder.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <map>
 #include <random>
@@ -417,6 +430,163 @@ TEST_F(ProgrammTest, AWordBaseThatOutgrowsItsLimitIsReducedAtTheNextStart) {
     EXPECT_GE(zaehler.first + zaehler.second, 2) << wort;
   }
   EXPECT_TRUE(enthaelt(tageslog(z), "Word base now " + std::to_string(klein.size() / 1024)));
+}
+
+// A port on 127.0.0.1 that nothing listens on just now.
+int freier_port() {
+  int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t laenge = sizeof a;
+  int port = 0;
+  if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &laenge) == 0)
+    port = ntohs(a.sin_port);
+  if (s >= 0) close(s);
+  return port;
+}
+
+// Every occurrence of alt in text replaced; a text without it fails the test.
+std::string ersetzen(std::string text, const std::string& alt, const std::string& neu) {
+  if (text.find(alt) == std::string::npos) ADD_FAILURE() << "not in the configuration: " << alt;
+  for (std::size_t p = text.find(alt); p != std::string::npos; p = text.find(alt, p + neu.size()))
+    text.replace(p, alt.size(), neu);
+  return text;
+}
+
+// stunnel run with a configuration, in a folder of its own, its log (the
+// standard error of foreground mode) kept there; stopped by its process id.
+class Stunnel {
+ public:
+  explicit Stunnel(const std::string& konfiguration) {
+    char vorlage[] = "/tmp/kolvenix-stunnel-XXXXXX";
+    if (mkdtemp(vorlage) == nullptr) return;
+    ordner = vorlage;
+    const std::string datei = ordner + "/stunnel.conf";
+    std::ofstream(datei, std::ios::binary) << konfiguration;
+    const char* programm = access("/usr/bin/stunnel4", X_OK) == 0 ? "/usr/bin/stunnel4"
+                                                                   : "/usr/bin/stunnel";
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (chdir(ordner.c_str()) != 0) _exit(250);
+      int log = open("stunnel.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(log, 1);
+      dup2(log, 2);
+      execl(programm, programm, datei.c_str(), static_cast<char*>(nullptr));
+      _exit(251);
+    }
+  }
+  ~Stunnel() {
+    ANHALTEN();
+    if (!ordner.empty() && std::getenv("KOLVENIX_TEST_BEHALTEN") == nullptr)
+      std::filesystem::remove_all(ordner);
+  }
+  Stunnel(const Stunnel&) = delete;
+  Stunnel& operator=(const Stunnel&) = delete;
+
+  // True once stunnel listens; false when it ended or took too long.
+  bool BEREIT() {
+    for (int i = 0; i < 1000 && pid > 0; ++i) {
+      if (enthaelt(LOG(), "Configuration successful")) return true;
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // SIGTERM and the exit status (-1 when it had already ended).
+  int ANHALTEN() {
+    if (pid <= 0) return -1;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  std::string LOG() const { return DATEI_LESEN(ordner + "/stunnel.log"); }
+
+ private:
+  std::string ordner;
+  pid_t pid = -1;
+};
+
+TEST_F(ProgrammTest, ThroughStunnelToAServerThatTakesOnlyTls) {
+  ASSERT_TRUE(access("/usr/bin/stunnel4", X_OK) == 0 || access("/usr/bin/stunnel", X_OK) == 0)
+      << "stunnel is not installed (Debian package stunnel4; tests/run-all.sh installs it)";
+  DovecotServer server({.mails = {MEETING, PILLS}, .nur_tls = true});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  const std::string anfangsbasis = basis({MORE_PILLS}, {MEETING_AGAIN});
+  auto lauf = [&](const std::string& adresse) {
+    LAUF l;
+    l.dateien = {{"kolvenix.txt", SPRACHDATEI},
+                 {"kolvenix.prm", "s=" + adresse + "\r\nk=" + server.BENUTZER() + "\r\np=" +
+                                      ENCRYPT(server.PASSWORT(), SCHLUESSEL) +
+                                      "\r\nr=0\r\nz=0\r\na=30\r\nl=60\r\n"},
+                 {"kolvenix.bas", anfangsbasis}};
+    l.dialog = {ANTWORT("???", "2")};
+    return l;
+  };
+
+  // Straight to the server, the password would travel in clear: refused.
+  ERGEBNIS direkt = STARTEN(lauf(server_adresse(server)));
+  ASSERT_FALSE(direkt.zeit_abgelaufen) << direkt.ausgabe;
+  EXPECT_EQ(direkt.status, 96) << direkt.ausgabe;
+  EXPECT_TRUE(enthaelt(direkt.ausgabe, FARBZEILE(FARBE_MELDUNG, "Login refused by the server! (1743)")))
+      << direkt.ausgabe;
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(direkt.dateien.count("kolvenix.srv"), 0u);
+
+  // The recipe: the committed configuration with the provider's host and
+  // port, the CA file and the local port of this test. A certificate that
+  // names another host is not accepted: nothing reaches the server then.
+  const std::string vorlage =
+      DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/doc/stunnel-kolvenix.conf");
+  const struct {
+    const char* fall;
+    std::string host;  // the provider's host as the configuration names it
+    int status;
+    std::vector<int> uebrig;
+  } faelle[] = {
+      {"the server's own certificate", server.HOST(), RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT,
+       {1}},
+      {"a certificate for another host", "pop.other.example", 32, {1}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    const int port = freier_port();
+    std::string konfiguration = ersetzen(vorlage, "pop.example.org:995",
+                                         server.HOST() + ":" + std::to_string(server.TLS_PORT()));
+    konfiguration = ersetzen(konfiguration, "pop.example.org", f.host);
+    konfiguration = ersetzen(konfiguration, "/etc/ssl/certs/ca-certificates.crt", server.ZERTIFIKAT());
+    konfiguration = ersetzen(konfiguration, "127.0.0.1:1110", "127.0.0.1:" + std::to_string(port));
+    Stunnel tunnel(konfiguration);
+    ASSERT_TRUE(tunnel.BEREIT()) << tunnel.LOG();
+
+    const std::size_t anmeldungen = anzahl(server.PROTOKOLL(), "Login: user=<kolvenix>");
+    ERGEBNIS e = STARTEN(lauf("127.0.0.1:" + std::to_string(port)));
+    ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+    EXPECT_EQ(e.status, f.status) << e.ausgabe << tunnel.LOG();
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), f.uebrig);
+    EXPECT_EQ(tunnel.ANHALTEN(), 0) << tunnel.LOG();
+    if (f.status == 32) {
+      EXPECT_TRUE(enthaelt(tunnel.LOG(), "Rejected by CERT at depth=0")) << tunnel.LOG();
+      EXPECT_EQ(anzahl(server.PROTOKOLL(), "Login: user=<kolvenix>"), anmeldungen);
+      continue;
+    }
+    // Logged in over TLS, through the tunnel.
+    const std::string log = server.PROTOKOLL();
+    const std::size_t anmeldung = log.find("Login: user=<kolvenix>");
+    ASSERT_NE(anmeldung, std::string::npos) << log;
+    EXPECT_TRUE(enthaelt(log.substr(anmeldung, log.find('\n', anmeldung) - anmeldung), ", TLS,"))
+        << log;
+    EXPECT_EQ(e.dateien["kolvenix.srv"], gruppe('+', 1, "Bernd <bernd@example.org>",
+                                                "Anna <anna@example.org>", "Meeting tomorrow"));
+  }
 }
 
 }  // namespace
