@@ -70,6 +70,13 @@ std::string LEERLAUFEINSTELLUNGEN();
 std::string QUELLORDNER();
 std::string DATEI_LESEN(const std::string& pfad);
 
+// The day's log a run left: the one file named by a date ("YYYYMMDD.log");
+// empty when there is none.
+std::string TAGESLOG(const ERGEBNIS& ergebnis);
+
+// How often teil stands in text (occurrences may overlap).
+std::size_t VORKOMMEN(const std::string& text, const std::string& teil);
+
 // Screen lines: the output split at CR LF.
 std::vector<std::string> ZEILEN(const std::string& ausgabe);
 

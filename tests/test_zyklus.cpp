@@ -121,20 +121,15 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     auto e = STARTEN(lauf);
     ASSERT_FALSE(e.zeit_abgelaufen) << f.name;
     EXPECT_EQ(e.status, 0) << f.name << "\n" << e.ausgabe;
-    std::string tageslog;
-    for (const auto& [name, inhalt] : e.dateien)
-      if (name.size() == 12 && name.substr(8) == ".log" && name != "kolvenix.log")
-        tageslog = inhalt;
+    const std::string tageslog = kolvenix_test::TAGESLOG(e);
     ASSERT_FALSE(tageslog.empty()) << f.name;
     for (const char* rest : {"aaaa", "bbbb", "GEHEIM"}) {
       EXPECT_EQ(e.ausgabe.find(rest), std::string::npos) << f.name << ": " << rest;
       EXPECT_EQ(tageslog.find(rest), std::string::npos) << f.name << ": " << rest;
     }
-    std::size_t fragen = 0;
-    for (std::size_t p = e.ausgabe.find("Reduce the word base now?");
-         p != std::string::npos; p = e.ausgabe.find("Reduce the word base now?", p + 1))
-      ++fragen;
-    EXPECT_EQ(fragen, f.reduktionsfragen) << f.name;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "Reduce the word base now?"),
+              f.reduktionsfragen)
+        << f.name;
   }
 }
 
