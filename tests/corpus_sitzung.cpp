@@ -30,6 +30,7 @@ using kolvenix_test::DovecotServer;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TAGESLOG;
 
 namespace {
 
@@ -51,13 +52,6 @@ std::vector<fs::path> mails_von(const fs::path& ordner) {
     if (e.is_regular_file() && e.path().filename().string()[0] != '.') mails.push_back(e.path());
   std::sort(mails.begin(), mails.end());
   return mails;
-}
-
-// The day's log of a run (the one dated log file).
-std::string tageslog(const ERGEBNIS& e) {
-  for (const auto& [name, inhalt] : e.dateien)
-    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
-  return "";
 }
 
 // The value of a counter in the log copy of the last statistics box:
@@ -152,7 +146,7 @@ TEST(CorpusSitzung, EveryMailOfTheCorpusInOneUnattendedSession) {
   EXPECT_NE(dovecot.find("Logged out top=" + std::to_string(anzahl) + "/"), std::string::npos)
       << dovecot.substr(dovecot.size() - std::min<std::size_t>(dovecot.size(), 2000));
   EXPECT_EQ(server.UEBRIGE_NUMMERN().size(), static_cast<std::size_t>(anzahl));
-  const std::string log = tageslog(e);
+  const std::string log = TAGESLOG(e);
   long summe = 0;
   for (const char* text : ZAEHLER) {
     const long wert = zaehler(log, text);

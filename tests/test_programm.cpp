@@ -1,8 +1,9 @@
 // The whole program as a user meets it, against a real POP3 server
 // (Dovecot) and with the shipped language file: the first run in a folder
 // that holds nothing else, the runs after it, an unattended run, a repeating
-// run ended by a signal, and a word base that outgrows its limit. Each run
-// starts from the files the run before left behind, as in the user's folder.
+// run ended by a signal, a word base that outgrows its limit, and the way to
+// a server that takes only TLS through a local stunnel. Each run starts from
+// the files the run before left behind, as in the user's folder.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,11 +18,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/konsole.h"
@@ -40,6 +40,8 @@ using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TAGESLOG;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::WOERTER;
 using kolvenix_test::woerter_der_basis;
 
@@ -76,22 +78,8 @@ const std::string UNKNOWN =
     "From: Xaver <xaver@example.com>\r\nTo: anna@example.org\r\n"
     "Subject: Zither\r\n\r\nQuokka zebu wombat yak.\r\n";
 
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 bool enthaelt(const std::string& heuhaufen, const std::string& nadel) {
   return heuhaufen.find(nadel) != std::string::npos;
-}
-
-// The day's log of a run (the one dated log file).
-std::string tageslog(const ERGEBNIS& e) {
-  for (const auto& [name, inhalt] : e.dateien)
-    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
-  return "";
 }
 
 // What Dovecot noted at each logout: the TOP commands and the deletions of
@@ -116,7 +104,8 @@ std::string gruppe(char marke, int uid, const std::string& von, const std::strin
          betreff + "\r\n";
 }
 
-// The line of a statistics counter in the log copy of the box.
+// The line of a statistics counter in the log copy of the box (labels of
+// the shipped English texts, counters of one digit).
 std::string zaehlerzeile(const std::string& text, int wert) {
   std::string zeile = "|" + text;
   zeile.resize(37, ' ');
@@ -131,8 +120,8 @@ class ProgrammTest : public kolvenix_test::DurchgangTest {
     l.dateien = vorher.dateien;
     return l;
   }
-  // Neither the password nor its bytes in any other form reach the screen,
-  // the log or any file.
+  // The password never stands in clear on the screen, in the log or in any
+  // file.
   static void geheim(const ERGEBNIS& e) {
     EXPECT_FALSE(enthaelt(e.ausgabe, PASSWORT));
     for (const auto& [name, inhalt] : e.dateien) EXPECT_FALSE(enthaelt(inhalt, PASSWORT)) << name;
@@ -224,7 +213,7 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), gelernt);
   // The log holds the dialogue and the statistics, never a settings answer
   // typed before it was opened.
-  const std::string log = tageslog(e);
+  const std::string log = TAGESLOG(e);
   EXPECT_EQ(log.rfind(BANNER + "\r\nStart: ", 0), 0u) << log;
   for (const auto& zeile :
        {zaehlerzeile("Spam, proposed and confirmed", 1), zaehlerzeile("Good, proposed and confirmed", 1),
@@ -279,7 +268,7 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
   EXPECT_EQ(z.dateien["kolvenix.prm"], prm);
   // Both runs are in the day's log.
-  EXPECT_EQ(anzahl(tageslog(z), BANNER + "\r\n"), 2u);
+  EXPECT_EQ(VORKOMMEN(TAGESLOG(z), BANNER + "\r\n"), 2u);
 
 
   // The user makes the runs unattended (r=0, and z=0: no page prompt to
@@ -317,12 +306,12 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   erwarten(gelernt, MEETING_AGAIN, false);
   EXPECT_EQ(woerter_der_basis(u.dateien["kolvenix.bas"]), gelernt);
   // The known mails count as good again; the log of the day holds all three runs.
-  const std::string log3 = tageslog(u);
+  const std::string log3 = TAGESLOG(u);
   for (const auto& zeile : {zaehlerzeile("Spam, decided automatically", 1),
                             zaehlerzeile("Good, decided automatically", 4),
                             zaehlerzeile("Left undecided", 1)})
     EXPECT_TRUE(enthaelt(log3.substr(log3.rfind(BANNER)), zeile)) << zeile << "\n" << log3;
-  EXPECT_EQ(anzahl(log3, BANNER + "\r\n"), 3u);
+  EXPECT_EQ(VORKOMMEN(log3, BANNER + "\r\n"), 3u);
   EXPECT_EQ(u.dateien["kolvenix.prm"], dritter.dateien["kolvenix.prm"]);
 }
 
@@ -347,7 +336,7 @@ TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
   ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
   ASSERT_EQ(e.dialogschritte, l.dialog.size()) << e.ausgabe;
   EXPECT_EQ(e.status, 232) << e.ausgabe;
-  EXPECT_EQ(anzahl(e.ausgabe, BANNER), 2u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, BANNER), 2u);
   // The first cycle deleted the spam and kept its results, whole: the
   // known-mail file and a word base that loads and holds what was learned.
   // Wherever the second cycle was stopped, it can have changed neither.
@@ -363,7 +352,7 @@ TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
   EXPECT_FALSE(e.dateien["kolvenix.spr"].empty());
   EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
   // The first cycle's log is complete, up to its quantities box.
-  const std::string log = tageslog(e);
+  const std::string log = TAGESLOG(e);
   const std::string erster = log.substr(0, log.find(BANNER, 1));
   for (const auto& zeile : {zaehlerzeile("Spam, decided automatically", 1),
                             zaehlerzeile("Good, decided automatically", 1),
@@ -429,7 +418,7 @@ TEST_F(ProgrammTest, AWordBaseThatOutgrowsItsLimitIsReducedAtTheNextStart) {
     EXPECT_EQ(gross.at(wort), zaehler) << wort;
     EXPECT_GE(zaehler.first + zaehler.second, 2) << wort;
   }
-  EXPECT_TRUE(enthaelt(tageslog(z), "Word base now " + std::to_string(klein.size() / 1024)));
+  EXPECT_TRUE(enthaelt(TAGESLOG(z), "Word base now " + std::to_string(klein.size() / 1024)));
 }
 
 // A port on 127.0.0.1 that nothing listens on just now.
@@ -567,7 +556,7 @@ TEST_F(ProgrammTest, ThroughStunnelToAServerThatTakesOnlyTls) {
     Stunnel tunnel(konfiguration);
     ASSERT_TRUE(tunnel.BEREIT()) << tunnel.LOG();
 
-    const std::size_t anmeldungen = anzahl(server.PROTOKOLL(), "Login: user=<kolvenix>");
+    const std::size_t anmeldungen = VORKOMMEN(server.PROTOKOLL(), "Login: user=<kolvenix>");
     ERGEBNIS e = STARTEN(lauf("127.0.0.1:" + std::to_string(port)));
     ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
     EXPECT_EQ(e.status, f.status) << e.ausgabe << tunnel.LOG();
@@ -575,7 +564,7 @@ TEST_F(ProgrammTest, ThroughStunnelToAServerThatTakesOnlyTls) {
     EXPECT_EQ(tunnel.ANHALTEN(), 0) << tunnel.LOG();
     if (f.status == 32) {
       EXPECT_TRUE(enthaelt(tunnel.LOG(), "Rejected by CERT at depth=0")) << tunnel.LOG();
-      EXPECT_EQ(anzahl(server.PROTOKOLL(), "Login: user=<kolvenix>"), anmeldungen);
+      EXPECT_EQ(VORKOMMEN(server.PROTOKOLL(), "Login: user=<kolvenix>"), anmeldungen);
       continue;
     }
     // Logged in over TLS, through the tunnel.
