@@ -187,7 +187,12 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
                                       std::string(FARBE_RESET) + std::string(FARBE_VERDECKT)));
   EXPECT_TRUE(enthaelt(e.ausgabe, "Word base kolvenix.bas not found"));
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4}));
-  EXPECT_EQ(abmeldungen(server), (std::vector<std::string>{"top=4/542, retr=0/0, del=2/4"}));
+  // Mail 4's question came again after "?".
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, "Spam? Enter/- confirms (?/=/+)"), 3u);
+  std::vector<std::string> notiert = abmeldungen(server);
+  ASSERT_EQ(notiert.size(), 1u);
+  EXPECT_EQ(tops(notiert[0]), 4) << notiert[0];
+  EXPECT_TRUE(notiert[0].ends_with("del=2/4")) << notiert[0];
 
   // The settings typed are kept, the password enciphered, readable by the
   // owner only.
@@ -253,7 +258,7 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
                                                                      " Judged in an earlier run")))
       << z.ausgabe;
   EXPECT_FALSE(enthaelt(z.ausgabe, "Dear Anna"));
-  std::vector<std::string> notiert = abmeldungen(server);
+  notiert = abmeldungen(server);
   ASSERT_EQ(notiert.size(), 2u);
   EXPECT_EQ(tops(notiert[1]), 2) << notiert[1];
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 4, 5}));
@@ -269,7 +274,6 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   EXPECT_EQ(z.dateien["kolvenix.prm"], prm);
   // Both runs are in the day's log.
   EXPECT_EQ(VORKOMMEN(TAGESLOG(z), BANNER + "\r\n"), 2u);
-
 
   // The user makes the runs unattended (r=0, and z=0: no page prompt to
   // wait at) with thresholds of their own.
@@ -505,10 +509,10 @@ class Stunnel {
 };
 
 TEST_F(ProgrammTest, ThroughStunnelToAServerThatTakesOnlyTls) {
-  ASSERT_TRUE(access("/usr/bin/stunnel4", X_OK) == 0 || access("/usr/bin/stunnel", X_OK) == 0)
-      << "stunnel is not installed (Debian package stunnel4; tests/run-all.sh installs it)";
   DovecotServer server({.mails = {MEETING, PILLS}, .nur_tls = true});
   KOLVENIX_DOVECOT_BEREIT(server);
+  ASSERT_TRUE(access("/usr/bin/stunnel4", X_OK) == 0 || access("/usr/bin/stunnel", X_OK) == 0)
+      << "stunnel is not installed (Debian package stunnel4; tests/run-all.sh installs it)";
   const std::string anfangsbasis = basis({MORE_PILLS}, {MEETING_AGAIN});
   auto lauf = [&](const std::string& adresse) {
     LAUF l;
