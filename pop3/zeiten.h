@@ -17,10 +17,10 @@ constexpr int32_t ZEIT_ABMELDUNG = 1000000;      // QUIT, both ways
 // Each wait while the rest of a reply is read and dropped after a time-out.
 constexpr int32_t ZEIT_NACHLESEN = 10000;
 
-// The time-out to use for one of the values above. The shipped program
-// uses them as they stand; a build for tests (KOLVENIX_TESTZEITEN) divides
-// them by KOLVENIX_ZEITTEILER from the environment, so that a test can let a
-// wait pass in a fraction of a second.
+// The time-out to use for one of the values above (and the wait before a
+// repeat run). The shipped program uses them as they stand; a build for
+// tests (KOLVENIX_TESTZEITEN) divides them by KOLVENIX_ZEITTEILER from the
+// environment, so that a test can let a wait pass in a fraction of a second.
 int32_t ZEIT(int32_t millisekunden);
 
 }  // namespace kolvenix

@@ -15,6 +15,7 @@
 #include "include/text.h"
 #include "pass/aktion.h"
 #include "platform/uhr.h"
+#include "pop3/zeiten.h"
 #include "screens/kaesten.h"
 #include "startup/liesmich.h"
 #include "startup/parameter.h"
@@ -197,8 +198,9 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       STARTZEIT = PLATTFORM_ZEITSTEMPEL(static_cast<int64_t>(minuten) * 60);
       AUSGEBEN_ZEILE(FARBE_ANKUENDIGUNG,
                      {TTT(154), ": ", datum_uhrzeit(STARTZEIT)}, true, false);
-      PLATTFORM_WARTEN_MS(std::min<int64_t>(static_cast<int64_t>(minuten) * 60000,
-                                            LAENGSTE_WARTEZEIT_MS));
+      // A test build shortens the wait like the POP3 time-outs.
+      PLATTFORM_WARTEN_MS(ZEIT(static_cast<int32_t>(
+          std::min<int64_t>(static_cast<int64_t>(minuten) * 60000, LAENGSTE_WARTEZEIT_MS))));
     }
   });
 }

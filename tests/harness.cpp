@@ -30,6 +30,61 @@ void schreiben(const fs::path& pfad, const std::string& inhalt) {
   aus.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
 }
 
+// Plays a dialogue against the program's screen as it grows: the next step
+// and the next page prompt are looked for behind the last event, and the
+// earlier of the two is served. The program waits at each of them, so the
+// screen cannot run ahead of what was answered.
+class Dialog {
+ public:
+  Dialog(const std::vector<DIALOGSCHRITT>& s, int e, const fs::path& a)
+      : schritte(s), eingabe(e), ausgabe(a) {}
+  ~Dialog() { schliessen(); }
+
+  void weiter(pid_t kind) {
+    if (eingabe < 0) return;
+    std::ifstream ein(ausgabe, std::ios::binary);
+    ein.seekg(static_cast<std::streamoff>(bildschirm.size()));
+    std::ostringstream neu;
+    neu << ein.rdbuf();
+    bildschirm += neu.str();
+    for (;;) {
+      const std::size_t seite = bildschirm.find(kolvenix::FARBE_SEITENFRAGE, stelle);
+      const std::size_t schritt = naechster < schritte.size()
+                                      ? bildschirm.find(schritte[naechster].text, stelle)
+                                      : std::string::npos;
+      if (seite != std::string::npos && (schritt == std::string::npos || seite < schritt)) {
+        stelle = seite + kolvenix::FARBE_SEITENFRAGE.size();
+        tippen("\n");
+        continue;
+      }
+      if (schritt == std::string::npos) return;
+      const DIALOGSCHRITT& s = schritte[naechster++];
+      stelle = schritt + s.text.size();
+      if (s.signal != 0) kill(kind, s.signal);
+      if (s.tippen) tippen(s.antwort + "\n");
+      if (naechster == schritte.size()) schliessen();
+      if (eingabe < 0) return;
+    }
+  }
+  std::size_t erledigt() const { return naechster; }
+
+ private:
+  void tippen(const std::string& text) {
+    if (eingabe >= 0 && write(eingabe, text.data(), text.size()) < 0) schliessen();
+  }
+  void schliessen() {
+    if (eingabe >= 0) close(eingabe);
+    eingabe = -1;
+  }
+
+  const std::vector<DIALOGSCHRITT>& schritte;
+  int eingabe;
+  fs::path ausgabe;
+  std::string bildschirm;
+  std::size_t stelle = 0;
+  std::size_t naechster = 0;
+};
+
 }  // namespace
 
 std::string DATEI_LESEN(const std::string& pfad) {
@@ -54,6 +109,18 @@ std::string TESTEINSTELLUNGEN() {
 std::string LEERLAUFEINSTELLUNGEN() { return TESTEINSTELLUNGEN() + "m=mail\r\n"; }
 
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }
+
+std::string TAGESLOG(const ERGEBNIS& ergebnis) {
+  for (const auto& [name, inhalt] : ergebnis.dateien)
+    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
+  return "";
+}
+
+std::size_t VORKOMMEN(const std::string& text, const std::string& teil) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
+  return n;
+}
 
 std::vector<std::string> ZEILEN(const std::string& ausgabe) {
   std::vector<std::string> zeilen;
@@ -97,11 +164,17 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);
   schreiben(steuer / "stdin", lauf.eingabe);
+  int rohr[2] = {-1, -1};
+  if (!lauf.dialog.empty()) {
+    if (pipe2(rohr, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    // An answer typed after the program has ended must not end the test.
+    signal(SIGPIPE, SIG_IGN);
+  }
 
   pid_t kind = fork();
   if (kind == 0) {
     if (chdir(ordner.c_str()) != 0) _exit(250);
-    int ein = open((steuer / "stdin").c_str(), O_RDONLY);
+    int ein = rohr[0] >= 0 ? rohr[0] : open((steuer / "stdin").c_str(), O_RDONLY);
     int aus = open((steuer / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int fehl = open((steuer / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(ein, 0);
@@ -116,12 +189,15 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     execv(argv[0], argv.data());
     _exit(251);
   }
+  if (rohr[0] >= 0) close(rohr[0]);
+  Dialog dialog(lauf.dialog, rohr[1], steuer / "stdout");
   auto frist = std::chrono::steady_clock::now() +
                std::chrono::seconds(lauf.zeitlimit_sekunden);
   int status = 0;
   for (;;) {
     pid_t r = waitpid(kind, &status, WNOHANG);
     if (r == kind) break;
+    dialog.weiter(kind);
     if (std::chrono::steady_clock::now() > frist) {
       kill(kind, SIGKILL);
       waitpid(kind, &status, 0);
@@ -132,6 +208,7 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   }
   if (!ergebnis.zeit_abgelaufen && WIFEXITED(status))
     ergebnis.status = WEXITSTATUS(status);
+  ergebnis.dialogschritte = dialog.erledigt();
 
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");

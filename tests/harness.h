@@ -2,16 +2,39 @@
 // the files a case gives, answers on standard input, and hands back the
 // exact screen bytes, the exit status and every file left behind.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kolvenix_test {
+
+// One step of a dialogue with the running program: once `text` stands on
+// the screen (after what the step before waited for), the step types
+// `antwort` and a line end, sends `signal`, or, as WARTEN, only waits.
+struct DIALOGSCHRITT {
+  std::string text;
+  std::string antwort{};
+  int signal = 0;
+  bool tippen = true;
+};
+inline DIALOGSCHRITT ANTWORT(std::string text, std::string antwort) {
+  return {std::move(text), std::move(antwort)};
+}
+inline DIALOGSCHRITT SIGNAL(std::string text, int signal) {
+  return {std::move(text), "", signal, false};
+}
+inline DIALOGSCHRITT WARTEN(std::string text) { return {std::move(text), "", 0, false}; }
 
 struct LAUF {
   std::map<std::string, std::string> dateien;  // relative path -> content
   std::vector<std::string> ordner;             // empty folders to make
   std::string eingabe;                         // standard input
+  // With a dialogue, standard input is a pipe instead: the steps answer the
+  // questions as they appear, every page prompt on the way gets Enter, and
+  // the input ends after the last step. `eingabe` is not used then.
+  std::vector<DIALOGSCHRITT> dialog;
   std::vector<std::string> argumente;
   std::map<std::string, std::string> umgebung;  // added to the environment
   int zeitlimit_sekunden = 60;
@@ -22,6 +45,7 @@ struct ERGEBNIS {
   std::string fehler;    // standard error
   int status = -1;       // exit status, or -1 when killed
   bool zeit_abgelaufen = false;
+  std::size_t dialogschritte = 0;  // dialogue steps done
   std::map<std::string, std::string> dateien;  // every regular file after the run
   std::map<std::string, unsigned> modi;         // their permission bits
   std::string ordner;
@@ -45,6 +69,13 @@ std::string LEERLAUFEINSTELLUNGEN();
 // The source tree, for the shipped data files.
 std::string QUELLORDNER();
 std::string DATEI_LESEN(const std::string& pfad);
+
+// The day's log a run left: the one file named by a date ("YYYYMMDD.log");
+// empty when there is none.
+std::string TAGESLOG(const ERGEBNIS& ergebnis);
+
+// How often teil stands in text (occurrences may overlap).
+std::size_t VORKOMMEN(const std::string& text, const std::string& teil);
 
 // Screen lines: the output split at CR LF.
 std::vector<std::string> ZEILEN(const std::string& ausgabe);

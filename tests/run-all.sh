@@ -42,6 +42,9 @@ echo "== every mail of the public corpus through the reader =="
 bash tests/corpus_lesen.sh build
 bash tests/corpus_lesen.sh build-sanitize
 
+echo "== one unattended session over the whole corpus in a Dovecot mailbox =="
+bash tests/corpus_sitzung.sh build-sanitize
+
 # Speed and size against a peer: reported, never a failure.
 bash bench/ci.sh
 

@@ -476,11 +476,10 @@ TEST_F(KastenTest, QuantitiesBoxBytes) {
 // ---- the boxes in the running program ---------------------------------------
 
 // The daily log of a run: the one file named by a date.
-std::string tageslog(kolvenix_test::ERGEBNIS& e) {
-  for (const auto& [name, inhalt] : e.dateien)
-    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
-  ADD_FAILURE() << "no daily log";
-  return "";
+std::string tageslog(const kolvenix_test::ERGEBNIS& e) {
+  std::string log = kolvenix_test::TAGESLOG(e);
+  if (log.empty()) ADD_FAILURE() << "no daily log";
+  return log;
 }
 
 // A simulation over an empty mail folder (it holds only a folder), so the

@@ -17,6 +17,8 @@ using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TAGESLOG;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::WOERTER;
 using kolvenix_test::woerter_der_basis;
 
@@ -37,21 +39,6 @@ const std::string MAIL_3 =
 const std::string MAIL_4 =
     "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
     "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
-
-// The day's log of a run (the one dated log file).
-std::string tageslog(const ERGEBNIS& e) {
-  for (const auto& [name, inhalt] : e.dateien)
-    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
-  return "";
-}
 
 class SitzungTest : public kolvenix_test::DurchgangTest {
  protected:
@@ -106,7 +93,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3}));
   // The statistics box in the log: confirmed good, corrected to spam,
   // undecided.
-  const std::string log = tageslog(e);
+  const std::string log = TAGESLOG(e);
   for (const char* zeile : {"|M56 0|", "|M57 0|", "|M58 0|", "|M59 0|", "|M60 1|", "|M61 1|",
                             "|M62 1|"})
     EXPECT_NE(log.find(zeile), std::string::npos) << zeile << "\n" << log;
@@ -139,7 +126,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                            FARBZEILE("\x1b[32;5;47m", std::string(16, '+') + " M85")),
             std::string::npos)
       << z.ausgabe;
-  EXPECT_EQ(anzahl(z.ausgabe, "Dear Anna"), 0u);
+  EXPECT_EQ(VORKOMMEN(z.ausgabe, "Dear Anna"), 0u);
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(z.dateien["kolvenix.srv"],
             gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
@@ -200,7 +187,7 @@ TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
       EXPECT_EQ(e.dateien["kolvenix.srv"].rfind("-" + DovecotServer::UIDL(1) + "\r\n", 0), 0u);
     }
     EXPECT_EQ(e.ausgabe.find("M71"), std::string::npos);
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_SPUR, "### 1")), f.zusatz.empty() ? 0u : 1u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_SPUR, "### 1")), f.zusatz.empty() ? 0u : 1u);
   }
 }
 
@@ -215,8 +202,8 @@ TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M75 (2610)")), std::string::npos);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M76 (2630)")), std::string::npos);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M77 (2625)")), std::string::npos);
-  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 " + STREIFEN)), 2u);
-  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN)), 1u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 " + STREIFEN)), 2u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN)), 1u);
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
   // Mail 2's good learning was withdrawn before it was learned as spam.
   WOERTER erwartet;
@@ -281,7 +268,7 @@ TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
     pruefen(e);
     EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M33") + "\a"), std::string::npos);
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M41")), 2u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M41")), 2u);
     EXPECT_EQ(e.ausgabe.find(STREIFEN), std::string::npos);
     EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
     EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
@@ -326,7 +313,7 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M50 (1743)")), std::string::npos);
     // The four lines again after an answer that is no choice.
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M25")), f.fall[4] == 'p' ? 3u : 1u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M25")), f.fall[4] == 'p' ? 3u : 1u);
     // The settings are written back with the new value, the password
     // enciphered; neither password is shown or logged.
     const std::string prm = e.dateien["kolvenix.prm"];
@@ -336,7 +323,7 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     for (const std::string& geheim : {std::string("gr\x81n"), std::string("gr\xFCn"),
                                       std::string("falsch")}) {
       EXPECT_EQ(e.ausgabe.find(geheim), std::string::npos);
-      EXPECT_EQ(tageslog(e).find(geheim), std::string::npos);
+      EXPECT_EQ(TAGESLOG(e).find(geheim), std::string::npos);
     }
     if (f.fall[4] == 'p') {
       // The hidden question: the answer is typed in black on black.

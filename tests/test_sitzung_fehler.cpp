@@ -1,7 +1,9 @@
-// Whole sessions against the scripted server: failures during the pass,
-// during the deletion and after it, with the commands the server received.
+// Whole sessions against the scripted server: failures before the pass,
+// during it, during the deletion and after it, with the commands the server
+// received.
 // After a failure no further command is sent: no DELE, no QUIT, so the
-// server deletes nothing.
+// server deletes nothing. Only a failed id list lets the session go on,
+// without the known mails.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +92,102 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     return l;
   }
 };
+
+// Each step before the pass failing in each way a server can make it fail.
+// A failed connect, log-in or count ends the session with nothing sent
+// after it; a failed id list only costs the known mails: the pass runs, the
+// spam is deleted and the word base saved, but kolvenix.srv is not written.
+TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
+  const std::vector<SCHRITT> angemeldet =
+      plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+OK logged in\r\n")}});
+  const std::vector<SCHRITT> gezaehlt = plus(angemeldet, {{"STAT", GANZ("+OK 2 200\r\n")}});
+  // After a failed id list: the pass, the deletion and the logout.
+  const std::vector<SCHRITT> durchgang = {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")},
+                                          {"STAT", GANZ("+OK 1 100\r\n")},
+                                          {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<std::string> nach_uidl = {"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"};
+  const std::string zusammenfuehrung = FARBZEILE(FARBE_HINWEIS, "M42 M43") +
+                                       FARBZEILE(FARBE_HINWEIS, "M44") +
+                                       FARBZEILE(FARBE_HINWEIS, "M45");
+  // A connection lost in the id list fails the first mail of the pass.
+  const std::string verloren = zusammenfuehrung +
+                               FARBZEILE(FARBE_HINWEIS, "1 " + std::string(60, '=')) +
+                               FARBZEILE(FARBE_MELDUNG, "M53 (2088)");
+  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    bool wartet;
+    int status;
+    std::vector<std::string> gesendet;
+    std::string meldungen;
+    bool gesichert;
+  } faelle[] = {
+      {"greeting -ERR", {{"", GANZ("-ERR busy\r\n")}}, false, 32, {},
+       FARBZEILE(FARBE_MELDUNG, "M47 (1695)"), false},
+      {"closed before the greeting", {{"", {}, DANACH::SCHLIESSEN}}, false, 32, {},
+       FARBZEILE(FARBE_MELDUNG, "M47 (1695)"), false},
+      {"greeting never comes", {{"", {}, DANACH::HAENGEN}}, true, 32, {},
+       FARBZEILE(FARBE_MELDUNG, "M143 (1690)"), false},
+      {"USER refused", plus(gruss, {{"USER", GANZ("-ERR who?\r\n")}}), false, 96,
+       {"USER kolvenix"}, FARBZEILE(FARBE_MELDUNG, "M50 (1743)"), false},
+      {"PASS refused",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("-ERR [AUTH] wrong\r\n")}}), false,
+       96, {"USER kolvenix", "PASS geheim"}, FARBZEILE(FARBE_MELDUNG, "M50 (1743)"), false},
+      {"PASS never answered",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true, 96,
+       {"USER kolvenix", "PASS geheim"}, FARBZEILE(FARBE_MELDUNG, "M143 (1738)"), false},
+      {"STAT refused", plus(angemeldet, {{"STAT", GANZ("-ERR\r\n")}}), false, 0,
+       {"USER kolvenix", "PASS geheim", "STAT"}, FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
+      {"STAT count below 0", plus(angemeldet, {{"STAT", GANZ("+OK -2 200\r\n")}}), false, 0,
+       {"USER kolvenix", "PASS geheim", "STAT"}, FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
+      {"STAT closed mid-reply", plus(angemeldet, {{"STAT", GANZ("+OK 2"), DANACH::SCHLIESSEN}}),
+       false, 0, {"USER kolvenix", "PASS geheim", "STAT"},
+       FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
+      {"UIDL refused", plus(plus(gezaehlt, {{"UIDL", GANZ("-ERR no ids\r\n")}}), durchgang),
+       false, alle, befehle(nach_uidl), zusammenfuehrung, true},
+      {"UIDL line without a number",
+       plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "x id-spam", "3 id"}))}}),
+            durchgang),
+       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1860)") + zusammenfuehrung,
+       true},
+      {"UIDL number beyond the count",
+       plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
+            durchgang),
+       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1830)") + zusammenfuehrung,
+       true},
+      {"UIDL closed mid-list",
+       plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false, 0,
+       befehle({}), verloren, false},
+      {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, 0,
+       befehle({}), FARBZEILE(FARBE_MELDUNG, "M143 (1852)") + verloren, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server);
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(f.meldungen), std::string::npos) << e.ausgabe;
+    // No known mail is ever written here; the learning only once the
+    // session was committed.
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    if (f.gesichert) {
+      EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
+      EXPECT_NE(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+    } else {
+      EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+      EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+    }
+  }
+}
 
 TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
   const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();

@@ -1,16 +1,12 @@
 // The program as a user starts it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "console/konsole.h"
 #include "kolvenix_version.h"
 #include "startup/chiffre.h"
 #include "tests/harness.h"
-#include "tests/ordner_fixture.h"
 #include "tests/wortbasis_fixture.h"
 
 using kolvenix_test::LAUF;
@@ -20,9 +16,6 @@ using kolvenix_test::ZEILEN;
 
 namespace {
 const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
-
-// A run by hand, where the harness cannot go, works in the fixture's folder.
-using ZyklusVonHand = kolvenix_test::OrdnerTest;
 
 }
 
@@ -61,30 +54,15 @@ TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   EXPECT_EQ(ZEILEN(e.ausgabe)[0], BANNER);
 }
 
-TEST_F(ZyklusVonHand, SigtermEndsLikeSlashStar) {
-  // The final prompt waits on a pipe that never delivers; the test harness
-  // cannot send signals mid-run, so this runs the binary by hand.
-  const std::string arbeitsordner = ordner.string();
-  int ein[2];
-  ASSERT_EQ(pipe(ein), 0);
-  pid_t kind = fork();
-  if (kind == 0) {
-    dup2(ein[0], 0);
-    close(ein[1]);
-    int leer = open("/dev/null", O_WRONLY);
-    dup2(leer, 1);
-    if (chdir(arbeitsordner.c_str()) != 0) _exit(250);
-    execl(KOLVENIX_PROGRAMM, KOLVENIX_PROGRAMM, (char*)nullptr);
-    _exit(251);
-  }
-  close(ein[0]);
-  usleep(300000);
-  kill(kind, SIGTERM);
-  int status = 0;
-  waitpid(kind, &status, 0);
-  close(ein[1]);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 232);
+TEST(Zyklus, SigtermEndsLikeSlashStar) {
+  // Without a language file the cycle ends at the final prompt, which
+  // waits for input that never comes; SIGTERM arrives there.
+  LAUF lauf;
+  lauf.dialog = {kolvenix_test::SIGNAL("???", SIGTERM)};
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.dialogschritte, 1u);
+  EXPECT_EQ(e.status, 232) << e.ausgabe;
 }
 
 // A hidden line longer than one read of standard input returns (4,096
@@ -121,20 +99,15 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     auto e = STARTEN(lauf);
     ASSERT_FALSE(e.zeit_abgelaufen) << f.name;
     EXPECT_EQ(e.status, 0) << f.name << "\n" << e.ausgabe;
-    std::string tageslog;
-    for (const auto& [name, inhalt] : e.dateien)
-      if (name.size() == 12 && name.substr(8) == ".log" && name != "kolvenix.log")
-        tageslog = inhalt;
+    const std::string tageslog = kolvenix_test::TAGESLOG(e);
     ASSERT_FALSE(tageslog.empty()) << f.name;
     for (const char* rest : {"aaaa", "bbbb", "GEHEIM"}) {
       EXPECT_EQ(e.ausgabe.find(rest), std::string::npos) << f.name << ": " << rest;
       EXPECT_EQ(tageslog.find(rest), std::string::npos) << f.name << ": " << rest;
     }
-    std::size_t fragen = 0;
-    for (std::size_t p = e.ausgabe.find("Reduce the word base now?");
-         p != std::string::npos; p = e.ausgabe.find("Reduce the word base now?", p + 1))
-      ++fragen;
-    EXPECT_EQ(fragen, f.reduktionsfragen) << f.name;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "Reduce the word base now?"),
+              f.reduktionsfragen)
+        << f.name;
   }
 }
 
