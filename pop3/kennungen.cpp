@@ -82,21 +82,32 @@ void dateizeile(std::string& inhalt, std::string_view text) {
   inhalt.append("\r\n");
 }
 
+// The key of an entry's id, as the merge compares it.
+std::string_view eintragsschluessel(const KENNUNG_EINTRAG& e) {
+  return schluessel(e.KENNUNG, PARAMETER.SCHALTER.KENNUNG_KUERZEN ? KUERZUNG : 0);
+}
+
+// The entry of each key of the table: the lowest entry that has it, or -1
+// when several entries share it, since a group cannot tell which of them it
+// describes. An empty id names no mail and has no entry here.
+std::unordered_map<std::string_view, int64_t> schluesselindex() {
+  std::unordered_map<std::string_view, int64_t> index;
+  index.reserve(KENNUNGEN.size());
+  for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+    std::string_view s = eintragsschluessel(KENNUNGEN[i]);
+    if (s.empty()) continue;
+    auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
+    if (!neu) platz->second = -1;
+  }
+  return index;
+}
+
 }  // namespace
 
 void MISCHEN_KENNUNGEN(std::string_view inhalt) {
   const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
-  // One look-up a group instead of a comparison with every entry: the index
-  // holds the lowest entry of each key, or -1 when several entries share
-  // it, since a group cannot tell which of them it describes.
-  std::unordered_map<std::string_view, int64_t> index;
-  index.reserve(KENNUNGEN.size());
-  for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
-    std::string_view s = schluessel(KENNUNGEN[i].KENNUNG, kuerzen ? KUERZUNG : 0);
-    if (s.empty()) continue;  // an empty id names no mail
-    auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
-    if (!neu) platz->second = -1;
-  }
+  // One look-up a group instead of a comparison with every entry.
+  const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
 
   std::string_view rest = inhalt;
   while (!rest.empty()) {
@@ -200,7 +211,13 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
     SPUR_ZEILE(">>> Erzeugen_srvdatei:");
     if (SRVDATEI_ERLAUBT && !SIMULATION) {
       std::string inhalt;
+      const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
       for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
+        // Mails that share their id are new in every session; a group of
+        // theirs would hand its mark to the one of them that is left once the
+        // others have gone from the server.
+        const std::string_view s = eintragsschluessel(e);
+        if (!s.empty() && index.at(s) < 0) continue;
         char marke = e.MARKE == MARKE_GUT    ? '+'
                      : e.MARKE == MARKE_SPAM ? '-'
                      : e.MARKE == MARKE_UNENTSCHIEDEN ? '='

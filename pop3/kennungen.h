@@ -23,8 +23,10 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // no longer on the server is dropped. Also for tests and the benchmark.
 void MISCHEN_KENNUNGEN(std::string_view inhalt);
 
-// Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT);
-// RC is never changed.
+// Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
+// a group for every judged mail still on the server, except mails that
+// share their id, which no later merge could tell apart. RC is never
+// changed.
 void ERZEUGEN_SRVDATEI(int32_t& RC);
 
 }  // namespace kolvenix

@@ -254,3 +254,35 @@ TEST_F(Kennungen, NothingWrittenWhenForbiddenAndAMessageWhenItFails) {
   PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
   EXPECT_EQ(protokoll(), zeile78 + "\r\nM79\r\n");
 }
+
+// Mails that share their id (with g=1: the id after its first eight
+// characters) are new in every session, so their groups are not written: once
+// all but one of them have left the server, that one would take the mark of
+// whichever of them stood last in the file.
+TEST_F(Kennungen, MailsThatShareTheirIdLeaveNoGroupForALaterSession) {
+  const struct {
+    const char* fall;
+    bool kuerzen;
+    std::vector<std::string> ids;  // mails 1 and 3 share their id
+  } faelle[] = {
+      {"the same id", false, {"same", "other", "same"}},
+      {"g=1", true, {"AAAAAAAAkey", "CCCCCCCCother", "BBBBBBBBkey"}},
+  };
+  for (const auto& f : faelle) {
+    PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
+    tabelle(f.ids);
+    const uint8_t marken[] = {MARKE_GUT, MARKE_GUT, MARKE_SPAM};
+    for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+      KENNUNGEN[i].MARKE = marken[i];
+      KENNUNGEN[i].SRVZEILE2 = "F" + std::to_string(i + 1);
+    }
+    int32_t rc = 0;
+    ERZEUGEN_SRVDATEI(rc);
+    EXPECT_EQ(datei(), gruppe("+" + f.ids[1], "F2", "", "")) << f.fall;
+
+    // Later only mail 1 and the other one are left on the server.
+    tabelle({f.ids[0], f.ids[1]});
+    MISCHEN_KENNUNGEN(datei());
+    EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "1:F2::"})) << f.fall;
+  }
+}
