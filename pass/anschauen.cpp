@@ -22,10 +22,6 @@ namespace kolvenix {
 
 namespace {
 
-constexpr std::string_view FARBE_GUT_GESPEICHERT = "\x1b[32;5;47m";
-constexpr std::string_view FARBE_SPAM_GESPEICHERT = "\x1b[1;31;5;47m";
-constexpr std::string_view FARBE_PLUS = "\x1b[1;32m";
-constexpr std::string_view FARBE_MINUS = "\x1b[1;31m";
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 
 KENNUNG_EINTRAG& eintrag(int32_t nummer) {

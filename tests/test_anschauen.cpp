@@ -55,8 +55,8 @@ TEST_F(AnschauenTest, KnownMailsAreCountedAndShownByTheirStoredLines) {
            "<<<<<: Fr\x84nzi <f@example.org>\r\n>>>>>: an [2Jna\r\n====>: Betreff " +
            std::to_string(i) + "\r\n" + FARBZEILE(farbe, balken + " M85");
   };
-  const std::string erwartet = gespeichert(1, "\x1b[32;5;47m", std::string(16, '+')) +
-                               gespeichert(2, "\x1b[1;31;5;47m", std::string(16, '-')) +
+  const std::string erwartet = gespeichert(1, FARBE_GUT_GESPEICHERT, std::string(16, '+')) +
+                               gespeichert(2, FARBE_SPAM_GESPEICHERT, std::string(16, '-')) +
                                FARBZEILE(FARBE_HINWEIS, "3 " + STREIFEN);
   EXPECT_EQ(bildschirm.substr(0, erwartet.size()), erwartet);
   EXPECT_NE(protokoll().find("1 " + STREIFEN + "\r\n<<<<<: Fr\x84nzi <f@example.org>\r\n"
@@ -121,7 +121,7 @@ TEST_F(AnschauenTest, JudgingAgainWithdrawsWhatWasLearnedAndTakesBackEveryCount)
   ASSERT_EQ(durchgang(), 0);
   EXPECT_EQ(mail(2).MARKE, MARKE_SPAM);
   EXPECT_EQ(mail(3).MARKE, MARKE_SPAM);  // by the "min" list, learned nothing
-  EXPECT_NE(bildschirm.find(FARBZEILE("\x1b[1;31m", "<Minus>")), std::string::npos);
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_MINUS, "<Minus>")), std::string::npos);
   EXPECT_EQ(protokoll().find("<Minus>"), std::string::npos);
   EXPECT_EQ(zaehler("bravowort"), std::make_pair(0, 1));
   EXPECT_EQ(zaehler("charliewort"), std::make_pair(0, 1));

@@ -118,14 +118,16 @@ TEST_F(Reduktion, NotesAndTraceLines) {
   SPUR = true;
   reduzieren(3);
   SPUR = false;
-  const std::string_view rot = "\x1b[1;33;5;41m";
   EXPECT_EQ(bildschirm,
             ZEILE(FARBE_HINWEIS, TTT(128) + "...") +
                 ZEILE(FARBE_HINWEIS, TTT(129) + ":3 KByte") +
                 ZEILE(FARBE_HINWEIS, TTT(130) + ":200 KByte") +
-                ZEILE(rot, TTT(134) + "...") + ZEILE(rot, TTT(135) + "...") +
-                ZEILE(rot, TTT(136) + "...", false) + ZEILE(rot, TTT(137) + "...") +
-                ZEILE(rot, TTT(153) + "...") + ZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
+                ZEILE(FARBE_REDUKTIONSSPUR, TTT(134) + "...") +
+                ZEILE(FARBE_REDUKTIONSSPUR, TTT(135) + "...") +
+                ZEILE(FARBE_REDUKTIONSSPUR, TTT(136) + "...", false) +
+                ZEILE(FARBE_REDUKTIONSSPUR, TTT(137) + "...") +
+                ZEILE(FARBE_REDUKTIONSSPUR, TTT(153) + "...") +
+                ZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
 }
 
 TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {

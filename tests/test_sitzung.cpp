@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pass/anschauen.h"
 #include "startup/chiffre.h"
 #include "tests/dovecot.h"
 #include "tests/durchgang_fixture.h"
@@ -136,7 +137,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                            "<<<<<: Bernd <bernd@example.org>\r\n"
                            ">>>>>: Anna <anna@example.org>\r\n"
                            "====>: Meeting tomorrow\r\n" +
-                           FARBZEILE("\x1b[32;5;47m", std::string(16, '+') + " M85")),
+                           FARBZEILE(FARBE_GUT_GESPEICHERT, std::string(16, '+') + " M85")),
             std::string::npos)
       << z.ausgabe;
   EXPECT_EQ(anzahl(z.ausgabe, "Dear Anna"), 0u);

@@ -55,7 +55,7 @@ TEST_F(Speicher, GrowthPastTheFirstStepKeepsEveryWordAndShowsOneNotice) {
   }
   lernen(text, ART_GUT);
   EXPECT_EQ(GEBIETSGROESSE, 200000);
-  EXPECT_EQ(bildschirm, ZEILE("\x1b[1;30;40m", "*** " + TTT(127) + ":        195KB!"));
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":        195KB!"));
   std::string bild = WORTBASIS_ABBILD(basis);
   EXPECT_EQ(bild.size(), static_cast<std::size_t>(12 + BELEGT(*basis)));
   EXPECT_GT(BELEGT(*basis), 100000);
@@ -82,7 +82,7 @@ TEST_F(Speicher, NoticeFieldGroupsThousands) {
   GEBIETSGROESSE = 1000000;  // the next growth gives 1100000 bytes = 1074 KB
   SCHREIBEN_I32(&basis->block[BLOCK_GEBIETSGROESSE], 0);  // full at once
   lernen("abcd ", ART_SPAM);
-  EXPECT_EQ(bildschirm, ZEILE("\x1b[1;30;40m", "*** " + TTT(127) + ":      1.074KB!"));
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":      1.074KB!"));
 }
 
 TEST_F(Speicher, AreaSizeFollowsTheFileInWholeSteps) {
