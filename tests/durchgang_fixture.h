@@ -197,8 +197,4 @@ inline std::string MAIL(const std::string& betreff, const std::string& wort) {
          "\r\n\r\n" + wort + " \r\n";
 }
 
-inline std::string FARBZEILE(std::string_view farbe, const std::string& text) {
-  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + "\r\n";
-}
-
 }  // namespace kolvenix_test

@@ -5,7 +5,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -47,10 +47,10 @@ TEST(Farben, AreTheTerminalSequences) {
 
 TEST_F(KonsoleTest, LineFormsAreByteExact) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"ab", "cd"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "abcd"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "abcd"));
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_FRAGE, {"teil"}, false);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "teil", false));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "teil", false));
   EXPECT_TRUE(ZEILE_OFFEN);
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_OHNE, {"schlicht"});
@@ -60,11 +60,11 @@ TEST_F(KonsoleTest, LineFormsAreByteExact) {
 TEST_F(KonsoleTest, ScreenLineIsCutAfter300BytesOfColourAndText) {
   std::string lang(400, 'a');
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {lang});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'a')));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, std::string(293, 'a')));
   bildschirm.clear();
   // Texts after the cut are dropped entirely.
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {std::string(295, 'b'), "XYZ"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, std::string(293, 'b')));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, std::string(293, 'b')));
 }
 
 TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
@@ -134,7 +134,7 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   tippen("geheim\n");
   EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
   EXPECT_EQ(EINGABE, "geheim");
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
                             std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
   EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
 }
@@ -178,7 +178,7 @@ TEST_F(KonsoleTest, EndOfInputCountsAsEnterWhereNothingFollows) {
 TEST_F(KonsoleTest, IsoOutputConvertsEveryScreenByte) {
   CODEPAGE = 1004;
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"Gr\x94\xE1" "e \xC4"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "Gr\xF6\xDF" "e \x80"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "Gr\xF6\xDF" "e \x80"));
 }
 
 TEST(Zeichensatz, TablesAreInverseForEveryByte) {

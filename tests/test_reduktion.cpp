@@ -9,7 +9,7 @@ namespace {
 using namespace kolvenix;
 using kolvenix_test::KN;
 using kolvenix_test::KNOTEN_VON;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 class Reduktion : public kolvenix_test::WortbasisTest {
  protected:
@@ -119,15 +119,15 @@ TEST_F(Reduktion, NotesAndTraceLines) {
   reduzieren(3);
   SPUR = false;
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_HINWEIS, TTT(128) + "...") +
-                ZEILE(FARBE_HINWEIS, TTT(129) + ":3 KByte") +
-                ZEILE(FARBE_HINWEIS, TTT(130) + ":200 KByte") +
-                ZEILE(FARBE_REDUKTIONSSPUR, TTT(134) + "...") +
-                ZEILE(FARBE_REDUKTIONSSPUR, TTT(135) + "...") +
-                ZEILE(FARBE_REDUKTIONSSPUR, TTT(136) + "...", false) +
-                ZEILE(FARBE_REDUKTIONSSPUR, TTT(137) + "...") +
-                ZEILE(FARBE_REDUKTIONSSPUR, TTT(153) + "...") +
-                ZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
+            FARBZEILE(FARBE_HINWEIS, TTT(128) + "...") +
+                FARBZEILE(FARBE_HINWEIS, TTT(129) + ":3 KByte") +
+                FARBZEILE(FARBE_HINWEIS, TTT(130) + ":200 KByte") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(134) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(135) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(136) + "...", false) +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(137) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(153) + "...") +
+                FARBZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
 }
 
 TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
@@ -139,7 +139,7 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
   for (char& c : anders) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
   tippen("\n" + anders + "\n" + TTT(133) + "   \n");
   reduzieren(1, false);
-  const std::string frage = ZEILE(FARBE_FRAGE, TTT(131));
+  const std::string frage = FARBZEILE(FARBE_FRAGE, TTT(131));
   std::size_t n = 0;
   for (std::size_t p = bildschirm.find(frage); p != std::string::npos;
        p = bildschirm.find(frage, p + 1))
