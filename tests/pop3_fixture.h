@@ -86,7 +86,7 @@ class Pop3Test : public KonsoleTest {
 
   // A message line as MELDUNG shows it: magenta, "M<n>", the location.
   static std::string meldung(int32_t nummer, int32_t ort) {
-    return "\x1b[1;35mM" + std::to_string(nummer) + kolvenix::ORT(ort) + "\x1b[0;37;40m\r\n";
+    return FARBZEILE(kolvenix::FARBE_MELDUNG, "M" + std::to_string(nummer) + kolvenix::ORT(ort));
   }
   bool gezeigt(const std::string& text) const {
     return bildschirm.find(text) != std::string::npos;

@@ -18,6 +18,7 @@
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 namespace fs = std::filesystem;
 
 namespace {
@@ -183,13 +184,12 @@ TEST_F(FragmentTest, ALeapDayIsADate) {
 }
 
 TEST_F(FragmentTest, AFileThatCannotBeWrittenIsReported) {
-  const std::string magenta = "\x1b[1;35m", aus = "\x1b[0;37;40m";
   // No folder "mail": the counter file is written, the mail is reported.
   fs::remove_all(ordner + "mail");
   zeilen({"x"});
   speichern();
   EXPECT_EQ(lesen("kolvenix.n"), "1\r\n20250131\r\n");
-  EXPECT_EQ(bildschirm, magenta + "M78 \"mail/20250131.001\"! (0576)" + aus + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "M78 \"mail/20250131.001\"! (0576)"));
   EXPECT_FALSE(fs::exists(ordner + "mail"));
 
   // The counter file's place is taken by a folder: reported, the mail is
@@ -199,7 +199,7 @@ TEST_F(FragmentTest, AFileThatCannotBeWrittenIsReported) {
   fs::create_directory(ordner + "kolvenix.n");
   bildschirm.clear();
   speichern();
-  EXPECT_EQ(bildschirm, magenta + "M78 \"kolvenix.n\"! (0575)" + aus + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.n\"! (0575)"));
   EXPECT_EQ(gespeichert(), (std::map<std::string, std::string>{{"20250131.001", "x\r\n"}}));
 }
 

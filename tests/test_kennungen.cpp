@@ -10,6 +10,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::DATEI_LESEN;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::TOP_ANTWORT;
 using kolvenix_test::ZeilenServer;
 namespace fs = std::filesystem;
@@ -250,7 +251,7 @@ TEST_F(Kennungen, NothingWrittenWhenForbiddenAndAMessageWhenItFails) {
   ERZEUGEN_SRVDATEI(rc);
   EXPECT_EQ(rc, 0);
   const std::string zeile78 = "M78 \"kolvenix.srv\"! (2665)";
-  EXPECT_EQ(bildschirm, "\x1b[1;35m" + zeile78 + "\x1b[0;37;40m\r\n\x1b[1;35mM79\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, zeile78) + FARBZEILE(FARBE_MELDUNG, "M79"));
   PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
   EXPECT_EQ(protokoll(), zeile78 + "\r\nM79\r\n");
 }

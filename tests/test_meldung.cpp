@@ -79,7 +79,6 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
 // results of a line reader pass without a message, and anything else is
 // fatal at the third location.
 TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
-  const std::string AUS = "\x1b[0;37;40m\r\n";
   const struct {
     int32_t ergebnis, erwartet;
     std::string bildschirm;
@@ -87,8 +86,8 @@ TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
       {ERGEBNIS_OK, ERGEBNIS_OK, ""},
       {ERGEBNIS_FEHLER, ERGEBNIS_FEHLER, ""},
       {ERGEBNIS_ENDE, ERGEBNIS_ENDE, ""},
-      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, "\x1b[1;35m??? (0012)" + AUS},
-      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, "\x1b[1;35m??? (0034)" + AUS},
+      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, FARBZEILE(FARBE_MELDUNG, "??? (0012)")},
+      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, FARBZEILE(FARBE_MELDUNG, "??? (0034)")},
   };
   for (const auto& f : faelle) {
     bildschirm.clear();

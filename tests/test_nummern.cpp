@@ -10,6 +10,7 @@
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -31,9 +32,6 @@ class NummernTest : public kolvenix_test::LeererSpeicherTest {
     LeererSpeicherTest::TearDown();
   }
 };
-
-const std::string MAGENTA = "\x1b[1;35m";
-const std::string AUS = "\x1b[0;37;40m";
 
 TEST_F(NummernTest, AcceptedListsInTheTypedOrder) {
   const struct {
@@ -89,7 +87,7 @@ TEST_F(NummernTest, RejectionsWithTheirMessageAndLocation) {
     AUSGEWAEHLTE_NUMMERN = {42};
     EXPECT_FALSE(GUELTIGE_NUMMERN(f.antwort, f.hoechste));
     EXPECT_TRUE(AUSGEWAEHLTE_NUMMERN.empty());
-    EXPECT_EQ(bildschirm, MAGENTA + f.meldung + AUS + "\r\n");
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, f.meldung));
   }
 }
 
@@ -102,12 +100,12 @@ TEST_F(NummernTest, ARejectedListLeavesNothingForTheNext) {
 TEST_F(NummernTest, TraceLinesOnlyAnAcceptedListCloses) {
   SPUR = true;
   EXPECT_TRUE(GUELTIGE_NUMMERN("1", 1));
-  EXPECT_EQ(bildschirm, "\x1b[1;36m>>> G\x81ltige_nummern:" + AUS + "\r\n" +
-                            "\x1b[1;36m<<< G\x81ltige_nummern" + AUS + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> G\x81ltige_nummern:") +
+                            FARBZEILE(FARBE_SPUR, "<<< G\x81ltige_nummern"));
   bildschirm.clear();
   EXPECT_FALSE(GUELTIGE_NUMMERN("2", 1));
-  EXPECT_EQ(bildschirm, "\x1b[1;36m>>> G\x81ltige_nummern:" + AUS + "\r\n" + MAGENTA +
-                            "M76 (2630)" + AUS + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> G\x81ltige_nummern:") +
+                            FARBZEILE(FARBE_MELDUNG, "M76 (2630)"));
   SPUR = false;
 }
 

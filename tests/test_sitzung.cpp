@@ -341,7 +341,8 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     }
     if (f.fall[4] == 'p') {
       // The hidden question: the answer is typed in black on black.
-      EXPECT_NE(e.ausgabe.find("\x1b[1;33mM28\x1b[0;37;40m\x1b[0;30;40m"), std::string::npos);
+      EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M28", false) + std::string(FARBE_VERDECKT)),
+                std::string::npos);
     }
   }
 }
