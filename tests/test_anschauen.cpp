@@ -13,19 +13,12 @@
 
 using namespace kolvenix;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::MAIL;
 
 namespace {
 
 const std::string STREIFEN = std::string(60, '=');
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 
 class AnschauenTest : public kolvenix_test::DurchgangTest {
  protected:
@@ -168,7 +161,7 @@ TEST_F(AnschauenTest, ChosenNumbersInTheTypedOrderAtMostNOfThem) {
   EXPECT_LT(stellen[1], stellen[2]);
   EXPECT_NE(stellen[2], std::string::npos);
   // Only three mails, so only three numbers are taken; the fourth stays.
-  EXPECT_EQ(anzahl(bildschirm, STREIFEN), 3u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, STREIFEN), 3u);
   EXPECT_EQ(AUSGEWAEHLTE_NUMMERN, std::vector<int32_t>{1});
   // The second look at mail 2 withdraws what the first look learned.
   EXPECT_EQ(zaehler("bravowort"), std::make_pair(1, 0));

@@ -22,6 +22,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,14 +37,6 @@ float darunter(float x) { return std::nextafter(x, -1.0f); }
 // A segment of the rating line: coloured, without a line end.
 std::string teil(std::string_view farbe, std::string_view text) {
   return FARBZEILE(farbe, std::string(text), false);
-}
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
 }
 
 const std::string GUTFRAGE = " ++++++++++ M116 (?/=/-)";
@@ -296,12 +289,12 @@ TEST_F(Erfragen, DecisionTable) {
     } else {
       for (int32_t m : {114, 115, 116, 117, 118, 119, 148}) {
         std::size_t erwartet = m != f.schluss ? 0 : f.fragen > 0 ? f.fragen : 1;
-        EXPECT_EQ(anzahl(bildschirm, "M" + std::to_string(m)), erwartet) << "M" << m;
+        EXPECT_EQ(VORKOMMEN(bildschirm, "M" + std::to_string(m)), erwartet) << "M" << m;
       }
       // The header lines are shown once, however often the question comes.
-      EXPECT_EQ(anzahl(bildschirm, "<<<<<: "), 1u);
+      EXPECT_EQ(VORKOMMEN(bildschirm, "<<<<<: "), 1u);
     }
-    EXPECT_EQ(anzahl(bildschirm, "M120 (5445)"), f.ungueltig);
+    EXPECT_EQ(VORKOMMEN(bildschirm, "M120 (5445)"), f.ungueltig);
     if (f.wahrsch_text != nullptr) {
       EXPECT_NE(bildschirm.find(std::string(f.wahrsch_text) + std::string(FARBE_RESET)),
                 std::string::npos);
@@ -579,11 +572,11 @@ TEST_F(Erfragen, ListingPagesAndIsNotStopped) {
   EXPECT_TRUE(ABBRUCH_GEWUENSCHT);
   EXPECT_EQ(KENNUNGEN[1].MERKER, 2);
   for (char c : std::string("abcde"))
-    EXPECT_EQ(anzahl(bildschirm, "..." + std::string(72, c) + "\r\n"), 1u) << c;
-  EXPECT_EQ(anzahl(bildschirm, SPAMFRAGE), 2u);
+    EXPECT_EQ(VORKOMMEN(bildschirm, "..." + std::string(72, c) + "\r\n"), 1u) << c;
+  EXPECT_EQ(VORKOMMEN(bildschirm, SPAMFRAGE), 2u);
   // The listing is not logged: only the log's own slices.
   for (char c : std::string("abcde"))
-    EXPECT_EQ(anzahl(protokoll(), "..." + std::string(72, c) + "\r\n"), 1u) << c;
+    EXPECT_EQ(VORKOMMEN(protokoll(), "..." + std::string(72, c) + "\r\n"), 1u) << c;
 }
 
 // With c=iso the console converts header, rating and closing lines for

@@ -6,20 +6,13 @@
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 
 namespace {
 
 const std::string PROMPT = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                            std::string(59, ' ') + "Eingabetaste!" +
                            std::string(FARBE_RESET);
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -71,15 +64,15 @@ TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
   tippen("\n\n\n");
   ZEILE_OFFEN = false;  // a fresh count after a settings read
   for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 0u);
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z24"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 1u);
   // The prompt stands before the 24th line.
   EXPECT_NE(bildschirm.find(PROMPT + std::string(FARBE_HINWEIS) + "z24"), std::string::npos);
   for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 1u);
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 2u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 2u);
   EXPECT_FALSE(ABBRUCH_GEWUENSCHT);
 }
 
@@ -119,7 +112,7 @@ TEST_F(KonsoleTest, NoPagePromptWithZeroPageLines) {
   SEITENZEILEN = RESTZEILEN = 0;
   ZEILE_OFFEN = false;
   for (int i = 0; i < 100; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 0u);
 }
 
 TEST_F(KonsoleTest, AnswersAreCutAndKeptAsTyped) {

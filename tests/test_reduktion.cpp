@@ -10,6 +10,7 @@ using namespace kolvenix;
 using kolvenix_test::KN;
 using kolvenix_test::KNOTEN_VON;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 
 class Reduktion : public kolvenix_test::WortbasisTest {
  protected:
@@ -139,12 +140,8 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
   for (char& c : anders) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
   tippen("\n" + anders + "\n" + TTT(133) + "   \n");
   reduzieren(1, false);
-  const std::string frage = FARBZEILE(FARBE_FRAGE, TTT(131));
-  std::size_t n = 0;
-  for (std::size_t p = bildschirm.find(frage); p != std::string::npos;
-       p = bildschirm.find(frage, p + 1))
-    ++n;
-  EXPECT_EQ(n, anders == TTT(132) || TTT(132) == TTT(133) ? 2u : 3u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, FARBZEILE(FARBE_FRAGE, TTT(131))),
+            anders == TTT(132) || TTT(132) == TTT(133) ? 2u : 3u);
   EXPECT_EQ(WORTBASIS_ABBILD(basis), vorher);
   EXPECT_FALSE(vorhanden("kolvenix.bas"));
 }

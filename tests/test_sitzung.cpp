@@ -16,6 +16,7 @@ using namespace kolvenix;
 using kolvenix_test::DovecotServer;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
 using kolvenix_test::WOERTER;
@@ -38,14 +39,6 @@ const std::string MAIL_3 =
 const std::string MAIL_4 =
     "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
     "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 
 // The day's log of a run (the one dated log file).
 std::string tageslog(const ERGEBNIS& e) {
@@ -140,7 +133,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                            FARBZEILE(FARBE_GUT_GESPEICHERT, std::string(16, '+') + " M85")),
             std::string::npos)
       << z.ausgabe;
-  EXPECT_EQ(anzahl(z.ausgabe, "Dear Anna"), 0u);
+  EXPECT_EQ(VORKOMMEN(z.ausgabe, "Dear Anna"), 0u);
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3, 4}));
   EXPECT_EQ(z.dateien["kolvenix.srv"],
             gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
@@ -201,7 +194,7 @@ TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
       EXPECT_EQ(e.dateien["kolvenix.srv"].rfind("-" + DovecotServer::UIDL(1) + "\r\n", 0), 0u);
     }
     EXPECT_EQ(e.ausgabe.find("M71"), std::string::npos);
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_SPUR, "### 1")), f.zusatz.empty() ? 0u : 1u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_SPUR, "### 1")), f.zusatz.empty() ? 0u : 1u);
   }
 }
 
@@ -216,8 +209,8 @@ TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M75 (2610)")), std::string::npos);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M76 (2630)")), std::string::npos);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M77 (2625)")), std::string::npos);
-  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 " + STREIFEN)), 2u);
-  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN)), 1u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 " + STREIFEN)), 2u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN)), 1u);
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
   // Mail 2's good learning was withdrawn before it was learned as spam.
   WOERTER erwartet;
@@ -282,7 +275,7 @@ TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
     pruefen(e);
     EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M33") + "\a"), std::string::npos);
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M41")), 2u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M41")), 2u);
     EXPECT_EQ(e.ausgabe.find(STREIFEN), std::string::npos);
     EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
     EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
@@ -327,7 +320,7 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M50 (1743)")), std::string::npos);
     // The four lines again after an answer that is no choice.
-    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M25")), f.fall[4] == 'p' ? 3u : 1u);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M25")), f.fall[4] == 'p' ? 3u : 1u);
     // The settings are written back with the new value, the password
     // enciphered; neither password is shown or logged.
     const std::string prm = e.dateien["kolvenix.prm"];
