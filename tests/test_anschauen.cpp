@@ -275,13 +275,13 @@ TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   EXPECT_EQ(mail(1).MARKE, MARKE_SPAM);
   EXPECT_EQ(mail(2).MARKE, MARKE_GUT);
   EXPECT_EQ(mail(3).MARKE, MARKE_UNENTSCHIEDEN);
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "kolvenix.n"), "2\r\n20240301\r\n");
+  EXPECT_EQ(lesen("kolvenix.n"), "2\r\n20240301\r\n");
   // The lines as the server sent them, up to the end line of the reply.
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.001"),
+  EXPECT_EQ(lesen("mail/20240301.001"),
             "Subject: viagra\r\n\r\nbody\r\n.\r\n");
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.002"),
+  EXPECT_EQ(lesen("mail/20240301.002"),
             "Subject: offen\r\n\r\n.anders\r\n.\r\n");
-  EXPECT_FALSE(std::filesystem::exists(ordner + "mail/20240301.003"));
+  EXPECT_FALSE(vorhanden("mail/20240301.003"));
   // The list is emptied after every mail read.
   VK_ELEMENT* e = nullptr;
   int32_t n = -1;
@@ -295,8 +295,8 @@ TEST_F(AnschauenTest, NoSavedMailsInSimulationMode) {
   tippen("=\n");
   ASSERT_EQ(durchgang(), 0);
   EXPECT_EQ(mail(1).MARKE, MARKE_UNENTSCHIEDEN);
-  EXPECT_FALSE(std::filesystem::exists(ordner + "kolvenix.n"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner + "mail"),
+  EXPECT_FALSE(vorhanden("kolvenix.n"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner / "mail"),
                           std::filesystem::directory_iterator()),
             1);  // the mail file itself
 }

@@ -14,22 +14,15 @@ using kolvenix_test::FARBZEILE;
 
 namespace {
 
-class NummernTest : public kolvenix_test::LeererSpeicherTest {
+class NummernTest : public kolvenix_test::TestspracheTest {
  protected:
-  void SetUp() override {
-    LeererSpeicherTest::SetUp();
-    int32_t rc = 0;
-    MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
-    ASSERT_EQ(rc, 0);
-    AKTUELLE_SPRACHE = 1;
-  }
   // The numbers in the order the pass takes them (top first).
   std::vector<int32_t> reihenfolge() const {
     return std::vector<int32_t>(AUSGEWAEHLTE_NUMMERN.rbegin(), AUSGEWAEHLTE_NUMMERN.rend());
   }
   void TearDown() override {
     AUSGEWAEHLTE_NUMMERN.clear();
-    LeererSpeicherTest::TearDown();
+    TestspracheTest::TearDown();
   }
 };
 

@@ -3,6 +3,7 @@
 #include "tests/wortbasis_fixture.h"
 #include "tests/harness.h"
 #include "console/meldungsspeicher.h"
+#include "tests/speicher_fixture.h"
 
 namespace {
 
@@ -149,9 +150,7 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
 TEST_F(Reduktion, YesAnswerReduces) {
   // The yes and no answers come from the language file: load one whose
   // texts differ.
-  int32_t rc = 0;
-  MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
-  ASSERT_EQ(rc, 0);
+  kolvenix_test::TESTSPRACHE_LADEN();
   ASSERT_NE(TTT(132), TTT(133));
   leer();
   lernen("abcd ", ART_SPAM);
