@@ -51,25 +51,25 @@ void liste_verwerfen() {
   }
 }
 
-enum class ZEILENART { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
+enum class zeilenart { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
 
 // "number blank id": only the blank separates, one blank after the number is
 // skipped, the rest is the id as it stands.
-ZEILENART zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
+zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
   std::size_t anfang = zeile.find_first_not_of(' ');
   if (anfang == std::string_view::npos) anfang = zeile.size();
   std::size_t ende = zeile.find(' ', anfang);
   if (ende == std::string_view::npos) ende = zeile.size();
   std::string_view zahltext = zeile.substr(anfang, ende - anfang);
   int64_t nummer = 0;
-  if (!zahltext.empty() && !DEZIMAL(zahltext, nummer)) return ZEILENART::KEINE_ZAHL;
+  if (!zahltext.empty() && !dezimalwert(zahltext, nummer)) return zeilenart::KEINE_ZAHL;
   if (nummer < 1 || nummer > static_cast<int64_t>(KENNUNGEN.size()))
-    return ZEILENART::AUSSERHALB;
+    return zeilenart::AUSSERHALB;
   std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
   const std::size_t i = static_cast<std::size_t>(nummer - 1);
   ZUWEISEN(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
   if (gesehen[i] < 2) ++gesehen[i];
-  return ZEILENART::GENOMMEN;
+  return zeilenart::GENOMMEN;
 }
 
 // A text as one line of the known-mail file: a CR or LF inside it would
@@ -104,7 +104,7 @@ std::unordered_map<std::string_view, int64_t> schluesselindex() {
 
 }  // namespace
 
-void MISCHEN_KENNUNGEN(std::string_view inhalt) {
+void mischen_kennungen(std::string_view inhalt) {
   const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
   // One look-up a group instead of a comparison with every entry.
   const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
@@ -175,12 +175,12 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
         default:
           ABBRUCHFEHLER(1886);
       }
-      ZEILENART art = zeile_nehmen(zeile, gesehen);
-      if (art != ZEILENART::GENOMMEN) {
+      zeilenart art = zeile_nehmen(zeile, gesehen);
+      if (art != zeilenart::GENOMMEN) {
         // A list that names no mail or one the count does not know cannot
         // be trusted for any mail: the merge is off, and the rest of the
         // list is read so that the connection stays in step.
-        meldung_ort(54, art == ZEILENART::KEINE_ZAHL ? 1860 : 1830);
+        meldung_ort(54, art == zeilenart::KEINE_ZAHL ? 1860 : 1830);
         liste_verwerfen();
         RC = ERGEBNIS_FEHLER;
         return fertig();
@@ -199,7 +199,7 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
       if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
       return fertig();
     }
-    MISCHEN_KENNUNGEN(inhalt);
+    mischen_kennungen(inhalt);
     fertig();
   });
 }

@@ -168,7 +168,7 @@ void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
   });
 }
 
-void LEEREN_EMPFANGSPUFFER(VERBINDUNG_SATZ& verbindung) {
+void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung) {
   if (verbindung.EMPFANGSPUFFER == nullptr) return;
   EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
   p.PUFFERINHALT.clear();

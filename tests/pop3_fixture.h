@@ -60,9 +60,9 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
     VERBINDUNG.SOCKETNUMMER = -1;
     VERBINDUNG.EMPFANGSPUFFER.reset();
     VERBINDUNG.FORTSETZUNG = VERBINDUNG.VORIGE_FORTSETZUNG = false;
-    VERBINDUNG.UNBRAUCHBAR = false;
-    VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
-    VERBINDUNG.ANTWORTANFANG.clear();
+    VERBINDUNG.unbrauchbar = false;
+    VERBINDUNG.offen = antwortrest::KEINER;
+    VERBINDUNG.antwortanfang.clear();
   }
 
   void protokoll_oeffnen() {

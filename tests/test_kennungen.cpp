@@ -135,7 +135,7 @@ TEST_F(Kennungen, MergeTable) {
   for (const FALL& f : faelle) {
     tabelle(f.ids);
     PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
-    MISCHEN_KENNUNGEN(f.datei);
+    mischen_kennungen(f.datei);
     EXPECT_EQ(ergebnis(), f.erwartet) << f.name;
     for (const auto& k : KENNUNGEN) EXPECT_EQ(k.MERKER, 0) << f.name;
   }
@@ -166,8 +166,8 @@ TEST_F(Kennungen, OverLongIdLineIsTakenInPieces) {
   EXPECT_FALSE(SRVDATEI_ERLAUBT);
   // The rest of the list was read: the connection is ready for the next
   // command.
-  EXPECT_EQ(VERBINDUNG.OFFEN, ANTWORTREST::KEINER);
-  EXPECT_FALSE(VERBINDUNG.UNBRAUCHBAR);
+  EXPECT_EQ(VERBINDUNG.offen, antwortrest::KEINER);
+  EXPECT_FALSE(VERBINDUNG.unbrauchbar);
 }
 
 TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
@@ -226,7 +226,7 @@ TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
 
   const std::string geschrieben = datei();
   tabelle({"x", "undecided", "good", "spam"});
-  MISCHEN_KENNUNGEN(geschrieben);
+  mischen_kennungen(geschrieben);
   EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "3:F3:T3:S 3", "1:F1:T1:S 1",
                                                    "2:F2:T2:S 2"}));
   EXPECT_EQ(bildschirm, "");
@@ -283,7 +283,7 @@ TEST_F(Kennungen, MailsThatShareTheirIdLeaveNoGroupForALaterSession) {
 
     // Later only mail 1 and the other one are left on the server.
     tabelle({f.ids[0], f.ids[1]});
-    MISCHEN_KENNUNGEN(datei());
+    mischen_kennungen(datei());
     EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "1:F2::"})) << f.fall;
   }
 }
