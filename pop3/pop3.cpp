@@ -98,7 +98,7 @@ void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
 // the answer to the next command.
 bool nachlesen(VERBINDUNG_SATZ& v) {
   std::string zeile;
-  const int32_t zeit = wartezeit(ZEIT_NACHLESEN);
+  const int32_t zeit = ZEIT(ZEIT_NACHLESEN);
   while (v.offen != antwortrest::KEINER) {
     int32_t r = 0;
     switch (v.offen) {
@@ -258,7 +258,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
     }
     std::string gruss;
     v.offen = antwortrest::ERSTE_ZEILE;
-    TCP_EMPFANGEN_ZEILE(v, wartezeit(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
+    TCP_EMPFANGEN_ZEILE(v, ZEIT(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
     if (r == ERGEBNIS_OK && SPUR) {
       std::string anfang = SICHTBAR(std::string_view(gruss).substr(0, 3));
       anfang.resize(3, ' ');
@@ -286,7 +286,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    austausch(v, befehl, wartezeit(ZEIT_ANMELDUNG), true, wartezeit(ZEIT_ANMELDUNG), false,
+    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), true, ZEIT(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
@@ -298,7 +298,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    austausch(v, befehl, wartezeit(ZEIT_ANMELDUNG), false, wartezeit(ZEIT_ANMELDUNG), false,
+    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), false, ZEIT(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
     // The command held the password; it is not kept.
     std::fill(befehl.begin(), befehl.end(), ' ');
@@ -319,7 +319,7 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
       return;
     }
     std::string antwort;
-    austausch(v, "STAT\r\n", wartezeit(ZEIT_STATUS_SENDEN), true, wartezeit(ZEIT_STATUS_ANTWORT),
+    austausch(v, "STAT\r\n", ZEIT(ZEIT_STATUS_SENDEN), true, ZEIT(ZEIT_STATUS_ANTWORT),
               false, antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
@@ -366,7 +366,7 @@ void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "UIDL\r\n", wartezeit(ZEIT_KENNUNG), true, wartezeit(ZEIT_KENNUNG), true, antwort,
+    austausch(v, "UIDL\r\n", ZEIT(ZEIT_KENNUNG), true, ZEIT(ZEIT_KENNUNG), true, antwort,
               ergebnis);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
@@ -389,7 +389,7 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", text}, true, false);
     }
     std::string antwort;
-    austausch(v, befehl, wartezeit(ZEIT_KOPF), true, wartezeit(ZEIT_KOPF), true, antwort, ergebnis);
+    austausch(v, befehl, ZEIT(ZEIT_KOPF), true, ZEIT(ZEIT_KOPF), true, antwort, ergebnis);
     if (ergebnis == ERGEBNIS_OK && SPUR)
       AUSGEBEN_ZEILE(FARBE_SPUR, {"geholt:", hex32(antwort)}, true, false);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
@@ -410,7 +410,7 @@ void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis)
       ergebnis = ERGEBNIS_ENDE;
       return;
     }
-    listenzeile(v, wartezeit(ZEIT_ZEILE), zeile, ergebnis, true);
+    listenzeile(v, ZEIT(ZEIT_ZEILE), zeile, ergebnis, true);
     if (ergebnis == ERGEBNIS_ENDE) {
       v.offen = antwortrest::KEINER;
     } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
@@ -434,8 +434,8 @@ void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "DELE " + ZAHL(nummer) + "\r\n", wartezeit(ZEIT_LOESCHEN), true,
-              wartezeit(ZEIT_LOESCHEN), false, antwort, ergebnis);
+    austausch(v, "DELE " + ZAHL(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
+              ZEIT(ZEIT_LOESCHEN), false, antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
@@ -450,7 +450,7 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "QUIT\r\n", wartezeit(ZEIT_ABMELDUNG), true, wartezeit(ZEIT_ABMELDUNG), false,
+    austausch(v, "QUIT\r\n", ZEIT(ZEIT_ABMELDUNG), true, ZEIT(ZEIT_ABMELDUNG), false,
               antwort, ergebnis);
     leeren_empfangspuffer(v);
     if ((ergebnis == ERGEBNIS_OK || ergebnis == ERGEBNIS_GEKUERZT) && !positiv(antwort))
