@@ -55,6 +55,18 @@ std::string LEERLAUFEINSTELLUNGEN() { return TESTEINSTELLUNGEN() + "m=mail\r\n";
 
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }
 
+std::string TAGESLOG(const ERGEBNIS& ergebnis) {
+  for (const auto& [name, inhalt] : ergebnis.dateien)
+    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
+  return "";
+}
+
+std::size_t VORKOMMEN(const std::string& text, const std::string& teil) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
+  return n;
+}
+
 std::vector<std::string> ZEILEN(const std::string& ausgabe) {
   std::vector<std::string> zeilen;
   std::size_t anfang = 0;

@@ -2,8 +2,10 @@
 // the files a case gives, answers on standard input, and hands back the
 // exact screen bytes, the exit status and every file left behind.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kolvenix_test {
@@ -45,6 +47,13 @@ std::string LEERLAUFEINSTELLUNGEN();
 // The source tree, for the shipped data files.
 std::string QUELLORDNER();
 std::string DATEI_LESEN(const std::string& pfad);
+
+// The day's log a run left: the one file named by a date ("YYYYMMDD.log");
+// empty when there is none.
+std::string TAGESLOG(const ERGEBNIS& ergebnis);
+
+// How often teil stands in text (occurrences may overlap).
+std::size_t VORKOMMEN(const std::string& text, const std::string& teil);
 
 // Screen lines: the output split at CR LF.
 std::vector<std::string> ZEILEN(const std::string& ausgabe);

@@ -19,14 +19,6 @@ inline std::string FARBZEILE(std::string_view farbe, const std::string& text,
   return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
 }
 
-// How often `nadel` stands in `text` (occurrences may overlap).
-inline std::size_t VORKOMMEN(std::string_view text, std::string_view nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(nadel); p != std::string_view::npos; p = text.find(nadel, p + 1))
-    ++n;
-  return n;
-}
-
 class KonsoleTest : public ::testing::Test {
  protected:
   std::string bildschirm;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/zeichensatz.h"
+#include "tests/harness.h"
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;

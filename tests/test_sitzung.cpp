@@ -16,9 +16,10 @@ using namespace kolvenix;
 using kolvenix_test::DovecotServer;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
-using kolvenix_test::VORKOMMEN;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
+using kolvenix_test::TAGESLOG;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::WOERTER;
 using kolvenix_test::woerter_der_basis;
 
@@ -39,13 +40,6 @@ const std::string MAIL_3 =
 const std::string MAIL_4 =
     "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
     "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
-
-// The day's log of a run (the one dated log file).
-std::string tageslog(const ERGEBNIS& e) {
-  for (const auto& [name, inhalt] : e.dateien)
-    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
-  return "";
-}
 
 class SitzungTest : public kolvenix_test::DurchgangTest {
  protected:
@@ -100,7 +94,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3}));
   // The statistics box in the log: confirmed good, corrected to spam,
   // undecided.
-  const std::string log = tageslog(e);
+  const std::string log = TAGESLOG(e);
   for (const char* zeile : {"|M56 0|", "|M57 0|", "|M58 0|", "|M59 0|", "|M60 1|", "|M61 1|",
                             "|M62 1|"})
     EXPECT_NE(log.find(zeile), std::string::npos) << zeile << "\n" << log;
@@ -330,7 +324,7 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     for (const std::string& geheim : {std::string("gr\x81n"), std::string("gr\xFCn"),
                                       std::string("falsch")}) {
       EXPECT_EQ(e.ausgabe.find(geheim), std::string::npos);
-      EXPECT_EQ(tageslog(e).find(geheim), std::string::npos);
+      EXPECT_EQ(TAGESLOG(e).find(geheim), std::string::npos);
     }
     if (f.fall[4] == 'p') {
       // The hidden question: the answer is typed in black on black.
