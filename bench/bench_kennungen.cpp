@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
       auto t0 = uhr::now();
       std::vector<uint8_t> soll = einfach(inhalt);
       double einfach_s = sekunden(uhr::now() - t0);
-      MISCHEN_KENNUNGEN(inhalt);
+      mischen_kennungen(inhalt);
       for (std::size_t i = 0; i < n; ++i)
         if (KENNUNGEN[i].MARKE != soll[i]) {
           std::printf("FEHLER: entry %zu mark %d, expected %d\n", i + 1, KENNUNGEN[i].MARKE,
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     for (int runde = 0; runde < 5; ++runde) {
       tabelle(n);
       auto t0 = uhr::now();
-      MISCHEN_KENNUNGEN(inhalt);
+      mischen_kennungen(inhalt);
       bestes = std::min(bestes, sekunden(uhr::now() - t0));
       // The image of the rewrite, without the disk.
       auto t1 = uhr::now();

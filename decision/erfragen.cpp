@@ -117,13 +117,13 @@ std::string fremdwert(std::string_view status, std::string_view schluessel) {
                   LAENGE_FREMDWERT);
 }
 
-struct FREMDFILTER_ERGEBNIS {
+struct fremdfilter_ergebnis {
   std::string FREMDURTEIL;  // "YES", "NO", another word, or empty
   std::string FREMDTEXT;    // as shown in the rating line
 };
 
-FREMDFILTER_ERGEBNIS bestimmen_fremdurteil() {
-  FREMDFILTER_ERGEBNIS e;
+fremdfilter_ergebnis bestimmen_fremdurteil() {
+  fremdfilter_ergebnis e;
   if (!GLEICH(PARAMETER.FREMDFILTER, "spamassassin")) return e;
   std::string_view status(MAIL_SPAM_STATUS);
   // A mail the filter has not seen counts as one it did not call spam.
@@ -146,7 +146,7 @@ FREMDFILTER_ERGEBNIS bestimmen_fremdurteil() {
 
 // ---- the decision -------------------------------------------------------
 
-enum class ZWEIG {
+enum class entscheidungszweig {
   SIMULATION_GUT,   // m=ok
   SIMULATION_SPAM,  // m=spam
   SPAM_AUTO,
@@ -158,9 +158,9 @@ enum class ZWEIG {
 
 // The first row of the decision table that matches. Every comparison is in
 // single precision, as the thresholds are stored.
-ZWEIG waehlen_zweig(float WAHRSCH, bool urteil_ja, bool urteil_nein, bool nachfragen) {
-  if (MODUSZEICHEN == '+') return ZWEIG::SIMULATION_GUT;
-  if (MODUSZEICHEN == '-') return ZWEIG::SIMULATION_SPAM;
+entscheidungszweig waehlen_zweig(float WAHRSCH, bool urteil_ja, bool urteil_nein, bool nachfragen) {
+  if (MODUSZEICHEN == '+') return entscheidungszweig::SIMULATION_GUT;
+  if (MODUSZEICHEN == '-') return entscheidungszweig::SIMULATION_SPAM;
   const float a = PARAMETER.GUT_SCHWELLE;
   const float l = PARAMETER.SPAM_SCHWELLE;
   // A malus hit or the filter's yes keeps a mail from being good by itself,
@@ -169,35 +169,37 @@ ZWEIG waehlen_zweig(float WAHRSCH, bool urteil_ja, bool urteil_nein, bool nachfr
   const bool spam_erlaubt = !urteil_nein && !TREFFER_BONUS;
   if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
     // Unattended, a mail exactly at l= is not spam: nobody can correct it.
-    if (WAHRSCH > l && spam_erlaubt) return ZWEIG::SPAM_AUTO;
-    if (gut_allein) return ZWEIG::GUT_AUTO;
-    return ZWEIG::UNENTSCHIEDEN;
+    if (WAHRSCH > l && spam_erlaubt) return entscheidungszweig::SPAM_AUTO;
+    if (gut_allein) return entscheidungszweig::GUT_AUTO;
+    return entscheidungszweig::UNENTSCHIEDEN;
   }
-  if (nachfragen) return WAHRSCH <= VORSCHLAGSGRENZE ? ZWEIG::FRAGE_GUT : ZWEIG::FRAGE_SPAM;
-  if (gut_allein) return ZWEIG::GUT_AUTO;
-  if (WAHRSCH <= VORSCHLAGSGRENZE) return ZWEIG::FRAGE_GUT;
-  if (WAHRSCH >= l && spam_erlaubt) return ZWEIG::SPAM_AUTO;
-  return ZWEIG::FRAGE_SPAM;
+  if (nachfragen)
+    return WAHRSCH <= VORSCHLAGSGRENZE ? entscheidungszweig::FRAGE_GUT
+                                       : entscheidungszweig::FRAGE_SPAM;
+  if (gut_allein) return entscheidungszweig::GUT_AUTO;
+  if (WAHRSCH <= VORSCHLAGSGRENZE) return entscheidungszweig::FRAGE_GUT;
+  if (WAHRSCH >= l && spam_erlaubt) return entscheidungszweig::SPAM_AUTO;
+  return entscheidungszweig::FRAGE_SPAM;
 }
 
-struct ZEILENFARBEN {
+struct zeilenfarben {
   std::string_view wahrsch, fremd, liste;
 };
 
 // With both a bonus and a malus hit the tag reads " <Malus>", so it takes
 // the malus colour of the branch: the colour never contradicts the text.
-ZEILENFARBEN farben_der_zeile(ZWEIG zweig, bool urteil_ja) {
+zeilenfarben farben_der_zeile(entscheidungszweig zweig, bool urteil_ja) {
   const std::string_view fremd_frage = urteil_ja ? FARBE_ROT : FARBE_GRUEN;
   const std::string_view liste_frage = TREFFER_MALUS ? FARBE_ROT : FARBE_GRUEN;
   switch (zweig) {
-    case ZWEIG::SPAM_AUTO:
+    case entscheidungszweig::SPAM_AUTO:
       return {FARBE_SPAM, urteil_ja ? FARBE_SPAM : FARBE_GRUEN_AUF_SPAM, FARBE_SPAM};
-    case ZWEIG::GUT_AUTO:
+    case entscheidungszweig::GUT_AUTO:
       return {FARBE_GUT, FARBE_GUT, FARBE_GUT};
-    case ZWEIG::UNENTSCHIEDEN:
+    case entscheidungszweig::UNENTSCHIEDEN:
       return {FARBE_UNENTSCHIEDEN, FARBE_UNENTSCHIEDEN,
               TREFFER_MALUS ? FARBE_ROT_AUF_UNENTSCHIEDEN : FARBE_GRUEN_AUF_UNENTSCHIEDEN};
-    case ZWEIG::FRAGE_GUT:
+    case entscheidungszweig::FRAGE_GUT:
       return {FARBE_GRUEN, fremd_frage, liste_frage};
     default:
       return {FARBE_ROT, fremd_frage, liste_frage};
@@ -209,53 +211,53 @@ void verbuchen(KENNUNG_EINTRAG& eintrag, uint8_t status) {
   ++*ZAEHLER_FUER_STATUS(status);
 }
 
-struct ANZEIGE {
+struct anzeigewerte {
   std::string WAHRSCH_TEXT;
-  FREMDFILTER_ERGEBNIS fremd;
+  fremdfilter_ergebnis fremd;
   std::string LISTENTEXT;
 };
 
 // One pass of the decision loop: the rating line and then the decision or
 // the question. True when EINGABE holds "+", "-" or "=".
-bool durchlaufen(ZWEIG zweig, const ANZEIGE& anzeige, bool urteil_ja,
+bool durchlaufen(entscheidungszweig zweig, const anzeigewerte& anzeige, bool urteil_ja,
                  KENNUNG_EINTRAG& eintrag) {
-  if (zweig != ZWEIG::SIMULATION_GUT && zweig != ZWEIG::SIMULATION_SPAM) {
-    const ZEILENFARBEN f = farben_der_zeile(zweig, urteil_ja);
+  if (zweig != entscheidungszweig::SIMULATION_GUT && zweig != entscheidungszweig::SIMULATION_SPAM) {
+    const zeilenfarben f = farben_der_zeile(zweig, urteil_ja);
     AUSGEBEN_ZEILE(f.wahrsch, {anzeige.WAHRSCH_TEXT}, false);
     AUSGEBEN_ZEILE(f.fremd, {anzeige.fremd.FREMDTEXT}, false);
     if (!anzeige.LISTENTEXT.empty()) AUSGEBEN_ZEILE(f.liste, {anzeige.LISTENTEXT}, false);
   }
   switch (zweig) {
-    case ZWEIG::SIMULATION_GUT:
+    case entscheidungszweig::SIMULATION_GUT:
       AUSGEBEN_ZEILE(FARBE_GUT, {BALKEN_GUT, TTT(114)});
       EINGABE = "+";
       verbuchen(eintrag, STATUS_GUT_AUTO);
       return true;
-    case ZWEIG::SIMULATION_SPAM:
+    case entscheidungszweig::SIMULATION_SPAM:
       AUSGEBEN_ZEILE(FARBE_SPAM, {BALKEN_SPAM, TTT(115)});
       EINGABE = "-";
       verbuchen(eintrag, STATUS_SPAM_AUTO);
       return true;
-    case ZWEIG::SPAM_AUTO:
+    case entscheidungszweig::SPAM_AUTO:
       AUSGEBEN_ZEILE(FARBE_SPAM, {BALKEN_SPAM, TTT(119)});
       EINGABE = "-";
       verbuchen(eintrag, STATUS_SPAM_AUTO);
       return true;
-    case ZWEIG::GUT_AUTO:
+    case entscheidungszweig::GUT_AUTO:
       AUSGEBEN_ZEILE(FARBE_GUT, {BALKEN_GUT, TTT(118)});
       EINGABE = "+";
       verbuchen(eintrag, STATUS_GUT_AUTO);
       return true;
-    case ZWEIG::UNENTSCHIEDEN:
+    case entscheidungszweig::UNENTSCHIEDEN:
       AUSGEBEN_ZEILE(FARBE_UNENTSCHIEDEN, {BALKEN_UNENTSCHIEDEN, TTT(148)});
       EINGABE = "=";
       return true;
-    case ZWEIG::FRAGE_GUT:
-    case ZWEIG::FRAGE_SPAM:
+    case entscheidungszweig::FRAGE_GUT:
+    case entscheidungszweig::FRAGE_SPAM:
       break;
   }
 
-  const bool gut = zweig == ZWEIG::FRAGE_GUT;
+  const bool gut = zweig == entscheidungszweig::FRAGE_GUT;
   if (gut)
     EINLESEN_ANTWORT(FARBE_GRUEN, {BALKEN_GUT, TTT(116), " (?/=/-)"},
                      FRAGEFORM::GLEICHE_ZEILE, true);
@@ -322,7 +324,7 @@ void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
     zeigen_kopfzeilen();
     protokollieren_bewertungstext();
 
-    ANZEIGE anzeige;
+    anzeigewerte anzeige;
     anzeige.WAHRSCH_TEXT = vierstellig(WAHRSCH);
     anzeige.fremd = bestimmen_fremdurteil();
     if (TREFFER_BONUS) anzeige.LISTENTEXT = " <Bonus>";

@@ -80,7 +80,7 @@ struct KENNUNG_EINTRAG {
   std::string SRVZEILE4;    // Subject
   // This session decided the mail by a pair list, so it trained nothing: a
   // later judgement of the mail has nothing to withdraw.
-  bool DURCH_LISTE = false;
+  bool durch_liste = false;
 };
 
 // The decision on one mail.

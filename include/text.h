@@ -90,7 +90,7 @@ inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
 // A decimal number, with an optional sign and nothing else around it; false
 // for any other text (also an empty one). A value beyond 10^18 either way is
 // held there, so a range check still sees it outside any 32-bit range.
-inline bool DEZIMAL(std::string_view text, int64_t& wert) {
+inline bool dezimalwert(std::string_view text, int64_t& wert) {
   bool negativ = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negativ = text[0] == '-';

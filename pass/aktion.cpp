@@ -141,16 +141,16 @@ void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
   else hinweis({ZAHL(neu), " ", TTT(37)});
 }
 
-enum class START { DURCHGANG, ALLE_ERFRAGEN, VERLASSEN };
+enum class startwahl { DURCHGANG, ALLE_ERFRAGEN, VERLASSEN };
 
-START startfrage() {
+startwahl startfrage() {
   for (;;) {
     for (int32_t nachricht = 38; nachricht <= 40; ++nachricht)
       AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
     frage(41);
-    if (GLEICH(EINGABE, "")) return START::DURCHGANG;
-    if (GLEICH(EINGABE, "a")) return START::ALLE_ERFRAGEN;
-    if (GLEICH(EINGABE, "b")) return START::VERLASSEN;
+    if (GLEICH(EINGABE, "")) return startwahl::DURCHGANG;
+    if (GLEICH(EINGABE, "a")) return startwahl::ALLE_ERFRAGEN;
+    if (GLEICH(EINGABE, "b")) return startwahl::VERLASSEN;
   }
 }
 
@@ -188,13 +188,13 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
 
   bool ALLE_ERFRAGEN = false;
   bool NEU_BEWERTEN = false;
-  START wahl = START::DURCHGANG;
+  startwahl wahl = startwahl::DURCHGANG;
   if (MAILANZAHL > 0 && !PARAMETER.SCHALTER.OHNE_RUECKFRAGE) wahl = startfrage();
 
-  if (wahl == START::VERLASSEN) {
+  if (wahl == startwahl::VERLASSEN) {
     PROGRAMM_RC = RC_START_VERLASSEN;
   } else {
-    ALLE_ERFRAGEN = wahl == START::ALLE_ERFRAGEN;
+    ALLE_ERFRAGEN = wahl == startwahl::ALLE_ERFRAGEN;
     ANLEGEN_BOUNDARY_STAPEL();
     NEU_BEWERTEN = false;
     if (MAILANZAHL > 0) {

@@ -22,10 +22,6 @@ namespace kolvenix {
 
 namespace {
 
-constexpr std::string_view FARBE_GUT_GESPEICHERT = "\x1b[32;5;47m";
-constexpr std::string_view FARBE_SPAM_GESPEICHERT = "\x1b[1;31;5;47m";
-constexpr std::string_view FARBE_PLUS = "\x1b[1;32m";
-constexpr std::string_view FARBE_MINUS = "\x1b[1;31m";
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 
 KENNUNG_EINTRAG& eintrag(int32_t nummer) {
@@ -60,15 +56,15 @@ void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
 }
 
 // The reader results as the loop reports them; false ends the pass.
-bool lesen_melden(const MAIL_LESEERGEBNIS& ergebnis) {
-  switch (ergebnis.KOPF) {
+bool lesen_melden(const mail_leseergebnis& ergebnis) {
+  switch (ergebnis.kopf) {
     case ERGEBNIS_OK: break;
     case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2088); return false;
     case ERGEBNIS_ENDE: MELDUNG_ORT(144, 2093); return true;
     case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2098); return true;
     default: ABBRUCHFEHLER(2102);
   }
-  switch (ergebnis.RUMPF) {
+  switch (ergebnis.rumpf) {
     case ERGEBNIS_OK:
     case ERGEBNIS_ENDE: return true;
     case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2075); return false;
@@ -111,8 +107,8 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
 
       START_STREIFEN(i);
-      MAIL_LESEERGEBNIS gelesen;
-      LESEN_MAILINHALT(i, gelesen);
+      mail_leseergebnis gelesen;
+      lesen_mailinhalt(i, gelesen);
       if (!lesen_melden(gelesen)) {
         RC = ERGEBNIS_FEHLER;
         break;
@@ -128,14 +124,14 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
         // Only what was learned from the mail is withdrawn: a decision by a
         // pair list in this session learned nothing. A mark kept from an
         // earlier run is taken as learned.
-        const uint8_t art = mail.DURCH_LISTE ? MARKE_NEU : mail.MARKE;
+        const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
         SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
         if (RC != 0) {
           MELDUNG_ORT(87, 2176);
           break;
         }
         mail.MARKE = MARKE_NEU;
-        mail.DURCH_LISTE = false;
+        mail.durch_liste = false;
       }
 
       float SPAMWAHRSCH = 0.0f;
@@ -170,22 +166,22 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
             break;
           }
           mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
-          mail.DURCH_LISTE = false;
+          mail.durch_liste = false;
           gelernt = true;
           break;
         case ENTSCHEIDUNG_GUT_LISTE:
           AUSGEBEN_ZEILE(FARBE_PLUS, {"<Plus>"}, true, false);
           mail.MARKE = MARKE_GUT;
-          mail.DURCH_LISTE = true;
+          mail.durch_liste = true;
           break;
         case ENTSCHEIDUNG_SPAM_LISTE:
           AUSGEBEN_ZEILE(FARBE_MINUS, {"<Minus>"}, true, false);
           mail.MARKE = MARKE_SPAM;
-          mail.DURCH_LISTE = true;
+          mail.durch_liste = true;
           break;
         default:
           mail.MARKE = MARKE_UNENTSCHIEDEN;
-          mail.DURCH_LISTE = false;
+          mail.durch_liste = false;
           break;
       }
       if (RC != 0) break;

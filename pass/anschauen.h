@@ -1,8 +1,17 @@
 // One pass over the mails of the session.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace kolvenix {
+
+// The mark line of a mail kept from an earlier run: green on white for a
+// good one, red on white for spam.
+inline constexpr std::string_view FARBE_GUT_GESPEICHERT = "\x1b[32;5;47m";
+inline constexpr std::string_view FARBE_SPAM_GESPEICHERT = "\x1b[1;31;5;47m";
+// The marks "<Plus>" and "<Minus>" of a mail decided by a pair list.
+inline constexpr std::string_view FARBE_PLUS = "\x1b[1;32m";
+inline constexpr std::string_view FARBE_MINUS = "\x1b[1;31m";
 
 // Runs one pass over mails 1 to `anzahl`, or with NEU_BEWERTEN over the
 // numbers of AUSGEWAEHLTE_NUMMERN: a mail judged in an earlier run is only

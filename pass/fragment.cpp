@@ -76,13 +76,13 @@ void schreibfehler(const std::string& name, int32_t ort) {
 
 // The saved mail under a name that nobody else holds: written whole under a
 // temporary name first, then renamed without replacing anything.
-enum class ANLAGE { ANGELEGT, VERGEBEN, FEHLER };
-ANLAGE anlegen(const std::string& pfad, std::string_view inhalt) {
+enum class anlageergebnis { ANGELEGT, VERGEBEN, FEHLER };
+anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
   const std::string vorlaeufig = pfad + ".neu";
-  if (!PLATTFORM_DATEI_ERSETZEN(vorlaeufig, inhalt)) return ANLAGE::FEHLER;
-  if (PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(vorlaeufig, pfad)) return ANLAGE::ANGELEGT;
+  if (!PLATTFORM_DATEI_ERSETZEN(vorlaeufig, inhalt)) return anlageergebnis::FEHLER;
+  if (PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(vorlaeufig, pfad)) return anlageergebnis::ANGELEGT;
   PLATTFORM_LOESCHEN(vorlaeufig);
-  return PLATTFORM_DATEI_FEHLT(pfad) ? ANLAGE::FEHLER : ANLAGE::VERGEBEN;
+  return PLATTFORM_DATEI_FEHLT(pfad) ? anlageergebnis::FEHLER : anlageergebnis::VERGEBEN;
 }
 
 }  // namespace
@@ -135,11 +135,11 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
     // 2. The next number, and past every name that is already taken.
     ++zaehler;
     const std::string mailordner = ordner + "mail/";
-    ANLAGE anlage = ANLAGE::VERGEBEN;
+    anlageergebnis anlage = anlageergebnis::VERGEBEN;
     std::string name;
     bool zaehler_geschrieben = true;
     bool abgelaufene_geloescht = false;
-    while (anlage == ANLAGE::VERGEBEN) {
+    while (anlage == anlageergebnis::VERGEBEN) {
       while (zaehler < HOECHSTER_ZAEHLER &&
              !PLATTFORM_DATEI_FEHLT(ordner + dateiname(heute, zaehler)))
         ++zaehler;
@@ -165,11 +165,11 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
 
       // 5. The mail itself.
       anlage = zaehler < HOECHSTER_ZAEHLER ? anlegen(ordner + name, zeilen)
-                                           : ANLAGE::FEHLER;
-      if (anlage == ANLAGE::VERGEBEN) ++zaehler;
+                                           : anlageergebnis::FEHLER;
+      if (anlage == anlageergebnis::VERGEBEN) ++zaehler;
     }
     if (!zaehler_geschrieben) schreibfehler("kolvenix.n", 575);
-    if (anlage == ANLAGE::FEHLER) schreibfehler(name, 576);
+    if (anlage == anlageergebnis::FEHLER) schreibfehler(name, 576);
   });
 }
 

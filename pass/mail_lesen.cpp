@@ -41,17 +41,17 @@ void abschliessen_bewertungstext() {
 
 }  // namespace
 
-void LESEN_MAILINHALT(int32_t nummer, MAIL_LESEERGEBNIS& ergebnis) {
-  ergebnis = MAIL_LESEERGEBNIS{};
+void lesen_mailinhalt(int32_t nummer, mail_leseergebnis& ergebnis) {
+  ergebnis = mail_leseergebnis{};
   std::string boundary;
-  LESEN_MAILKOPF(nummer, boundary, ergebnis.KOPF);
-  if (ergebnis.KOPF == 0) {
+  LESEN_MAILKOPF(nummer, boundary, ergebnis.kopf);
+  if (ergebnis.kopf == 0) {
     BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
     if (!boundary.empty())
-      LESEN_ALLE_TEILE(boundary, zustand, ergebnis.RUMPF);
+      LESEN_ALLE_TEILE(boundary, zustand, ergebnis.rumpf);
     else
-      LESEN_RUMPF(zustand, ergebnis.RUMPF);
-    if (ergebnis.RUMPF == 0) ZUENDE_LESEN(ergebnis.REST);
+      LESEN_RUMPF(zustand, ergebnis.rumpf);
+    if (ergebnis.rumpf == 0) ZUENDE_LESEN(ergebnis.rest);
   }
   // Encoded words are decoded before From and Subject go into the rating
   // text, so a word counts the same however the sender encoded it.
@@ -64,11 +64,11 @@ void LESEN_MAILINHALT(int32_t nummer, MAIL_LESEERGEBNIS& ergebnis) {
 void LESEN_MAIL(int32_t nummer, int32_t& RC) {
   int32_t rc = 0;
   ZURUECKSETZEN(rc);
-  MAIL_LESEERGEBNIS ergebnis;
-  LESEN_MAILINHALT(nummer, ergebnis);
-  RC = ergebnis.KOPF != 0 ? ergebnis.KOPF
-       : ergebnis.RUMPF != 0 ? ergebnis.RUMPF
-                             : ergebnis.REST;
+  mail_leseergebnis ergebnis;
+  lesen_mailinhalt(nummer, ergebnis);
+  RC = ergebnis.kopf != 0 ? ergebnis.kopf
+       : ergebnis.rumpf != 0 ? ergebnis.rumpf
+                             : ergebnis.rest;
 }
 
 }  // namespace kolvenix

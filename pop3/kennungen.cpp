@@ -51,25 +51,25 @@ void liste_verwerfen() {
   }
 }
 
-enum class ZEILENART { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
+enum class zeilenart { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
 
 // "number blank id": only the blank separates, one blank after the number is
 // skipped, the rest is the id as it stands.
-ZEILENART zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
+zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
   std::size_t anfang = zeile.find_first_not_of(' ');
   if (anfang == std::string_view::npos) anfang = zeile.size();
   std::size_t ende = zeile.find(' ', anfang);
   if (ende == std::string_view::npos) ende = zeile.size();
   std::string_view zahltext = zeile.substr(anfang, ende - anfang);
   int64_t nummer = 0;
-  if (!zahltext.empty() && !DEZIMAL(zahltext, nummer)) return ZEILENART::KEINE_ZAHL;
+  if (!zahltext.empty() && !dezimalwert(zahltext, nummer)) return zeilenart::KEINE_ZAHL;
   if (nummer < 1 || nummer > static_cast<int64_t>(KENNUNGEN.size()))
-    return ZEILENART::AUSSERHALB;
+    return zeilenart::AUSSERHALB;
   std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
   const std::size_t i = static_cast<std::size_t>(nummer - 1);
   ZUWEISEN(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
   if (gesehen[i] < 2) ++gesehen[i];
-  return ZEILENART::GENOMMEN;
+  return zeilenart::GENOMMEN;
 }
 
 // A text as one line of the known-mail file: a CR or LF inside it would
@@ -82,21 +82,32 @@ void dateizeile(std::string& inhalt, std::string_view text) {
   inhalt.append("\r\n");
 }
 
-}  // namespace
+// The key of an entry's id, as the merge compares it.
+std::string_view eintragsschluessel(const KENNUNG_EINTRAG& e) {
+  return schluessel(e.KENNUNG, PARAMETER.SCHALTER.KENNUNG_KUERZEN ? KUERZUNG : 0);
+}
 
-void MISCHEN_KENNUNGEN(std::string_view inhalt) {
-  const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
-  // One look-up a group instead of a comparison with every entry: the index
-  // holds the lowest entry of each key, or -1 when several entries share
-  // it, since a group cannot tell which of them it describes.
+// The entry of each key of the table: the lowest entry that has it, or -1
+// when several entries share it, since a group cannot tell which of them it
+// describes. An empty id names no mail and has no entry here.
+std::unordered_map<std::string_view, int64_t> schluesselindex() {
   std::unordered_map<std::string_view, int64_t> index;
   index.reserve(KENNUNGEN.size());
   for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
-    std::string_view s = schluessel(KENNUNGEN[i].KENNUNG, kuerzen ? KUERZUNG : 0);
-    if (s.empty()) continue;  // an empty id names no mail
+    std::string_view s = eintragsschluessel(KENNUNGEN[i]);
+    if (s.empty()) continue;
     auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
     if (!neu) platz->second = -1;
   }
+  return index;
+}
+
+}  // namespace
+
+void mischen_kennungen(std::string_view inhalt) {
+  const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
+  // One look-up a group instead of a comparison with every entry.
+  const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
 
   std::string_view rest = inhalt;
   while (!rest.empty()) {
@@ -164,12 +175,12 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
         default:
           ABBRUCHFEHLER(1886);
       }
-      ZEILENART art = zeile_nehmen(zeile, gesehen);
-      if (art != ZEILENART::GENOMMEN) {
+      zeilenart art = zeile_nehmen(zeile, gesehen);
+      if (art != zeilenart::GENOMMEN) {
         // A list that names no mail or one the count does not know cannot
         // be trusted for any mail: the merge is off, and the rest of the
         // list is read so that the connection stays in step.
-        meldung_ort(54, art == ZEILENART::KEINE_ZAHL ? 1860 : 1830);
+        meldung_ort(54, art == zeilenart::KEINE_ZAHL ? 1860 : 1830);
         liste_verwerfen();
         RC = ERGEBNIS_FEHLER;
         return fertig();
@@ -188,7 +199,7 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
       if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
       return fertig();
     }
-    MISCHEN_KENNUNGEN(inhalt);
+    mischen_kennungen(inhalt);
     fertig();
   });
 }
@@ -200,7 +211,13 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
     SPUR_ZEILE(">>> Erzeugen_srvdatei:");
     if (SRVDATEI_ERLAUBT && !SIMULATION) {
       std::string inhalt;
+      const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
       for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
+        // Mails that share their id are new in every session; a group of
+        // theirs would hand its mark to the one of them that is left once the
+        // others have gone from the server.
+        const std::string_view s = eintragsschluessel(e);
+        if (!s.empty() && index.at(s) < 0) continue;
         char marke = e.MARKE == MARKE_GUT    ? '+'
                      : e.MARKE == MARKE_SPAM ? '-'
                      : e.MARKE == MARKE_UNENTSCHIEDEN ? '='

@@ -55,10 +55,11 @@ bool befehl_bauen(std::string_view wort, std::string_view argument, std::string&
   return true;
 }
 
-void unbrauchbar(VERBINDUNG_SATZ& v) {
-  v.UNBRAUCHBAR = true;
-  v.OFFEN = ANTWORTREST::KEINER;
-  v.ANTWORTANFANG.clear();
+// Gives the connection up: no command goes out on it again.
+void aufgeben(VERBINDUNG_SATZ& v) {
+  v.unbrauchbar = true;
+  v.offen = antwortrest::KEINER;
+  v.antwortanfang.clear();
 }
 
 // One line of a multi-line reply with the end line and byte-stuffing of
@@ -98,44 +99,44 @@ void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
 bool nachlesen(VERBINDUNG_SATZ& v) {
   std::string zeile;
   const int32_t zeit = ZEIT(ZEIT_NACHLESEN);
-  while (v.OFFEN != ANTWORTREST::KEINER) {
+  while (v.offen != antwortrest::KEINER) {
     int32_t r = 0;
-    switch (v.OFFEN) {
-      case ANTWORTREST::ERSTE_ZEILE:
-      case ANTWORTREST::ERSTE_ZEILE_LISTE: {
+    switch (v.offen) {
+      case antwortrest::ERSTE_ZEILE:
+      case antwortrest::ERSTE_ZEILE_LISTE: {
         TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
         if (r != ERGEBNIS_OK && r != ERGEBNIS_GEKUERZT) break;
-        std::string anfang = v.ANTWORTANFANG + zeile.substr(0, 3);
-        v.ANTWORTANFANG.clear();
-        const bool liste = v.OFFEN == ANTWORTREST::ERSTE_ZEILE_LISTE && positiv(anfang);
+        std::string anfang = v.antwortanfang + zeile.substr(0, 3);
+        v.antwortanfang.clear();
+        const bool liste = v.offen == antwortrest::ERSTE_ZEILE_LISTE && positiv(anfang);
         if (r == ERGEBNIS_GEKUERZT)
-          v.OFFEN = liste ? ANTWORTREST::ZEILENREST_LISTE : ANTWORTREST::ZEILENREST;
+          v.offen = liste ? antwortrest::ZEILENREST_LISTE : antwortrest::ZEILENREST;
         else
-          v.OFFEN = liste ? ANTWORTREST::LISTE : ANTWORTREST::KEINER;
+          v.offen = liste ? antwortrest::LISTE : antwortrest::KEINER;
         v.FORTSETZUNG = false;
         continue;
       }
-      case ANTWORTREST::ZEILENREST:
-      case ANTWORTREST::ZEILENREST_LISTE:
+      case antwortrest::ZEILENREST:
+      case antwortrest::ZEILENREST_LISTE:
         TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
         if (r == ERGEBNIS_GEKUERZT) continue;
         if (r != ERGEBNIS_OK) break;
-        v.OFFEN = v.OFFEN == ANTWORTREST::ZEILENREST_LISTE ? ANTWORTREST::LISTE
-                                                            : ANTWORTREST::KEINER;
+        v.offen = v.offen == antwortrest::ZEILENREST_LISTE ? antwortrest::LISTE
+                                                            : antwortrest::KEINER;
         v.FORTSETZUNG = false;
         continue;
-      case ANTWORTREST::LISTE:
+      case antwortrest::LISTE:
         listenzeile(v, zeit, zeile, r, false);
         if (r == ERGEBNIS_ENDE) {
-          v.OFFEN = ANTWORTREST::KEINER;
+          v.offen = antwortrest::KEINER;
           continue;
         }
         if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) continue;
         break;
-      case ANTWORTREST::KEINER:
+      case antwortrest::KEINER:
         continue;
     }
-    unbrauchbar(v);
+    aufgeben(v);
     return false;
   }
   return true;
@@ -144,8 +145,8 @@ bool nachlesen(VERBINDUNG_SATZ& v) {
 // Whether a command may go out: a session is open, the connection has not
 // been given up, and the previous reply has been read to its end.
 bool bereit(VERBINDUNG_SATZ& v) {
-  if (v.EMPFANGSPUFFER == nullptr || v.UNBRAUCHBAR || v.SOCKETNUMMER < 0) return false;
-  if (v.OFFEN != ANTWORTREST::KEINER) return nachlesen(v);
+  if (v.EMPFANGSPUFFER == nullptr || v.unbrauchbar || v.SOCKETNUMMER < 0) return false;
+  if (v.offen != antwortrest::KEINER) return nachlesen(v);
   return true;
 }
 
@@ -161,29 +162,29 @@ void austausch(VERBINDUNG_SATZ& v, const std::string& befehl, int32_t zeit_sende
   TCP_SENDEN_DATEN(v, zeit_senden, befehl, r);
   if (r != ERGEBNIS_OK) {
     // Some of the command may have gone out; nothing can follow it safely.
-    unbrauchbar(v);
+    aufgeben(v);
     ergebnis = r;
     return;
   }
-  v.OFFEN = liste_folgt ? ANTWORTREST::ERSTE_ZEILE_LISTE : ANTWORTREST::ERSTE_ZEILE;
-  if (leeren_vor_antwort) LEEREN_EMPFANGSPUFFER(v);
+  v.offen = liste_folgt ? antwortrest::ERSTE_ZEILE_LISTE : antwortrest::ERSTE_ZEILE;
+  if (leeren_vor_antwort) leeren_empfangspuffer(v);
   TCP_EMPFANGEN_ZEILE(v, zeit_antwort, antwort, LAENGE_POP3_ZEILE, r);
   ergebnis = r;
   const bool liste = liste_folgt && positiv(antwort);
   switch (r) {
     case ERGEBNIS_OK:
-      v.OFFEN = liste ? ANTWORTREST::LISTE : ANTWORTREST::KEINER;
+      v.offen = liste ? antwortrest::LISTE : antwortrest::KEINER;
       break;
     case ERGEBNIS_GEKUERZT:
-      v.OFFEN = liste ? ANTWORTREST::ZEILENREST_LISTE : ANTWORTREST::ZEILENREST;
+      v.offen = liste ? antwortrest::ZEILENREST_LISTE : antwortrest::ZEILENREST;
       nachlesen(v);
       break;
     case ERGEBNIS_ZEITABLAUF:
-      v.ANTWORTANFANG = antwort.substr(0, 3);
+      v.antwortanfang = antwort.substr(0, 3);
       nachlesen(v);
       break;
     default:
-      unbrauchbar(v);
+      aufgeben(v);
       break;
   }
 }
@@ -195,8 +196,8 @@ void schliessen_nach_fehlstart(VERBINDUNG_SATZ& v) {
     TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, r);
   }
   v.SOCKETNUMMER = -1;
-  v.OFFEN = ANTWORTREST::KEINER;
-  v.ANTWORTANFANG.clear();
+  v.offen = antwortrest::KEINER;
+  v.antwortanfang.clear();
 }
 
 // "host" or "host:port"; a port that is missing, not a number, 0 or beyond
@@ -214,7 +215,7 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
   std::size_t e = text.find_last_not_of(' ');
   text = a == std::string_view::npos ? std::string_view() : text.substr(a, e - a + 1);
   int64_t wert = 0;
-  if (text.empty() || text[0] < '0' || text[0] > '9' || !DEZIMAL(text, wert) ||
+  if (text.empty() || text[0] < '0' || text[0] > '9' || !dezimalwert(text, wert) ||
       wert > 65535)
     wert = 0;
   if (wert == 0) {
@@ -232,9 +233,9 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
     spur_schlicht("   POP3 - starten Sitzung");
     v.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
     v.EMPFANGSPUFFER->PUFFERINHALT.reserve(PUFFERKAPAZITAET);
-    v.UNBRAUCHBAR = false;
-    v.OFFEN = ANTWORTREST::KEINER;
-    v.ANTWORTANFANG.clear();
+    v.unbrauchbar = false;
+    v.offen = antwortrest::KEINER;
+    v.antwortanfang.clear();
 
     std::string host;
     uint16_t port = STANDARDPORT;
@@ -256,7 +257,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
       return;
     }
     std::string gruss;
-    v.OFFEN = ANTWORTREST::ERSTE_ZEILE;
+    v.offen = antwortrest::ERSTE_ZEILE;
     TCP_EMPFANGEN_ZEILE(v, ZEIT(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
     if (r == ERGEBNIS_OK && SPUR) {
       std::string anfang = SICHTBAR(std::string_view(gruss).substr(0, 3));
@@ -268,8 +269,8 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
       ergebnis = r != ERGEBNIS_OK ? r : ERGEBNIS_FEHLER;
       return;
     }
-    v.OFFEN = ANTWORTREST::KEINER;
-    LEEREN_EMPFANGSPUFFER(v);
+    v.offen = antwortrest::KEINER;
+    leeren_empfangspuffer(v);
   });
 }
 
@@ -287,7 +288,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
     }
     austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), true, ZEIT(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
-    LEEREN_EMPFANGSPUFFER(v);
+    leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
     if (!positiv(antwort)) {
       ergebnis = ERGEBNIS_FEHLER;
@@ -301,7 +302,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
               antwort, ergebnis);
     // The command held the password; it is not kept.
     std::fill(befehl.begin(), befehl.end(), ' ');
-    LEEREN_EMPFANGSPUFFER(v);
+    leeren_empfangspuffer(v);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
@@ -320,7 +321,7 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
     std::string antwort;
     austausch(v, "STAT\r\n", ZEIT(ZEIT_STATUS_SENDEN), true, ZEIT(ZEIT_STATUS_ANTWORT),
               false, antwort, ergebnis);
-    LEEREN_EMPFANGSPUFFER(v);
+    leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
     if (!positiv(antwort)) {
       ergebnis = ERGEBNIS_FEHLER;
@@ -344,8 +345,8 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
     constexpr int64_t groesste = 2147483647;
     int64_t zahl = 0;
     int64_t groesse = 0;
-    if (!DEZIMAL(woerter[1], zahl) || zahl > groesste || zahl < -groesste - 1 ||
-        !DEZIMAL(woerter[2], groesse) || groesse < -groesste - 1) {
+    if (!dezimalwert(woerter[1], zahl) || zahl > groesste || zahl < -groesste - 1 ||
+        !dezimalwert(woerter[2], groesse) || groesse < -groesste - 1) {
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
@@ -397,21 +398,21 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
 
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis) {
   MIT_FEHLERBEHANDLUNG(395, [&] {
-    if (v.EMPFANGSPUFFER == nullptr || v.UNBRAUCHBAR || v.SOCKETNUMMER < 0) {
+    if (v.EMPFANGSPUFFER == nullptr || v.unbrauchbar || v.SOCKETNUMMER < 0) {
       zeile.clear();
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
     // No list is open (it ended, or its rest was dropped after a time-out):
     // there is nothing more of it to wait for.
-    if (v.OFFEN != ANTWORTREST::LISTE) {
+    if (v.offen != antwortrest::LISTE) {
       zeile = ".";
       ergebnis = ERGEBNIS_ENDE;
       return;
     }
     listenzeile(v, ZEIT(ZEIT_ZEILE), zeile, ergebnis, true);
     if (ergebnis == ERGEBNIS_ENDE) {
-      v.OFFEN = ANTWORTREST::KEINER;
+      v.offen = antwortrest::KEINER;
     } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
       // The caller stops at the time-out; the rest of the reply must not
       // turn up as the next mail's lines.
@@ -419,7 +420,7 @@ void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis)
       nachlesen(v);
       zeile = angefangen;
     } else if (ergebnis == ERGEBNIS_FEHLER) {
-      unbrauchbar(v);
+      aufgeben(v);
     }
   });
 }
@@ -435,7 +436,7 @@ void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
     std::string antwort;
     austausch(v, "DELE " + ZAHL(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
               ZEIT(ZEIT_LOESCHEN), false, antwort, ergebnis);
-    LEEREN_EMPFANGSPUFFER(v);
+    leeren_empfangspuffer(v);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
@@ -451,7 +452,7 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
     std::string antwort;
     austausch(v, "QUIT\r\n", ZEIT(ZEIT_ABMELDUNG), true, ZEIT(ZEIT_ABMELDUNG), false,
               antwort, ergebnis);
-    LEEREN_EMPFANGSPUFFER(v);
+    leeren_empfangspuffer(v);
     if ((ergebnis == ERGEBNIS_OK || ergebnis == ERGEBNIS_GEKUERZT) && !positiv(antwort))
       ergebnis = ERGEBNIS_FEHLER;
   });
@@ -461,8 +462,8 @@ void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
   MIT_FEHLERBEHANDLUNG(559, [&] {
     spur_schlicht("   POP3 - stoppen Sitzung:");
     v.EMPFANGSPUFFER.reset();
-    v.OFFEN = ANTWORTREST::KEINER;
-    v.ANTWORTANFANG.clear();
+    v.offen = antwortrest::KEINER;
+    v.antwortanfang.clear();
     TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, ergebnis);
     // The handle is released either way; a stale number could later name
     // another file.

@@ -23,7 +23,7 @@ struct EMPFANGSPUFFER_SATZ {
 // What is still owed of the reply to the last command. A reply is read to its
 // end before the next command goes out, so a late or unread rest is never
 // taken for the answer to another command.
-enum class ANTWORTREST : uint8_t {
+enum class antwortrest : uint8_t {
   KEINER,
   ERSTE_ZEILE,        // the reply line of a one-line command
   ERSTE_ZEILE_LISTE,  // the status line of UIDL or TOP; when "+OK", a list follows
@@ -42,11 +42,11 @@ struct VERBINDUNG_SATZ {
   // or the connection failed): from then on no command is sent on it, so a
   // half-read reply can never be taken for another's, and no DELE or QUIT
   // reaches the server.
-  bool UNBRAUCHBAR = false;
-  ANTWORTREST OFFEN = ANTWORTREST::KEINER;
+  bool unbrauchbar = false;
+  antwortrest offen = antwortrest::KEINER;
   // The first bytes of a status line that a time-out cut off, for the test
   // whether a list follows it.
-  std::string ANTWORTANFANG;
+  std::string antwortanfang;
 };
 
 extern VERBINDUNG_SATZ VERBINDUNG;

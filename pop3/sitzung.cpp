@@ -82,9 +82,9 @@ void STARTEN_SITZUNG(int32_t& RC) {
     VERBINDUNG.EMPFANGSPUFFER.reset();
     VERBINDUNG.FORTSETZUNG = false;
     VERBINDUNG.VORIGE_FORTSETZUNG = false;
-    VERBINDUNG.UNBRAUCHBAR = false;
-    VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
-    VERBINDUNG.ANTWORTANFANG.clear();
+    VERBINDUNG.unbrauchbar = false;
+    VERBINDUNG.offen = antwortrest::KEINER;
+    VERBINDUNG.antwortanfang.clear();
 
     ankuendigung(46, PARAMETER.SERVER);
     const double anfang = sekunden_jetzt();

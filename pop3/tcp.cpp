@@ -35,6 +35,19 @@ void spur_warten(std::string_view art, int32_t socket, int r) {
                    true, false);
 }
 
+// Waits until the connection's socket can be written or read, with the
+// trace line of the wait. False when it cannot: `ergebnis` is then 1 for a
+// failed wait, 7 when the time-out passed.
+bool warten_bis_bereit(const VERBINDUNG_SATZ& verbindung, bool zum_schreiben,
+                       int32_t zeit_ms, int32_t& ergebnis) {
+  const int32_t socket = verbindung.SOCKETNUMMER;
+  const int r = NETZ_WARTEN(socket, zum_schreiben, zeit_ms);
+  spur_warten(zum_schreiben ? "send-SELECT " : "recv-SELECT ", socket, r);
+  if (r > 0) return true;
+  ergebnis = r < 0 ? ERGEBNIS_FEHLER : ERGEBNIS_ZEITABLAUF;
+  return false;
+}
+
 }  // namespace
 
 void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
@@ -62,20 +75,10 @@ void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
 void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis) {
   MIT_FEHLERBEHANDLUNG(588, [&] {
-    const int32_t socket = verbindung.SOCKETNUMMER;
-    int r = NETZ_WARTEN(socket, true, zeit_ms);
-    spur_warten("send-SELECT ", socket, r);
-    if (r < 0) {
-      ergebnis = ERGEBNIS_FEHLER;
-      return;
-    }
-    if (r == 0) {
-      ergebnis = ERGEBNIS_ZEITABLAUF;
-      return;
-    }
+    if (!warten_bis_bereit(verbindung, true, zeit_ms, ergebnis)) return;
     // The whole command goes out: a short count is followed by the rest, so
     // the server never sees half a command followed by the next one.
-    int64_t gesendet = NETZ_SENDEN(socket, text, zeit_ms);
+    int64_t gesendet = NETZ_SENDEN(verbindung.SOCKETNUMMER, text, zeit_ms);
     if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", ZAHL(gesendet)}, true, false);
     ergebnis = gesendet == -2  ? ERGEBNIS_ZEITABLAUF
                : gesendet < 0 ? ERGEBNIS_FEHLER
@@ -86,19 +89,9 @@ void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
 void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis) {
   MIT_FEHLERBEHANDLUNG(456, [&] {
-    const int32_t socket = verbindung.SOCKETNUMMER;
-    int r = NETZ_WARTEN(socket, false, zeit_ms);
-    spur_warten("recv-SELECT ", socket, r);
-    if (r < 0) {
-      ergebnis = ERGEBNIS_FEHLER;
-      return;
-    }
-    if (r == 0) {
-      ergebnis = ERGEBNIS_ZEITABLAUF;
-      return;
-    }
+    if (!warten_bis_bereit(verbindung, false, zeit_ms, ergebnis)) return;
     puffer.resize(static_cast<std::size_t>(kapazitaet > 0 ? kapazitaet : 0));
-    int64_t n = NETZ_EMPFANGEN(socket, puffer.data(), puffer.size());
+    int64_t n = NETZ_EMPFANGEN(verbindung.SOCKETNUMMER, puffer.data(), puffer.size());
     puffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     if (SPUR) {
       AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", ZAHL(n)}, true, false);
@@ -175,7 +168,7 @@ void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
   });
 }
 
-void LEEREN_EMPFANGSPUFFER(VERBINDUNG_SATZ& verbindung) {
+void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung) {
   if (verbindung.EMPFANGSPUFFER == nullptr) return;
   EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
   p.PUFFERINHALT.clear();

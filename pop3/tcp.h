@@ -33,6 +33,6 @@ void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
 void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis);
 
 // Drops whatever was received and not yet taken.
-void LEEREN_EMPFANGSPUFFER(VERBINDUNG_SATZ& verbindung);
+void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung);
 
 }  // namespace kolvenix

@@ -3,10 +3,8 @@
 // an empty word base, and the per-mail table of the mails given.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +27,8 @@
 #include "pop3/pop3.h"
 #include "startup/parameter.h"
 #include "tests/harness.h"
+#include "tests/ordner_fixture.h"
+#include "tests/speicher_fixture.h"
 #include "tests/wortbasis_fixture.h"
 #include "tests/zeilenserver.h"
 #include "wordbase/wortbasis.h"
@@ -66,9 +66,8 @@ inline WOERTER woerter_der_basis(const std::string& datei) {
   return woerter;
 }
 
-class DurchgangTest : public KonsoleTest {
+class DurchgangTest : public MitOrdner<KonsoleTest> {
  protected:
-  std::string ordner;
   std::unique_ptr<ZeilenServer> zeilenserver;
 
   // Server mode on a connection whose other end gives these replies, one a
@@ -81,24 +80,18 @@ class DurchgangTest : public KonsoleTest {
   }
 
   void SetUp() override {
-    KonsoleTest::SetUp();
+    MitOrdner<KonsoleTest>::SetUp();
     using namespace kolvenix;
-    char vorlage[] = "/tmp/kolvenix-durchgang-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = std::string(vorlage) + "/";
-    for (const char* o : {"mail", "spam", "ok"}) std::filesystem::create_directory(ordner + o);
+    for (const char* o : {"mail", "spam", "ok"}) std::filesystem::create_directory(ordner / o);
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner;
+    als_datenordner();
     PARAMETER.GUT_SCHWELLE = 0.2f;
     PARAMETER.SPAM_SCHWELLE = 0.8f;
     SIMULATION = true;
     MODUSZEICHEN = ' ';
     STARTZEIT = "20240301120000000";
-    speicher::LEEREN();
+    TESTSPRACHE_LADEN();
     int32_t rc = 0;
-    MULTI_EINLESEN_TEXTDATEN(TESTSPRACHDATEI(), 1, rc);
-    ASSERT_EQ(rc, 0);
-    AKTUELLE_SPRACHE = 1;
     VORBEREITEN_PROTOKOLL(rc);
     ASSERT_EQ(rc, 0);
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
@@ -131,9 +124,7 @@ class DurchgangTest : public KonsoleTest {
     SIMULATION = false;
     MODUSZEICHEN = ' ';
     SPUR = false;
-    std::filesystem::remove_all(ordner);
-    PARAMETER.DATENVERZEICHNIS.clear();
-    KonsoleTest::TearDown();
+    MitOrdner<KonsoleTest>::TearDown();
   }
 
   // The mails as the files of the folder of the mode, and a per-mail table
@@ -144,14 +135,14 @@ class DurchgangTest : public KonsoleTest {
     SIMULATIONSDATEIEN.clear();
     for (std::size_t i = 0; i < inhalte.size(); ++i) {
       std::string name = "m" + std::to_string(1000 + i);
-      std::ofstream(ordner + unterordner + name, std::ios::binary) << inhalte[i];
+      schreiben(unterordner + name, inhalte[i]);
       SIMULATIONSDATEIEN.push_back(name);
     }
     KENNUNGEN.assign(inhalte.size(), KENNUNG_EINTRAG{});
   }
 
   std::string protokoll() const {
-    return DATEI_LESEN(ordner + kolvenix::STARTZEIT.substr(0, 8) + ".log");
+    return lesen(kolvenix::STARTZEIT.substr(0, 8) + ".log");
   }
 
   // The good and spam counts of a word in the open base (0, 0 when it is
@@ -195,10 +186,6 @@ class DurchgangTest : public KonsoleTest {
 inline std::string MAIL(const std::string& betreff, const std::string& wort) {
   return "From: sender@example.org\r\nTo: anna@example.org\r\nSubject: " + betreff +
          "\r\n\r\n" + wort + " \r\n";
-}
-
-inline std::string FARBZEILE(std::string_view farbe, const std::string& text) {
-  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + "\r\n";
 }
 
 }  // namespace kolvenix_test

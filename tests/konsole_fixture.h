@@ -14,7 +14,8 @@ namespace kolvenix_test {
 // A screen line as the program writes it: the colour (a FARBE_* constant),
 // the text, the reset to the normal colour and, unless the line stays open,
 // CR LF.
-inline std::string ZEILE(std::string_view farbe, const std::string& text, bool ende = true) {
+inline std::string FARBZEILE(std::string_view farbe, const std::string& text,
+                             bool ende = true) {
   return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
 }
 

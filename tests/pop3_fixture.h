@@ -1,9 +1,8 @@
 // In-process tests of the mailbox access: console captured, message n reads
-// "M<n>", a fresh data folder, the session's state reset, and the daily log
-// open in that folder, so a test can check screen and log alike.
+// "M<n>", a fresh data folder, the session's state reset; a test may open the
+// daily log in that folder to check screen and log alike.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -20,21 +19,18 @@
 #include "startup/parameter.h"
 #include "tests/harness.h"
 #include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
+#include "tests/speicher_fixture.h"
 
 namespace kolvenix_test {
 
-class Pop3Test : public KonsoleTest {
+class Pop3Test : public MitOrdner<KonsoleTest> {
  protected:
-  std::filesystem::path ordner;
-
   void SetUp() override {
     using namespace kolvenix;
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-pop3-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
+    MitOrdner<KonsoleTest>::SetUp();
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    als_datenordner();
     PARAMETER.NUTZER = "anna";
     PARAMETER.PASSWORT = "Geheim-7531";
     STARTZEIT = "20240301120000000";
@@ -43,10 +39,7 @@ class Pop3Test : public KonsoleTest {
     SRVDATEI_ERLAUBT = true;
     KENNUNGEN.clear();
     verbindung_zuruecksetzen();
-    speicher::LEEREN();
-    int32_t rc = 0;
-    MULTI_EINLESEN_TEXTDATEN(TESTSPRACHDATEI(), 1, rc);
-    AKTUELLE_SPRACHE = 1;
+    TESTSPRACHE_LADEN();
   }
   void TearDown() override {
     using namespace kolvenix;
@@ -54,8 +47,7 @@ class Pop3Test : public KonsoleTest {
     NACHBEREITEN_PROTOKOLL();
     speicher::LEEREN();
     SPUR = false;
-    std::filesystem::remove_all(ordner);
-    KonsoleTest::TearDown();
+    MitOrdner<KonsoleTest>::TearDown();
   }
 
   // Closes what a test left open and leaves the record as before a session.
@@ -68,9 +60,9 @@ class Pop3Test : public KonsoleTest {
     VERBINDUNG.SOCKETNUMMER = -1;
     VERBINDUNG.EMPFANGSPUFFER.reset();
     VERBINDUNG.FORTSETZUNG = VERBINDUNG.VORIGE_FORTSETZUNG = false;
-    VERBINDUNG.UNBRAUCHBAR = false;
-    VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
-    VERBINDUNG.ANTWORTANFANG.clear();
+    VERBINDUNG.unbrauchbar = false;
+    VERBINDUNG.offen = antwortrest::KEINER;
+    VERBINDUNG.antwortanfang.clear();
   }
 
   void protokoll_oeffnen() {
@@ -81,12 +73,12 @@ class Pop3Test : public KonsoleTest {
   // The day's log as written so far (the log is closed for it).
   std::string protokoll() {
     kolvenix::NACHBEREITEN_PROTOKOLL();
-    return DATEI_LESEN((ordner / "20240301.log").string());
+    return lesen("20240301.log");
   }
 
   // A message line as MELDUNG shows it: magenta, "M<n>", the location.
   static std::string meldung(int32_t nummer, int32_t ort) {
-    return "\x1b[1;35mM" + std::to_string(nummer) + kolvenix::ORT(ort) + "\x1b[0;37;40m\r\n";
+    return FARBZEILE(kolvenix::FARBE_MELDUNG, "M" + std::to_string(nummer) + kolvenix::ORT(ort));
   }
   bool gezeigt(const std::string& text) const {
     return bildschirm.find(text) != std::string::npos;

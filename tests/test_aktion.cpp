@@ -17,6 +17,7 @@
 using namespace kolvenix;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
 
@@ -131,16 +132,9 @@ TEST_F(SimulationTest, JudgingChosenMailsAgainLearnsEachMailOnce) {
   for (const char* meldung : {"M75 (2610)", "M76 (2630)", "M77 (2625)"})
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, meldung)), std::string::npos) << meldung;
   // The menu came six times, the report line once per pass.
-  auto anzahl = [&](const std::string& nadel) {
-    std::size_t n = 0;
-    for (std::size_t p = e.ausgabe.find(nadel); p != std::string::npos;
-         p = e.ausgabe.find(nadel, p + 1))
-      ++n;
-    return n;
-  };
-  EXPECT_EQ(anzahl(FARBZEILE(FARBE_FRAGE, "M70")), 6u);
-  EXPECT_EQ(anzahl(FARBZEILE(FARBE_HINWEIS, "M64")), 2u);
-  EXPECT_EQ(anzahl(FARBZEILE(FARBE_HINWEIS, "2 M65")), 1u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M70")), 6u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "M64")), 2u);
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 M65")), 1u);
   // Mail 1 ends good, mail 2 spam, each learned exactly once.
   WOERTER erwartet;
   erwarten(erwartet, SPAM_1, false);
@@ -205,11 +199,7 @@ TEST(Sitzungsfragen, ConnectFailureAsksForAnotherServer) {
     lauf.eingabe = f.eingabe;
     ERGEBNIS e = STARTEN(lauf);
     EXPECT_EQ(e.status, f.status) << e.ausgabe;
-    std::size_t fragen = 0;
-    for (std::size_t p = e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M21")); p != std::string::npos;
-         p = e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M21"), p + 1))
-      ++fragen;
-    EXPECT_EQ(fragen, f.fragen);
+    EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M21")), f.fragen);
     // A new server name is not a changed setting, and the session failed.
     EXPECT_EQ(e.dateien["kolvenix.prm"], prm);
     EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);

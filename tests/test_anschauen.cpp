@@ -13,19 +13,12 @@
 
 using namespace kolvenix;
 using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 using kolvenix_test::MAIL;
 
 namespace {
 
 const std::string STREIFEN = std::string(60, '=');
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 
 class AnschauenTest : public kolvenix_test::DurchgangTest {
  protected:
@@ -55,8 +48,8 @@ TEST_F(AnschauenTest, KnownMailsAreCountedAndShownByTheirStoredLines) {
            "<<<<<: Fr\x84nzi <f@example.org>\r\n>>>>>: an [2Jna\r\n====>: Betreff " +
            std::to_string(i) + "\r\n" + FARBZEILE(farbe, balken + " M85");
   };
-  const std::string erwartet = gespeichert(1, "\x1b[32;5;47m", std::string(16, '+')) +
-                               gespeichert(2, "\x1b[1;31;5;47m", std::string(16, '-')) +
+  const std::string erwartet = gespeichert(1, FARBE_GUT_GESPEICHERT, std::string(16, '+')) +
+                               gespeichert(2, FARBE_SPAM_GESPEICHERT, std::string(16, '-')) +
                                FARBZEILE(FARBE_HINWEIS, "3 " + STREIFEN);
   EXPECT_EQ(bildschirm.substr(0, erwartet.size()), erwartet);
   EXPECT_NE(protokoll().find("1 " + STREIFEN + "\r\n<<<<<: Fr\x84nzi <f@example.org>\r\n"
@@ -121,7 +114,7 @@ TEST_F(AnschauenTest, JudgingAgainWithdrawsWhatWasLearnedAndTakesBackEveryCount)
   ASSERT_EQ(durchgang(), 0);
   EXPECT_EQ(mail(2).MARKE, MARKE_SPAM);
   EXPECT_EQ(mail(3).MARKE, MARKE_SPAM);  // by the "min" list, learned nothing
-  EXPECT_NE(bildschirm.find(FARBZEILE("\x1b[1;31m", "<Minus>")), std::string::npos);
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_MINUS, "<Minus>")), std::string::npos);
   EXPECT_EQ(protokoll().find("<Minus>"), std::string::npos);
   EXPECT_EQ(zaehler("bravowort"), std::make_pair(0, 1));
   EXPECT_EQ(zaehler("charliewort"), std::make_pair(0, 1));
@@ -168,7 +161,7 @@ TEST_F(AnschauenTest, ChosenNumbersInTheTypedOrderAtMostNOfThem) {
   EXPECT_LT(stellen[1], stellen[2]);
   EXPECT_NE(stellen[2], std::string::npos);
   // Only three mails, so only three numbers are taken; the fourth stays.
-  EXPECT_EQ(anzahl(bildschirm, STREIFEN), 3u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, STREIFEN), 3u);
   EXPECT_EQ(AUSGEWAEHLTE_NUMMERN, std::vector<int32_t>{1});
   // The second look at mail 2 withdraws what the first look learned.
   EXPECT_EQ(zaehler("bravowort"), std::make_pair(1, 0));
@@ -282,13 +275,13 @@ TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   EXPECT_EQ(mail(1).MARKE, MARKE_SPAM);
   EXPECT_EQ(mail(2).MARKE, MARKE_GUT);
   EXPECT_EQ(mail(3).MARKE, MARKE_UNENTSCHIEDEN);
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "kolvenix.n"), "2\r\n20240301\r\n");
+  EXPECT_EQ(lesen("kolvenix.n"), "2\r\n20240301\r\n");
   // The lines as the server sent them, up to the end line of the reply.
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.001"),
+  EXPECT_EQ(lesen("mail/20240301.001"),
             "Subject: viagra\r\n\r\nbody\r\n.\r\n");
-  EXPECT_EQ(kolvenix_test::DATEI_LESEN(ordner + "mail/20240301.002"),
+  EXPECT_EQ(lesen("mail/20240301.002"),
             "Subject: offen\r\n\r\n.anders\r\n.\r\n");
-  EXPECT_FALSE(std::filesystem::exists(ordner + "mail/20240301.003"));
+  EXPECT_FALSE(vorhanden("mail/20240301.003"));
   // The list is emptied after every mail read.
   VK_ELEMENT* e = nullptr;
   int32_t n = -1;
@@ -302,8 +295,8 @@ TEST_F(AnschauenTest, NoSavedMailsInSimulationMode) {
   tippen("=\n");
   ASSERT_EQ(durchgang(), 0);
   EXPECT_EQ(mail(1).MARKE, MARKE_UNENTSCHIEDEN);
-  EXPECT_FALSE(std::filesystem::exists(ordner + "kolvenix.n"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner + "mail"),
+  EXPECT_FALSE(vorhanden("kolvenix.n"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner / "mail"),
                           std::filesystem::directory_iterator()),
             1);  // the mail file itself
 }

@@ -253,7 +253,8 @@ TEST_F(Bewertung, TraceLinesOfTheRating) {
   SPUR = true;
   bewerten("abcd ");
   SPUR = false;
-  EXPECT_NE(bildschirm.find(kolvenix_test::ZEILE(FARBE_SPUR, "~~~ Anzahl: 1")), std::string::npos);
+  EXPECT_NE(bildschirm.find(kolvenix_test::FARBZEILE(FARBE_SPUR, "~~~ Anzahl: 1")),
+            std::string::npos);
   EXPECT_NE(bildschirm.find("~~~ \xf5Spamwahrsch: 0.7"), std::string::npos);
   EXPECT_NE(bildschirm.find("Summwahrsch: 0.51333"), std::string::npos);
 }

@@ -8,7 +8,7 @@
 #include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::DATEI_LESEN;
 namespace fs = std::filesystem;
 
@@ -55,14 +55,14 @@ TEST_F(DateienTest, DeleteAndFolderCreationAreQuiet) {
   EXPECT_FALSE(fs::exists(ordner / "weg"));
   EXPECT_EQ(DATEI_LESEN(pfad("mail/drin")), "bleibt");
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
-            ZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
-            ZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
-            ZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
-            ZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
-            ZEILE(FARBE_SPUR, "<<< Anlegen_ordner") +
-            ZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
-            ZEILE(FARBE_SPUR, "<<< Anlegen_ordner"));
+            FARBZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
+            FARBZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
+            FARBZEILE(FARBE_SPUR, ">>> L\x94schen_datei:") +
+            FARBZEILE(FARBE_SPUR, "<<< L\x94schen_datei") +
+            FARBZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
+            FARBZEILE(FARBE_SPUR, "<<< Anlegen_ordner") +
+            FARBZEILE(FARBE_SPUR, ">>> Anlegen_ordner:") +
+            FARBZEILE(FARBE_SPUR, "<<< Anlegen_ordner"));
 }
 
 TEST_F(DateienTest, FolderListing) {

@@ -21,6 +21,8 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,19 +34,9 @@ float schwelle(int prozent) {
 float darueber(float x) { return std::nextafter(x, 2.0f); }
 float darunter(float x) { return std::nextafter(x, -1.0f); }
 
+// A segment of the rating line: coloured, without a line end.
 std::string teil(std::string_view farbe, std::string_view text) {
-  return std::string(farbe) + std::string(text) + std::string(FARBE_RESET);
-}
-std::string zeile(std::string_view farbe, std::string_view text) {
-  return teil(farbe, text) + "\r\n";
-}
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
+  return FARBZEILE(farbe, std::string(text), false);
 }
 
 const std::string GUTFRAGE = " ++++++++++ M116 (?/=/-)";
@@ -297,12 +289,12 @@ TEST_F(Erfragen, DecisionTable) {
     } else {
       for (int32_t m : {114, 115, 116, 117, 118, 119, 148}) {
         std::size_t erwartet = m != f.schluss ? 0 : f.fragen > 0 ? f.fragen : 1;
-        EXPECT_EQ(anzahl(bildschirm, "M" + std::to_string(m)), erwartet) << "M" << m;
+        EXPECT_EQ(VORKOMMEN(bildschirm, "M" + std::to_string(m)), erwartet) << "M" << m;
       }
       // The header lines are shown once, however often the question comes.
-      EXPECT_EQ(anzahl(bildschirm, "<<<<<: "), 1u);
+      EXPECT_EQ(VORKOMMEN(bildschirm, "<<<<<: "), 1u);
     }
-    EXPECT_EQ(anzahl(bildschirm, "M120 (5445)"), f.ungueltig);
+    EXPECT_EQ(VORKOMMEN(bildschirm, "M120 (5445)"), f.ungueltig);
     if (f.wahrsch_text != nullptr) {
       EXPECT_NE(bildschirm.find(std::string(f.wahrsch_text) + std::string(FARBE_RESET)),
                 std::string::npos);
@@ -346,7 +338,7 @@ TEST_F(Erfragen, SpamProposalShownAndLogged) {
                 bewertung +
                 "..." + std::string(72, 'a') + "\r\n"
                 "...b\r\n" +
-                bewertung + zeile(FARBE_MELDUNG, "M120 (5445)") + bewertung);
+                bewertung + FARBZEILE(FARBE_MELDUNG, "M120 (5445)") + bewertung);
 
   const std::string log_bewertung = "0.93 [3.2 / 5.0] <Malus>" + SPAMFRAGE;
   EXPECT_EQ(protokoll(),
@@ -385,7 +377,7 @@ TEST_F(Erfragen, UndecidedWithBothHitsAndControlBytes) {
             "====>: s t\r\n" +
                 teil(FARBE_UNENTSCHIEDEN, "0.50") + teil(FARBE_UNENTSCHIEDEN, "") +
                 teil(FARBE_ROT_AUF_UNENTSCHIEDEN, " <Malus>") +
-                zeile(FARBE_UNENTSCHIEDEN, " ================ M148"));
+                FARBZEILE(FARBE_UNENTSCHIEDEN, " ================ M148"));
   EXPECT_EQ(protokoll(),
             "\r\n"  // no word: just the empty line
             "<<<<<: Evil [2J <e@x>\r\n"
@@ -411,25 +403,25 @@ TEST_F(Erfragen, RatingLineColours) {
   const std::vector<Farbfall> faelle = {
       {"spam, verdict yes, malus", 0.97f, false, "yes, hits=7 required=5", false, true, "",
        teil(FARBE_SPAM, "0.97") + teil(FARBE_SPAM, " [7 / 5]") + teil(FARBE_SPAM, " <Malus>") +
-           zeile(FARBE_SPAM, " ---------- M119")},
+           FARBZEILE(FARBE_SPAM, " ---------- M119")},
       {"spam, another verdict, malus", 0.97f, false, "maybe, hits=7 required=5", false, true,
        "",
        teil(FARBE_SPAM, "0.97") + teil(FARBE_GRUEN_AUF_SPAM, " [7 / 5]") +
-           teil(FARBE_SPAM, " <Malus>") + zeile(FARBE_SPAM, " ---------- M119")},
+           teil(FARBE_SPAM, " <Malus>") + FARBZEILE(FARBE_SPAM, " ---------- M119")},
       {"spam unattended, no filter", 0.97f, true, nullptr, false, false, "",
        teil(FARBE_SPAM, "0.97") + teil(FARBE_GRUEN_AUF_SPAM, "") +
-           zeile(FARBE_SPAM, " ---------- M119")},
+           FARBZEILE(FARBE_SPAM, " ---------- M119")},
       {"good, no header, bonus", 0.05f, false, "", true, false, "",
        teil(FARBE_GUT, "0.05") + teil(FARBE_GUT, " []") + teil(FARBE_GUT, " <Bonus>") +
-           zeile(FARBE_GUT, " ++++++++++ M118")},
+           FARBZEILE(FARBE_GUT, " ++++++++++ M118")},
       {"undecided, bonus", 0.5f, true, nullptr, true, false, "",
        teil(FARBE_UNENTSCHIEDEN, "0.50") + teil(FARBE_UNENTSCHIEDEN, "") +
            teil(FARBE_GRUEN_AUF_UNENTSCHIEDEN, " <Bonus>") +
-           zeile(FARBE_UNENTSCHIEDEN, " ================ M148")},
+           FARBZEILE(FARBE_UNENTSCHIEDEN, " ================ M148")},
       {"undecided, malus", 0.1f, true, "no, hits=1 required=5", false, true, "",
        teil(FARBE_UNENTSCHIEDEN, "0.10") + teil(FARBE_UNENTSCHIEDEN, " [1 / 5]") +
            teil(FARBE_ROT_AUF_UNENTSCHIEDEN, " <Malus>") +
-           zeile(FARBE_UNENTSCHIEDEN, " ================ M148")},
+           FARBZEILE(FARBE_UNENTSCHIEDEN, " ================ M148")},
       {"good proposed, verdict yes, bonus", 0.3f, false, ja.c_str(), true, false, "\n",
        teil(FARBE_GRUEN, "0.30") + teil(FARBE_ROT, " [3.2 / 5.0]") +
            teil(FARBE_GRUEN, " <Bonus>") + teil(FARBE_GRUEN, GUTFRAGE)},
@@ -533,13 +525,13 @@ TEST_F(Erfragen, SimulationShowsOnlyItsClosingLine) {
   MAIL_SUBJECT = "s";
   EXPECT_EQ(erfragen(0.99f), ENTSCHEIDUNG_GUT);
   EXPECT_EQ(bildschirm, "<<<<<: f\r\n>>>>>: t\r\n====>: s\r\n" +
-                            zeile(FARBE_GUT, " ++++++++++ M114"));
+                            FARBZEILE(FARBE_GUT, " ++++++++++ M114"));
 
   neue_mail();
   MODUSZEICHEN = '-';
   EXPECT_EQ(erfragen(0.01f), ENTSCHEIDUNG_SPAM);
   EXPECT_EQ(bildschirm, "<<<<<: \r\n>>>>>: \r\n====>: \r\n" +
-                            zeile(FARBE_SPAM, " ---------- M115"));
+                            FARBZEILE(FARBE_SPAM, " ---------- M115"));
 }
 
 // A list decision: nothing on the screen, only the word list in the log.
@@ -580,11 +572,11 @@ TEST_F(Erfragen, ListingPagesAndIsNotStopped) {
   EXPECT_TRUE(ABBRUCH_GEWUENSCHT);
   EXPECT_EQ(KENNUNGEN[1].MERKER, 2);
   for (char c : std::string("abcde"))
-    EXPECT_EQ(anzahl(bildschirm, "..." + std::string(72, c) + "\r\n"), 1u) << c;
-  EXPECT_EQ(anzahl(bildschirm, SPAMFRAGE), 2u);
+    EXPECT_EQ(VORKOMMEN(bildschirm, "..." + std::string(72, c) + "\r\n"), 1u) << c;
+  EXPECT_EQ(VORKOMMEN(bildschirm, SPAMFRAGE), 2u);
   // The listing is not logged: only the log's own slices.
   for (char c : std::string("abcde"))
-    EXPECT_EQ(anzahl(protokoll(), "..." + std::string(72, c) + "\r\n"), 1u) << c;
+    EXPECT_EQ(VORKOMMEN(protokoll(), "..." + std::string(72, c) + "\r\n"), 1u) << c;
 }
 
 // With c=iso the console converts header, rating and closing lines for
@@ -601,7 +593,7 @@ TEST_F(Erfragen, IsoConsole) {
   EXPECT_EQ(erfragen(0.1f), ENTSCHEIDUNG_GUT);
   EXPECT_EQ(bildschirm, "<<<<<: J\xFCrgen\r\n>>>>>: \r\n====>: \r\n" +
                             teil(FARBE_GUT, "0.10") + teil(FARBE_GUT, "") +
-                            zeile(FARBE_GUT, " ++++++++++ gut\xF6"));
+                            FARBZEILE(FARBE_GUT, " ++++++++++ gut\xF6"));
   EXPECT_EQ(protokoll(),
             "0.10:\x81\r\n\r\n"
             "<<<<<: J\xFCrgen\r\n>>>>>: \r\n"
@@ -627,13 +619,14 @@ TEST_F(Erfragen, TraceLines) {
   SPUR = true;
   TREFFER_MINUS = true;
   EXPECT_EQ(erfragen(0.5f), ENTSCHEIDUNG_SPAM_LISTE);
-  EXPECT_EQ(bildschirm, zeile(FARBE_SPUR, ">>> Erfragen:") + zeile(FARBE_SPUR, "<<< Erfragen: 0"));
+  EXPECT_EQ(bildschirm,
+            FARBZEILE(FARBE_SPUR, ">>> Erfragen:") + FARBZEILE(FARBE_SPUR, "<<< Erfragen: 0"));
 
   neue_mail();
   PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
   erfragen(0.5f);
-  EXPECT_EQ(bildschirm.find(zeile(FARBE_SPUR, ">>> Erfragen:")), 0u);
-  const std::string ende = zeile(FARBE_SPUR, "<<< Erfragen: 0");
+  EXPECT_EQ(bildschirm.find(FARBZEILE(FARBE_SPUR, ">>> Erfragen:")), 0u);
+  const std::string ende = FARBZEILE(FARBE_SPUR, "<<< Erfragen: 0");
   EXPECT_EQ(bildschirm.rfind(ende), bildschirm.size() - ende.size());
   SPUR = false;
 }

@@ -1,11 +1,8 @@
 // Saved mails: the file of the day and its counter file "kolvenix.n".
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,50 +12,30 @@
 #include "pass/fragment.h"
 #include "startup/parameter.h"
 #include "tests/harness.h"
+#include "tests/ordner_fixture.h"
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 namespace fs = std::filesystem;
 
 namespace {
 
-class FragmentTest : public kolvenix_test::LeererSpeicherTest {
+class FragmentTest : public kolvenix_test::MitOrdner<kolvenix_test::TestspracheTest> {
  protected:
-  std::string ordner;
-
   void SetUp() override {
-    LeererSpeicherTest::SetUp();
-    int32_t rc = 0;
-    MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
-    AKTUELLE_SPRACHE = 1;
-    char vorlage[] = "/tmp/kolvenix-fragment-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = std::string(vorlage) + "/";
-    fs::create_directory(ordner + "mail");
+    MitOrdner::SetUp();
+    fs::create_directory(ordner / "mail");
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner;
+    als_datenordner();
     STARTZEIT = "20250131081500123";
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 100);
   }
-  void TearDown() override {
-    fs::remove_all(ordner);
-    PARAMETER.DATENVERZEICHNIS.clear();
-    LeererSpeicherTest::TearDown();
-  }
-  void schreiben(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner + name, std::ios::binary) << inhalt;
-  }
-  std::string lesen(const std::string& name) {
-    std::ifstream f(ordner + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
   // The files of the folder "mail" with their contents.
   std::map<std::string, std::string> gespeichert() {
     std::map<std::string, std::string> dateien;
-    for (const auto& e : fs::directory_iterator(ordner + "mail"))
+    for (const auto& e : fs::directory_iterator(ordner / "mail"))
       dateien[e.path().filename().string()] = lesen("mail/" + e.path().filename().string());
     return dateien;
   }
@@ -113,9 +90,9 @@ TEST_F(FragmentTest, CounterFileAndNameOfTheSavedMail) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    fs::remove_all(ordner + "mail");
-    fs::create_directory(ordner + "mail");
-    fs::remove(ordner + "kolvenix.n");
+    fs::remove_all(ordner / "mail");
+    fs::create_directory(ordner / "mail");
+    fs::remove(ordner / "kolvenix.n");
     if (!f.vorher.empty()) schreiben("kolvenix.n", f.vorher);
     PARAMETER.AUFBEWAHRUNG_TAGE = f.tage;
     zeilen({"Subject: x", "", "body", "."});
@@ -183,23 +160,22 @@ TEST_F(FragmentTest, ALeapDayIsADate) {
 }
 
 TEST_F(FragmentTest, AFileThatCannotBeWrittenIsReported) {
-  const std::string magenta = "\x1b[1;35m", aus = "\x1b[0;37;40m";
   // No folder "mail": the counter file is written, the mail is reported.
-  fs::remove_all(ordner + "mail");
+  fs::remove_all(ordner / "mail");
   zeilen({"x"});
   speichern();
   EXPECT_EQ(lesen("kolvenix.n"), "1\r\n20250131\r\n");
-  EXPECT_EQ(bildschirm, magenta + "M78 \"mail/20250131.001\"! (0576)" + aus + "\r\n");
-  EXPECT_FALSE(fs::exists(ordner + "mail"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "M78 \"mail/20250131.001\"! (0576)"));
+  EXPECT_FALSE(fs::exists(ordner / "mail"));
 
   // The counter file's place is taken by a folder: reported, the mail is
   // saved all the same.
-  fs::create_directory(ordner + "mail");
-  fs::remove(ordner + "kolvenix.n");
-  fs::create_directory(ordner + "kolvenix.n");
+  fs::create_directory(ordner / "mail");
+  fs::remove(ordner / "kolvenix.n");
+  fs::create_directory(ordner / "kolvenix.n");
   bildschirm.clear();
   speichern();
-  EXPECT_EQ(bildschirm, magenta + "M78 \"kolvenix.n\"! (0575)" + aus + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.n\"! (0575)"));
   EXPECT_EQ(gespeichert(), (std::map<std::string, std::string>{{"20250131.001", "x\r\n"}}));
 }
 

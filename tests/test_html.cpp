@@ -6,7 +6,7 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST_F(HtmlSpur, TraceLinesOfBothProcedures) {
   SPUR = true;
   EXPECT_EQ(bereinigt("<a href=x>"), " X ");
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, ">>> Entfernen_htmlmurks:") +
-            ZEILE(FARBE_SPUR, ">>> Href:") +
-            ZEILE(FARBE_SPUR, "<<< Href") +
-            ZEILE(FARBE_SPUR, "<<< Entfernen_htmlmurks"));
+            FARBZEILE(FARBE_SPUR, ">>> Entfernen_htmlmurks:") +
+            FARBZEILE(FARBE_SPUR, ">>> Href:") +
+            FARBZEILE(FARBE_SPUR, "<<< Href") +
+            FARBZEILE(FARBE_SPUR, "<<< Entfernen_htmlmurks"));
 }

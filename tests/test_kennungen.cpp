@@ -10,6 +10,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::DATEI_LESEN;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::TOP_ANTWORT;
 using kolvenix_test::ZeilenServer;
 namespace fs = std::filesystem;
@@ -134,7 +135,7 @@ TEST_F(Kennungen, MergeTable) {
   for (const FALL& f : faelle) {
     tabelle(f.ids);
     PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
-    MISCHEN_KENNUNGEN(f.datei);
+    mischen_kennungen(f.datei);
     EXPECT_EQ(ergebnis(), f.erwartet) << f.name;
     for (const auto& k : KENNUNGEN) EXPECT_EQ(k.MERKER, 0) << f.name;
   }
@@ -165,8 +166,8 @@ TEST_F(Kennungen, OverLongIdLineIsTakenInPieces) {
   EXPECT_FALSE(SRVDATEI_ERLAUBT);
   // The rest of the list was read: the connection is ready for the next
   // command.
-  EXPECT_EQ(VERBINDUNG.OFFEN, ANTWORTREST::KEINER);
-  EXPECT_FALSE(VERBINDUNG.UNBRAUCHBAR);
+  EXPECT_EQ(VERBINDUNG.offen, antwortrest::KEINER);
+  EXPECT_FALSE(VERBINDUNG.unbrauchbar);
 }
 
 TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
@@ -225,7 +226,7 @@ TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
 
   const std::string geschrieben = datei();
   tabelle({"x", "undecided", "good", "spam"});
-  MISCHEN_KENNUNGEN(geschrieben);
+  mischen_kennungen(geschrieben);
   EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "3:F3:T3:S 3", "1:F1:T1:S 1",
                                                    "2:F2:T2:S 2"}));
   EXPECT_EQ(bildschirm, "");
@@ -250,7 +251,39 @@ TEST_F(Kennungen, NothingWrittenWhenForbiddenAndAMessageWhenItFails) {
   ERZEUGEN_SRVDATEI(rc);
   EXPECT_EQ(rc, 0);
   const std::string zeile78 = "M78 \"kolvenix.srv\"! (2665)";
-  EXPECT_EQ(bildschirm, "\x1b[1;35m" + zeile78 + "\x1b[0;37;40m\r\n\x1b[1;35mM79\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, zeile78) + FARBZEILE(FARBE_MELDUNG, "M79"));
   PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
   EXPECT_EQ(protokoll(), zeile78 + "\r\nM79\r\n");
+}
+
+// Mails that share their id (with g=1: the id after its first eight
+// characters) are new in every session, so their groups are not written: once
+// all but one of them have left the server, that one would take the mark of
+// whichever of them stood last in the file.
+TEST_F(Kennungen, MailsThatShareTheirIdLeaveNoGroupForALaterSession) {
+  const struct {
+    const char* fall;
+    bool kuerzen;
+    std::vector<std::string> ids;  // mails 1 and 3 share their id
+  } faelle[] = {
+      {"the same id", false, {"same", "other", "same"}},
+      {"g=1", true, {"AAAAAAAAkey", "CCCCCCCCother", "BBBBBBBBkey"}},
+  };
+  for (const auto& f : faelle) {
+    PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
+    tabelle(f.ids);
+    const uint8_t marken[] = {MARKE_GUT, MARKE_GUT, MARKE_SPAM};
+    for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+      KENNUNGEN[i].MARKE = marken[i];
+      KENNUNGEN[i].SRVZEILE2 = "F" + std::to_string(i + 1);
+    }
+    int32_t rc = 0;
+    ERZEUGEN_SRVDATEI(rc);
+    EXPECT_EQ(datei(), gruppe("+" + f.ids[1], "F2", "", "")) << f.fall;
+
+    // Later only mail 1 and the other one are left on the server.
+    tabelle({f.ids[0], f.ids[1]});
+    mischen_kennungen(datei());
+    EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "1:F2::"})) << f.fall;
+  }
 }

@@ -1,25 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "console/zeichensatz.h"
+#include "tests/harness.h"
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 
 namespace {
 
 const std::string PROMPT = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                            std::string(59, ' ') + "Eingabetaste!" +
                            std::string(FARBE_RESET);
-
-std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
-  std::size_t n = 0;
-  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
-       p = heuhaufen.find(nadel, p + 1))
-    ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -47,10 +41,10 @@ TEST(Farben, AreTheTerminalSequences) {
 
 TEST_F(KonsoleTest, LineFormsAreByteExact) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"ab", "cd"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "abcd"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "abcd"));
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_FRAGE, {"teil"}, false);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "teil", false));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "teil", false));
   EXPECT_TRUE(ZEILE_OFFEN);
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_OHNE, {"schlicht"});
@@ -60,26 +54,26 @@ TEST_F(KonsoleTest, LineFormsAreByteExact) {
 TEST_F(KonsoleTest, ScreenLineIsCutAfter300BytesOfColourAndText) {
   std::string lang(400, 'a');
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {lang});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'a')));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, std::string(293, 'a')));
   bildschirm.clear();
   // Texts after the cut are dropped entirely.
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {std::string(295, 'b'), "XYZ"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, std::string(293, 'b')));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, std::string(293, 'b')));
 }
 
 TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
   tippen("\n\n\n");
   ZEILE_OFFEN = false;  // a fresh count after a settings read
   for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 0u);
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z24"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 1u);
   // The prompt stands before the 24th line.
   EXPECT_NE(bildschirm.find(PROMPT + std::string(FARBE_HINWEIS) + "z24"), std::string::npos);
   for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 1u);
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 2u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 2u);
   EXPECT_FALSE(ABBRUCH_GEWUENSCHT);
 }
 
@@ -119,7 +113,7 @@ TEST_F(KonsoleTest, NoPagePromptWithZeroPageLines) {
   SEITENZEILEN = RESTZEILEN = 0;
   ZEILE_OFFEN = false;
   for (int i = 0; i < 100; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
-  EXPECT_EQ(anzahl(bildschirm, PROMPT), 0u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 0u);
 }
 
 TEST_F(KonsoleTest, AnswersAreCutAndKeptAsTyped) {
@@ -134,7 +128,7 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   tippen("geheim\n");
   EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
   EXPECT_EQ(EINGABE, "geheim");
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
                             std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
   EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
 }
@@ -178,7 +172,7 @@ TEST_F(KonsoleTest, EndOfInputCountsAsEnterWhereNothingFollows) {
 TEST_F(KonsoleTest, IsoOutputConvertsEveryScreenByte) {
   CODEPAGE = 1004;
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"Gr\x94\xE1" "e \xC4"});
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "Gr\xF6\xDF" "e \x80"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "Gr\xF6\xDF" "e \x80"));
 }
 
 TEST(Zeichensatz, TablesAreInverseForEveryByte) {

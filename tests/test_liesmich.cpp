@@ -16,7 +16,7 @@ const std::string SEITENFRAGE = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                                 std::string(FARBE_RESET);
 
 std::string kasten(const std::string& zeile) {
-  return kolvenix_test::ZEILE(FARBE_KASTEN, zeile);
+  return kolvenix_test::FARBZEILE(FARBE_KASTEN, zeile);
 }
 
 class LiesmichTest : public kolvenix_test::OrdnerTest {

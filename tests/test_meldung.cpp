@@ -9,12 +9,12 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::KonsoleTest;
 
 TEST_F(KonsoleTest, MeldungIsMagentaAndCutTo293) {
   MELDUNG(std::string(400, 'm'));
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'm')));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, std::string(293, 'm')));
 }
 
 TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
@@ -24,8 +24,8 @@ TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
   SPUR_ZEILE(">>> Hauptprogramm");
   SPUR_ZEILE_RC("<<< Hauptprogramm: ", -1);
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, ">>> Hauptprogramm") +
-            ZEILE(FARBE_SPUR, "<<< Hauptprogramm: -1"));
+            FARBZEILE(FARBE_SPUR, ">>> Hauptprogramm") +
+            FARBZEILE(FARBE_SPUR, "<<< Hauptprogramm: -1"));
 }
 
 // A run-time error inside a procedure with a handler reaches ABBRUCHFEHLER
@@ -70,8 +70,8 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
   waitpid(kind, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 224);
   EXPECT_EQ(aus,
-            ZEILE(FARBE_MELDUNG, "??? 7/0 ??? KOLVENIX (538).") +
-            ZEILE(FARBE_MELDUNG, "???"));
+            FARBZEILE(FARBE_MELDUNG, "??? 7/0 ??? KOLVENIX (538).") +
+            FARBZEILE(FARBE_MELDUNG, "???"));
 }
 
 // The check after a line fetch: a cut piece is a line with message 147, a
@@ -79,7 +79,6 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
 // results of a line reader pass without a message, and anything else is
 // fatal at the third location.
 TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
-  const std::string AUS = "\x1b[0;37;40m\r\n";
   const struct {
     int32_t ergebnis, erwartet;
     std::string bildschirm;
@@ -87,8 +86,8 @@ TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
       {ERGEBNIS_OK, ERGEBNIS_OK, ""},
       {ERGEBNIS_FEHLER, ERGEBNIS_FEHLER, ""},
       {ERGEBNIS_ENDE, ERGEBNIS_ENDE, ""},
-      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, "\x1b[1;35m??? (0012)" + AUS},
-      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, "\x1b[1;35m??? (0034)" + AUS},
+      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, FARBZEILE(FARBE_MELDUNG, "??? (0012)")},
+      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, FARBZEILE(FARBE_MELDUNG, "??? (0034)")},
   };
   for (const auto& f : faelle) {
     bildschirm.clear();

@@ -10,30 +10,21 @@
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
-class NummernTest : public kolvenix_test::LeererSpeicherTest {
+class NummernTest : public kolvenix_test::TestspracheTest {
  protected:
-  void SetUp() override {
-    LeererSpeicherTest::SetUp();
-    int32_t rc = 0;
-    MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
-    ASSERT_EQ(rc, 0);
-    AKTUELLE_SPRACHE = 1;
-  }
   // The numbers in the order the pass takes them (top first).
   std::vector<int32_t> reihenfolge() const {
     return std::vector<int32_t>(AUSGEWAEHLTE_NUMMERN.rbegin(), AUSGEWAEHLTE_NUMMERN.rend());
   }
   void TearDown() override {
     AUSGEWAEHLTE_NUMMERN.clear();
-    LeererSpeicherTest::TearDown();
+    TestspracheTest::TearDown();
   }
 };
-
-const std::string MAGENTA = "\x1b[1;35m";
-const std::string AUS = "\x1b[0;37;40m";
 
 TEST_F(NummernTest, AcceptedListsInTheTypedOrder) {
   const struct {
@@ -89,7 +80,7 @@ TEST_F(NummernTest, RejectionsWithTheirMessageAndLocation) {
     AUSGEWAEHLTE_NUMMERN = {42};
     EXPECT_FALSE(GUELTIGE_NUMMERN(f.antwort, f.hoechste));
     EXPECT_TRUE(AUSGEWAEHLTE_NUMMERN.empty());
-    EXPECT_EQ(bildschirm, MAGENTA + f.meldung + AUS + "\r\n");
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, f.meldung));
   }
 }
 
@@ -102,12 +93,12 @@ TEST_F(NummernTest, ARejectedListLeavesNothingForTheNext) {
 TEST_F(NummernTest, TraceLinesOnlyAnAcceptedListCloses) {
   SPUR = true;
   EXPECT_TRUE(GUELTIGE_NUMMERN("1", 1));
-  EXPECT_EQ(bildschirm, "\x1b[1;36m>>> G\x81ltige_nummern:" + AUS + "\r\n" +
-                            "\x1b[1;36m<<< G\x81ltige_nummern" + AUS + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> G\x81ltige_nummern:") +
+                            FARBZEILE(FARBE_SPUR, "<<< G\x81ltige_nummern"));
   bildschirm.clear();
   EXPECT_FALSE(GUELTIGE_NUMMERN("2", 1));
-  EXPECT_EQ(bildschirm, "\x1b[1;36m>>> G\x81ltige_nummern:" + AUS + "\r\n" + MAGENTA +
-                            "M76 (2630)" + AUS + "\r\n");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> G\x81ltige_nummern:") +
+                            FARBZEILE(FARBE_MELDUNG, "M76 (2630)"));
   SPUR = false;
 }
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string M(int32_t n, const std::string& rest = "") {
-  return kolvenix_test::ZEILE(FARBE_MELDUNG, TTT(n) + rest);
+  return kolvenix_test::FARBZEILE(FARBE_MELDUNG, TTT(n) + rest);
 }
 
 // The three lines that keep the reader from asking.
@@ -304,7 +304,7 @@ TEST_F(ParameterTest, MissingSettingsAreAskedForEvenUnattended) {
   EXPECT_TRUE(PARAMETER.SCHALTER.OHNE_RUECKFRAGE);
   // Each question on the line of its answer; the password typed black on
   // black and never shown.
-  auto frage = [](int32_t n) { return kolvenix_test::ZEILE(FARBE_FRAGE, TTT(n), false); };
+  auto frage = [](int32_t n) { return kolvenix_test::FARBZEILE(FARBE_FRAGE, TTT(n), false); };
   const std::string verdeckt = std::string(FARBE_VERDECKT) + std::string(FARBE_VERDECKT) +
                                "\r" + std::string(FARBE_RESET);
   EXPECT_EQ(bildschirm, frage(94) + frage(94) + frage(95) + frage(95) + frage(96) +
@@ -315,7 +315,7 @@ TEST_F(ParameterTest, MissingSettingsAreAskedForEvenUnattended) {
 TEST_F(ParameterTest, NoFileIsANoteAndTheQuestions) {
   tippen("host\nuser\npw\n");
   einlesen();
-  EXPECT_EQ(bildschirm.rfind(kolvenix_test::ZEILE(FARBE_HINWEIS, TTT(91)), 0), 0u);
+  EXPECT_EQ(bildschirm.rfind(kolvenix_test::FARBZEILE(FARBE_HINWEIS, TTT(91)), 0), 0u);
   EXPECT_TRUE(geaendert);
   EXPECT_EQ(PARAMETER.PASSWORT, "pw");
 }
@@ -548,7 +548,7 @@ TEST_F(ParameterTest, TraceLinesNameTheStepsButNeverThePassword) {
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("", rc_schreiben);
   SPUR = false;
-  auto spur = [](const std::string& text) { return kolvenix_test::ZEILE(FARBE_SPUR, text); };
+  auto spur = [](const std::string& text) { return kolvenix_test::FARBZEILE(FARBE_SPUR, text); };
   EXPECT_EQ(bildschirm.rfind(spur(">>> Einlesen_parameter:0") + spur(">>> Setzen_grenzen:") +
                                  spur("<<< Setzen_grenzen"),
                              0),

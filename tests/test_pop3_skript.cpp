@@ -12,6 +12,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::DANACH;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::GANZ;
 using kolvenix_test::GETEILT;
 using kolvenix_test::MEHRZEILIG;
@@ -86,7 +87,7 @@ std::vector<STUECK> spaet(const std::string& daten, int pause_ms) {
 
 TEST_F(Pop3Skript, FaultsOfTheServer) {
   const std::string x1001(1001, 'x'), z3000(3000, 'z');
-  const std::string schritt = "\x1b[1;30m";
+  const std::string schritt(FARBE_SCHRITT);
   const std::vector<FALL> faelle = {
       {"greeting -ERR",
        {{"", GANZ("-ERR go away\r\n")}},
@@ -408,7 +409,7 @@ TEST_F(Pop3Skript, ServerTextWithAndWithoutPort) {
                                 "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:-5"}) {
     bildschirm.clear();
     POP3_STARTEN_SITZUNG(text, VERBINDUNG, rc);
-    EXPECT_EQ(bildschirm, "\x1b[1;35mPort: 110\x1b[0;37;40m\r\n") << text;
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "Port: 110")) << text;
     verbindung_zuruecksetzen();
   }
   bildschirm.clear();

@@ -13,7 +13,7 @@
 #include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 namespace fs = std::filesystem;
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(ProtokollTest, UnwritableIndexWithRepeatGivesMask80AndDeletesNothing) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(PROGRAMM_RC, RC_PROTOKOLLINDEX);
   EXPECT_FALSE(PROTOKOLL_OFFEN());
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "M19"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "M19"));
   EXPECT_TRUE(vorhanden("20240101.log"));
 }
 
@@ -148,9 +148,9 @@ TEST_F(ProtokollTest, UnopenableLogGivesMessage20) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(lesen("kolvenix.log"), "20240301\r\n");
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
-            ZEILE(FARBE_MELDUNG, "M20 (1070)") +
-            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
+            FARBZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            FARBZEILE(FARBE_MELDUNG, "M20 (1070)") +
+            FARBZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
 }
 
 TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
@@ -161,10 +161,10 @@ TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
   SPUR = false;
   EXPECT_EQ(lesen("20240301.log"), ">>> Nachbereiten_protokoll:\r\n");
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
-            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 0") +
-            ZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
-            ZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll"));
+            FARBZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            FARBZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 0") +
+            FARBZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
+            FARBZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll"));
 }
 
 }  // namespace

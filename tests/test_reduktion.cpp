@@ -3,13 +3,15 @@
 #include "tests/wortbasis_fixture.h"
 #include "tests/harness.h"
 #include "console/meldungsspeicher.h"
+#include "tests/speicher_fixture.h"
 
 namespace {
 
 using namespace kolvenix;
 using kolvenix_test::KN;
 using kolvenix_test::KNOTEN_VON;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::VORKOMMEN;
 
 class Reduktion : public kolvenix_test::WortbasisTest {
  protected:
@@ -118,14 +120,16 @@ TEST_F(Reduktion, NotesAndTraceLines) {
   SPUR = true;
   reduzieren(3);
   SPUR = false;
-  const std::string_view rot = "\x1b[1;33;5;41m";
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_HINWEIS, TTT(128) + "...") +
-                ZEILE(FARBE_HINWEIS, TTT(129) + ":3 KByte") +
-                ZEILE(FARBE_HINWEIS, TTT(130) + ":200 KByte") +
-                ZEILE(rot, TTT(134) + "...") + ZEILE(rot, TTT(135) + "...") +
-                ZEILE(rot, TTT(136) + "...", false) + ZEILE(rot, TTT(137) + "...") +
-                ZEILE(rot, TTT(153) + "...") + ZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
+            FARBZEILE(FARBE_HINWEIS, TTT(128) + "...") +
+                FARBZEILE(FARBE_HINWEIS, TTT(129) + ":3 KByte") +
+                FARBZEILE(FARBE_HINWEIS, TTT(130) + ":200 KByte") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(134) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(135) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(136) + "...", false) +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(137) + "...") +
+                FARBZEILE(FARBE_REDUKTIONSSPUR, TTT(153) + "...") +
+                FARBZEILE(FARBE_HINWEIS, TTT(138) + " 0 KB."));
 }
 
 TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
@@ -137,12 +141,8 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
   for (char& c : anders) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
   tippen("\n" + anders + "\n" + TTT(133) + "   \n");
   reduzieren(1, false);
-  const std::string frage = ZEILE(FARBE_FRAGE, TTT(131));
-  std::size_t n = 0;
-  for (std::size_t p = bildschirm.find(frage); p != std::string::npos;
-       p = bildschirm.find(frage, p + 1))
-    ++n;
-  EXPECT_EQ(n, anders == TTT(132) || TTT(132) == TTT(133) ? 2u : 3u);
+  EXPECT_EQ(VORKOMMEN(bildschirm, FARBZEILE(FARBE_FRAGE, TTT(131))),
+            anders == TTT(132) || TTT(132) == TTT(133) ? 2u : 3u);
   EXPECT_EQ(WORTBASIS_ABBILD(basis), vorher);
   EXPECT_FALSE(vorhanden("kolvenix.bas"));
 }
@@ -150,9 +150,7 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
 TEST_F(Reduktion, YesAnswerReduces) {
   // The yes and no answers come from the language file: load one whose
   // texts differ.
-  int32_t rc = 0;
-  MULTI_EINLESEN_TEXTDATEN(kolvenix_test::TESTSPRACHDATEI(), 1, rc);
-  ASSERT_EQ(rc, 0);
+  kolvenix_test::TESTSPRACHE_LADEN();
   ASSERT_NE(TTT(132), TTT(133));
   leer();
   lernen("abcd ", ART_SPAM);

@@ -18,7 +18,7 @@
 #include "tests/zeitteiler.h"
 
 using namespace kolvenix;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -374,7 +374,7 @@ TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
   lesen(RC);
   EXPECT_EQ(RC, 7);
   EXPECT_EQ(BEWERTUNGSTEXT, " eins");
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4008)"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "??? (4008)"));
 }
 
 TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
@@ -384,7 +384,7 @@ TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
   lesen(RC);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(BEWERTUNGSTEXT, " " + std::string(1001, 'a') + " " + std::string(499, 'b'));
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4001)"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "??? (4001)"));
   EXPECT_EQ(EMPFANGENE_BYTES, 1501);
 }
 
@@ -424,9 +424,9 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"a=1Bb\x07" "c"});
   int32_t RC = 0;
   lesen(RC);
-  EXPECT_EQ(bildschirm.rfind(ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:"), 0), 0u);
-  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "~~~ QP: <a b c>")), std::string::npos);
-  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 3")), std::string::npos);
+  EXPECT_EQ(bildschirm.rfind(FARBZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:"), 0), 0u);
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_SPUR, "~~~ QP: <a b c>")), std::string::npos);
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 3")), std::string::npos);
   EXPECT_EQ(BEWERTUNGSTEXT, "a\x1b" "b\x07" "c ");
 
   neu();
@@ -435,12 +435,12 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"AAAA", "--innen"});
   lesen(RC);
   EXPECT_EQ(bildschirm,
-            ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:") +
-            ZEILE(FARBE_SPUR, "KEIN TEXT (image/gif)!") +
-            ZEILE(FARBE_SPUR, ">>> Vergleichen_boundary:--innen!") +
-            ZEILE(FARBE_SPUR, "===--innen!") +
-            ZEILE(FARBE_SPUR, "Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN") +
-            ZEILE(FARBE_SPUR, "<<< Vergleichen_boundary: 0") +
-            ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 0"));
+            FARBZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:") +
+            FARBZEILE(FARBE_SPUR, "KEIN TEXT (image/gif)!") +
+            FARBZEILE(FARBE_SPUR, ">>> Vergleichen_boundary:--innen!") +
+            FARBZEILE(FARBE_SPUR, "===--innen!") +
+            FARBZEILE(FARBE_SPUR, "Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN") +
+            FARBZEILE(FARBE_SPUR, "<<< Vergleichen_boundary: 0") +
+            FARBZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 0"));
   SPUR = false;
 }

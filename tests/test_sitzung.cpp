@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pass/anschauen.h"
 #include "startup/chiffre.h"
 #include "tests/dovecot.h"
 #include "tests/durchgang_fixture.h"
@@ -123,7 +124,7 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                            "<<<<<: Bernd <bernd@example.org>\r\n"
                            ">>>>>: Anna <anna@example.org>\r\n"
                            "====>: Meeting tomorrow\r\n" +
-                           FARBZEILE("\x1b[32;5;47m", std::string(16, '+') + " M85")),
+                           FARBZEILE(FARBE_GUT_GESPEICHERT, std::string(16, '+') + " M85")),
             std::string::npos)
       << z.ausgabe;
   EXPECT_EQ(VORKOMMEN(z.ausgabe, "Dear Anna"), 0u);
@@ -327,7 +328,8 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
     }
     if (f.fall[4] == 'p') {
       // The hidden question: the answer is typed in black on black.
-      EXPECT_NE(e.ausgabe.find("\x1b[1;33mM28\x1b[0;37;40m\x1b[0;30;40m"), std::string::npos);
+      EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M28", false) + std::string(FARBE_VERDECKT)),
+                std::string::npos);
     }
   }
 }

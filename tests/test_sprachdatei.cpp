@@ -10,7 +10,7 @@
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -74,12 +74,12 @@ TEST_F(SprachdateiTest, SyntaxErrorsNameTheirLine) {
     int32_t RC = -1;
     MULTI_EINLESEN_TEXTDATEN(f.datei, 0, RC);
     EXPECT_EQ(RC, f.textergebnis);
-    EXPECT_EQ(bildschirm, *f.textfehler ? ZEILE(FARBE_MELDUNG, f.textfehler) : "");
+    EXPECT_EQ(bildschirm, *f.textfehler ? FARBZEILE(FARBE_MELDUNG, f.textfehler) : "");
     bildschirm.clear();
     std::vector<std::string> namen{"alt"};
     MULTI_ERMITTELN_SPRACHEN_AUS(f.datei, namen, RC);
     EXPECT_EQ(RC, f.sprachergebnis);
-    EXPECT_EQ(bildschirm, *f.sprachfehler ? ZEILE(FARBE_MELDUNG, f.sprachfehler) : "");
+    EXPECT_EQ(bildschirm, *f.sprachfehler ? FARBZEILE(FARBE_MELDUNG, f.sprachfehler) : "");
     EXPECT_EQ(namen.size(), f.sprachen);
   }
 }
@@ -116,8 +116,8 @@ TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
   MULTI_EINLESEN_TEXTDATEI("/nicht/da.txt", 1, RC);
   std::vector<std::string> namen;
   MULTI_ERMITTELN_SPRACHEN("/nicht/da.txt", namen, RC);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "FEHLER             99 in Multi-Datei!") +
-                            ZEILE(FARBE_MELDUNG, "FEHLER            202 in Multi-Datei!"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "FEHLER             99 in Multi-Datei!") +
+                            FARBZEILE(FARBE_MELDUNG, "FEHLER            202 in Multi-Datei!"));
   EXPECT_EQ(RC, 1);
 }
 

@@ -19,15 +19,15 @@ using kolvenix_test::LAUF;
 using kolvenix_test::OHNE_KAESTEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TESTSPRACHDATEI;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::ZEILEN;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
-std::string gelb(const std::string& t) { return ZEILE(FARBE_FRAGE, t, false); }
-std::string rot(const std::string& t) { return ZEILE(FARBE_MELDUNG, t, false); }
+const std::string BANNER = FARBZEILE(FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
+std::string gelb(const std::string& t) { return FARBZEILE(FARBE_FRAGE, t, false); }
+std::string rot(const std::string& t) { return FARBZEILE(FARBE_MELDUNG, t, false); }
 // The cache tag: the program's version padded with blanks to 8 bytes.
 const std::string TAG = [] {
   std::string tag = KOLVENIX_VERSION;
@@ -48,7 +48,7 @@ const std::string MENUE = gelb("1: Deutsch") + "\r\n" + gelb("2: English") + "\r
 
 // The count line of a session over the empty folder "mail".
 std::string leer(const std::string& sprache) {
-  return ZEILE(FARBE_HINWEIS, sprache + "29 \"mail\"!");
+  return FARBZEILE(FARBE_HINWEIS, sprache + "29 \"mail\"!");
 }
 
 // A run that reaches the session, which has no mail to read; no page
@@ -183,7 +183,7 @@ TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232);
-  const std::string frage = gelb("M19") + "\r\n" + ZEILE(FARBE_ANKUENDIGUNG, "M141");
+  const std::string frage = gelb("M19") + "\r\n" + FARBZEILE(FARBE_ANKUENDIGUNG, "M141");
   EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + frage + frage);
 }
 

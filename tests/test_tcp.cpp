@@ -13,6 +13,7 @@
 #include "tests/zeilenserver.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 using kolvenix_test::ZeilenServer;
 
 namespace {
@@ -210,12 +211,11 @@ TEST_F(Tcp, TraceLinesShowReceivedBytesAsBlanksAndNeverTheSentText) {
   const std::string s = std::to_string(VERBINDUNG.SOCKETNUMMER);
   std::string auszug = "+OK  ]0;x  ok";
   auszug.resize(32, ' ');
-  const std::string spur = "\x1b[1;36m";
-  const std::string ende = "\x1b[0;37;40m";
-  EXPECT_EQ(bildschirm, spur + "send-SELECT " + s + ende + spur + " - Rc:1" + ende + "\r\n" +
-                            spur + "TCP_send: 18" + ende + "\r\n" +
-                            spur + "recv-SELECT " + s + ende + spur + " - Rc:1" + ende +
-                            "\r\n" + spur + "TCP_recv: 15" + ende + "\r\n" + spur + auszug + ende +
-                            "\r\n");
+  auto spur = [](const std::string& text, bool ende = true) {
+    return FARBZEILE(FARBE_SPUR, text, ende);
+  };
+  EXPECT_EQ(bildschirm, spur("send-SELECT " + s, false) + spur(" - Rc:1") + spur("TCP_send: 18") +
+                            spur("recv-SELECT " + s, false) + spur(" - Rc:1") +
+                            spur("TCP_recv: 15") + spur(auszug));
   EXPECT_EQ(protokoll(), "");
 }

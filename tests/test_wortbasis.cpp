@@ -10,7 +10,7 @@ using namespace kolvenix;
 using kolvenix_test::ABBILD;
 using kolvenix_test::KN;
 using kolvenix_test::OFFSET;
-using kolvenix_test::ZEILE;
+using kolvenix_test::FARBZEILE;
 
 class Speicher : public kolvenix_test::WortbasisTest {};
 
@@ -19,7 +19,7 @@ TEST_F(Speicher, MissingFileGivesEmptyBaseWithNoteAndSavesTo28Bytes) {
   SPAM_OEFFNEN_DATENBESTAND(basis, bas(), 3000, 5000, true, rc);
   EXPECT_EQ(rc, 0);
   ASSERT_NE(basis, nullptr);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, TTT(124)));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, TTT(124)));
   SPAM_SPEICHERN_DATENBESTAND(basis, bas(), rc);
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(lesen("kolvenix.bas"), ABBILD(0, 100000, 0, {}));
@@ -55,7 +55,7 @@ TEST_F(Speicher, GrowthPastTheFirstStepKeepsEveryWordAndShowsOneNotice) {
   }
   lernen(text, ART_GUT);
   EXPECT_EQ(GEBIETSGROESSE, 200000);
-  EXPECT_EQ(bildschirm, ZEILE("\x1b[1;30;40m", "*** " + TTT(127) + ":        195KB!"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":        195KB!"));
   std::string bild = WORTBASIS_ABBILD(basis);
   EXPECT_EQ(bild.size(), static_cast<std::size_t>(12 + BELEGT(*basis)));
   EXPECT_GT(BELEGT(*basis), 100000);
@@ -82,7 +82,7 @@ TEST_F(Speicher, NoticeFieldGroupsThousands) {
   GEBIETSGROESSE = 1000000;  // the next growth gives 1100000 bytes = 1074 KB
   SCHREIBEN_I32(&basis->block[BLOCK_GEBIETSGROESSE], 0);  // full at once
   lernen("abcd ", ART_SPAM);
-  EXPECT_EQ(bildschirm, ZEILE("\x1b[1;30;40m", "*** " + TTT(127) + ":      1.074KB!"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":      1.074KB!"));
 }
 
 TEST_F(Speicher, AreaSizeFollowsTheFileInWholeSteps) {
@@ -161,7 +161,7 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
     bildschirm.clear();
     EXPECT_EQ(oeffnen(f.datei), 1) << f.name;
     EXPECT_EQ(basis, nullptr) << f.name;
-    EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(74))) << f.name;
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(74))) << f.name;
     EXPECT_EQ(lesen("kolvenix.bas"), f.datei) << f.name;
     EXPECT_EQ(lesen("kolvenix.alt"), heil) << f.name;
     EXPECT_FALSE(WORTBASIS_AUS_ABBILD(f.datei, basis)) << f.name;
@@ -197,7 +197,7 @@ TEST_F(Speicher, SizeOtherThanMeasuredOrUnreadableGets74) {
   int32_t rc = 0;
   SPAM_OEFFNEN_DATENBESTAND(basis, bas(), 3000, 5000, true, rc);
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(74)));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(74)));
 
   // A folder of that name exists but is no file: not missing.
   std::filesystem::remove(bas());
@@ -208,7 +208,7 @@ TEST_F(Speicher, SizeOtherThanMeasuredOrUnreadableGets74) {
   SPAM_OEFFNEN_DATENBESTAND(basis, bas(), 3000, 5000, true, rc);
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(basis, nullptr);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(74)));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(74)));
 }
 
 TEST_F(Speicher, UnusableLimitsGet125AndNoReduction) {
@@ -221,7 +221,7 @@ TEST_F(Speicher, UnusableLimitsGet125AndNoReduction) {
   for (const auto& f : faelle) {
     bildschirm.clear();
     EXPECT_EQ(oeffnen(datei, f.unter, f.ober), 0);
-    EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(125)));
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(125)));
     EXPECT_EQ(WORTBASIS_ABBILD(basis).size(), datei.size());
   }
 }
@@ -234,7 +234,7 @@ TEST_F(Speicher, ReducedOnlyWhenLargerThanTheUpperLimit) {
   EXPECT_EQ(BELEGT(*basis), 16 + 41 * 24);
   k.resize(42);
   EXPECT_EQ(oeffnen(ABBILD(0, 100000, 0, k), 1, 1), 0);
-  EXPECT_NE(bildschirm.find(ZEILE(FARBE_HINWEIS, TTT(128) + "...")), std::string::npos);
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_HINWEIS, TTT(128) + "...")), std::string::npos);
   EXPECT_EQ(BELEGT(*basis), 16);
   EXPECT_EQ(lesen("kolvenix.bas"), ABBILD(0, 100000, 0, {}));
 }
@@ -243,11 +243,11 @@ TEST_F(Speicher, TraceLinesOfTheOpen) {
   SPUR = true;
   EXPECT_EQ(oeffnen(ABBILD(0, 100000, 0, {}), 3, 5), 0);
   SPUR = false;
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_SPUR, "Wortdatei ist vorhanden.") +
-                            ZEILE(FARBE_SPUR, "Wortbasisgr\x94\xe1" "e: 28") +
-                            ZEILE(FARBE_SPUR, "Gebietsgr\x94\xe1" "e: 100000") +
-                            ZEILE(FARBE_SPUR, "Oberschwelle: 5120") +
-                            ZEILE(FARBE_SPUR, "Unterschwelle: 3072"));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, "Wortdatei ist vorhanden.") +
+                            FARBZEILE(FARBE_SPUR, "Wortbasisgr\x94\xe1" "e: 28") +
+                            FARBZEILE(FARBE_SPUR, "Gebietsgr\x94\xe1" "e: 100000") +
+                            FARBZEILE(FARBE_SPUR, "Oberschwelle: 5120") +
+                            FARBZEILE(FARBE_SPUR, "Unterschwelle: 3072"));
 }
 
 TEST_F(Speicher, CloseTwiceAndSaveFailure) {
@@ -261,7 +261,7 @@ TEST_F(Speicher, CloseTwiceAndSaveFailure) {
   leer();
   SPAM_SPEICHERN_DATENBESTAND(basis, pfad("fehlt/kolvenix.bas"), rc);
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(126)));
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(126)));
 }
 
 TEST_F(Speicher, RotationKeepsThePreviousFileAsBackup) {
@@ -280,8 +280,8 @@ TEST_F(Speicher, RotationKeepsThePreviousFileAsBackup) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(lesen("kolvenix.alt"), "neu");
   EXPECT_FALSE(vorhanden("kolvenix.bas"));
-  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, ">>> Vorbereiten_zweitexemplar:") +
-                            ZEILE(FARBE_SPUR, "<<< Vorbereiten_zweitexemplar: 0")),
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_SPUR, ">>> Vorbereiten_zweitexemplar:") +
+                            FARBZEILE(FARBE_SPUR, "<<< Vorbereiten_zweitexemplar: 0")),
             std::string::npos);
 }
 

@@ -15,7 +15,8 @@ using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
 
 namespace {
-const std::string BANNER = kolvenix_test::ZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
+const std::string BANNER =
+    kolvenix_test::FARBZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
 
 }
 

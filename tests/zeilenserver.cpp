@@ -28,9 +28,9 @@ ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
   VERBINDUNG.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
   VERBINDUNG.FORTSETZUNG = false;
   VERBINDUNG.VORIGE_FORTSETZUNG = false;
-  VERBINDUNG.UNBRAUCHBAR = false;
-  VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
-  VERBINDUNG.ANTWORTANFANG.clear();
+  VERBINDUNG.unbrauchbar = false;
+  VERBINDUNG.offen = antwortrest::KEINER;
+  VERBINDUNG.antwortanfang.clear();
   faden = std::thread([this] { laufen(); });
 }
 
@@ -44,8 +44,8 @@ ZeilenServer::~ZeilenServer() {
   if (VERBINDUNG.SOCKETNUMMER == client_ende) ::close(client_ende);
   VERBINDUNG.SOCKETNUMMER = -1;
   VERBINDUNG.EMPFANGSPUFFER.reset();
-  VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
-  VERBINDUNG.UNBRAUCHBAR = false;
+  VERBINDUNG.offen = antwortrest::KEINER;
+  VERBINDUNG.unbrauchbar = false;
 }
 
 std::vector<std::string> ZeilenServer::BEFEHLE() const {

@@ -20,7 +20,6 @@ namespace kolvenix {
 
 namespace {
 
-constexpr std::string_view FARBE_REDUKTIONSSPUR = "\x1b[1;33;5;41m";
 constexpr int64_t HOECHSTENS_PRO_WORT = WORTLAENGE * KNOTENGROESSE;  // 384
 constexpr uint32_t HALBIEREN_AB = 200;
 

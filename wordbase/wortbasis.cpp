@@ -19,7 +19,6 @@ int32_t GEBIETSGROESSE = GEBIETSSCHRITT;
 
 namespace {
 
-constexpr std::string_view FARBE_WACHSTUM = "\x1b[1;30;40m";
 constexpr int32_t LEERES_ABBILD = BLOCK_GEBIET + GEBIETSKOPF;  // 28 bytes
 // The highest text stamp a file may bring: an overflow of the stamp is a
 // fatal error, and a file must never lead there. The room left, some 16

@@ -19,6 +19,11 @@ extern int32_t GEBIETSGROESSE;
 
 inline constexpr int32_t GEBIETSSCHRITT = 100000;
 
+// The line that reports a grown area (grey on black), and the trace lines
+// of the reduction (yellow on red).
+inline constexpr std::string_view FARBE_WACHSTUM = "\x1b[1;30;40m";
+inline constexpr std::string_view FARBE_REDUKTIONSSPUR = "\x1b[1;33;5;41m";
+
 // Kinds of a learned text.
 inline constexpr uint8_t ART_GUT = 1;
 inline constexpr uint8_t ART_SPAM = 2;
