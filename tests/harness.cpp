@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "console/konsole.h"
 #include "startup/chiffre.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,22 @@ std::vector<std::string> ZEILEN(const std::string& ausgabe) {
       return zeilen;
     }
     zeilen.push_back(ausgabe.substr(anfang, ende - anfang));
+    anfang = ende + 2;
+  }
+}
+
+std::string OHNE_KAESTEN(const std::string& ausgabe) {
+  // A box line may follow a same-line question directly, so it is found by
+  // its colour wherever it starts, and ends with its CR LF.
+  const std::string kasten(kolvenix::FARBE_KASTEN);
+  std::string rest;
+  std::size_t anfang = 0;
+  for (;;) {
+    std::size_t zeile = ausgabe.find(kasten, anfang);
+    if (zeile == std::string::npos) return rest + ausgabe.substr(anfang);
+    rest.append(ausgabe, anfang, zeile - anfang);
+    std::size_t ende = ausgabe.find("\r\n", zeile);
+    if (ende == std::string::npos) return rest;
     anfang = ende + 2;
   }
 }

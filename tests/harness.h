@@ -42,4 +42,8 @@ std::string DATEI_LESEN(const std::string& pfad);
 // Screen lines: the output split at CR LF.
 std::vector<std::string> ZEILEN(const std::string& ausgabe);
 
+// The output without the lines of the summary boxes (every line in the box
+// colour), for tests about what stands around them.
+std::string OHNE_KAESTEN(const std::string& ausgabe);
+
 }  // namespace kolvenix_test

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev bogofilter time)
+pakete=(g++ cmake ninja-build googletest libgtest-dev clang libclang-rt-14-dev bogofilter time
+  dovecot-core dovecot-pop3d openssl stunnel4)
 fehlend=()
 for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")

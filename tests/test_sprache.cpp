@@ -16,6 +16,7 @@
 using namespace kolvenix;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::LAUF;
+using kolvenix_test::OHNE_KAESTEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TESTSPRACHDATEI;
 using kolvenix_test::ZEILEN;
@@ -47,7 +48,7 @@ TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
   lauf.eingabe = "\n0\n3\nzwei\n2\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
   ASSERT_TRUE(e.dateien.count("kolvenix.spr"));
   EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \2\0\0\0", 12));
 
@@ -59,7 +60,7 @@ TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
   zweiter.eingabe = "\n";
   ERGEBNIS z = STARTEN(zweiter);
   EXPECT_EQ(z.status, 0);
-  EXPECT_EQ(z.ausgabe, BANNER + "\r\n" + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(z.ausgabe), BANNER + "\r\n" + gelb("E4"));
 }
 
 TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
@@ -71,7 +72,7 @@ TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
   lauf.eingabe = "1\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + MENUE + gelb("D4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + gelb("D4"));
   EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \1\0\0\0", 12));
 }
 
@@ -127,7 +128,7 @@ TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + gelb("M4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + gelb("M4"));
 }
 
 TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
@@ -148,10 +149,15 @@ TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
   EXPECT_EQ(e.dateien["kolvenix.log"], tag + "\r\n");
   EXPECT_FALSE(e.dateien.count("19990101.log"));
   auto zeilen = ZEILEN(e.dateien[log_name]);
-  ASSERT_EQ(zeilen.size(), 2u);
+  // The banner, the start time and the quantities box; the settings box
+  // stays on the screen.
+  ASSERT_EQ(zeilen.size(), 8u);
   EXPECT_EQ(zeilen[0], " KOLVENIX 3.2.3");
   EXPECT_EQ(zeilen[1].substr(0, 15),
             "M3: " + tag.substr(0, 4) + "-" + tag.substr(4, 2) + "-" + tag.substr(6, 2) + " ");
+  EXPECT_EQ(zeilen[2], "+--------+");
+  EXPECT_EQ(zeilen[3], "|M149 0 B|");
+  EXPECT_EQ(zeilen[7], "+--------+");
   EXPECT_EQ(e.dateien[log_name].find('\x1b'), std::string::npos);
 }
 

@@ -33,7 +33,8 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
 
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  // No page prompt may take the answer before the final prompt.
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN() + "z=0\r\n";
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.eingabe = "/*\n";
   auto e = STARTEN(lauf);
