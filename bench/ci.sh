@@ -10,4 +10,8 @@ KOLVENIX_BENCH_RUNDEN="${KOLVENIX_BENCH_RUNDEN:-1}" \
 if [ "$status" -ne 0 ]; then
   echo "benchmark did not complete (exit status $status); not counted as a failure"
 fi
+echo "== merge of the known-mail file (report only) =="
+if [ -x build/bench/bench_kennungen ]; then
+  timeout 120 build/bench/bench_kennungen 1000 100000 || echo "merge benchmark did not complete"
+fi
 exit 0

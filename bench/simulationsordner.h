@@ -12,7 +12,7 @@
 
 #include "console/konsole.h"
 #include "mailread/boundary_stapel.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "startup/parameter.h"
 
 namespace kolvenix {

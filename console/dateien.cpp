@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "console/meldung.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 

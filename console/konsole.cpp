@@ -4,7 +4,7 @@
 #include "console/protokoll.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 namespace kolvenix {
 

@@ -7,7 +7,9 @@
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
 #include "console/protokoll.h"
-#include "platform/plattform.h"
+#include "include/records.h"
+#include "platform/prozess.h"
+#include "platform/terminal.h"
 
 namespace kolvenix {
 
@@ -25,6 +27,28 @@ void MELDUNG(std::string_view text) {
     // The writer cuts colour and text to 300 bytes: 293 of text remain.
     AUSGEBEN_ZEILE(FARBE_MELDUNG, {text}, true, true);
   });
+}
+
+void MELDUNG_ORT(int32_t nummer, int32_t ort) {
+  MELDUNG(TTT(nummer) + ORT(ort));
+}
+
+int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
+                               int32_t ort_zeitablauf, int32_t ort_unbekannt) {
+  switch (ergebnis) {
+    case ERGEBNIS_GEKUERZT:
+      MELDUNG_ORT(147, ort_gekuerzt);
+      return ERGEBNIS_OK;
+    case ERGEBNIS_ZEITABLAUF:
+      MELDUNG_ORT(143, ort_zeitablauf);
+      return ergebnis;
+    case ERGEBNIS_OK:
+    case ERGEBNIS_FEHLER:
+    case ERGEBNIS_ENDE:
+      return ergebnis;
+    default:
+      ABBRUCHFEHLER(ort_unbekannt);
+  }
 }
 
 [[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code, int32_t untercode) {

@@ -27,6 +27,8 @@ extern int32_t AUSSTEHENDER_EXITCODE;
 
 // A message line: magenta on the screen (cut to 293), whole in the log.
 void MELDUNG(std::string_view text);
+// Message `nummer` with its location: TTT(nummer) + " (0042)".
+void MELDUNG_ORT(int32_t nummer, int32_t ort);
 
 // Shows the two fatal-error lines and ends the process with exit code 1024.
 [[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code = 0,
@@ -62,6 +64,16 @@ decltype(auto) MIT_FEHLERBEHANDLUNG(int32_t ort, F&& rumpf) {
     LAUFZEITFEHLER_BEHANDELN(ort, std::current_exception());
   }
 }
+
+// The check after every fetch of a line from the server or a saved-mail
+// file, with the three locations of the reader that fetched it. A piece of
+// a longer line (2) shows message 147 with ort_gekuerzt and is a line of
+// its own: the result becomes 0. A time-out (7) shows message 143 with
+// ort_zeitablauf. 0, 1 (an error), 3 (the end) and 7 come back for the
+// reader to act on; any other value cannot come from a line reader and is
+// a fatal error with ort_unbekannt.
+int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
+                               int32_t ort_zeitablauf, int32_t ort_unbekannt);
 
 // One trace line in cyan, to screen and (when open) log, while SPUR is on.
 void SPUR_ZEILE(std::string_view text);

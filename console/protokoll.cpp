@@ -1,5 +1,6 @@
 #include "console/protokoll.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "console/meldungsspeicher.h"
 #include "include/gemeinsam.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 
@@ -19,34 +20,33 @@ std::string offene_zeile;
 
 constexpr std::size_t DATUMSLAENGE = 8;
 
+// The number that the digits at von .. von + laenge - 1 of a date give; the
+// caller has made sure they are digits.
+int64_t datumsteil(std::string_view d, std::size_t von, std::size_t laenge) {
+  int64_t wert = 0;
+  ziffernwert(d.substr(von, laenge), std::numeric_limits<int64_t>::max(), wert);
+  return wert;
+}
+
 // A date of the form YYYYMMDD that names a real day (years 1 to 9999, the
 // Gregorian leap years). Only such dates ever become part of a file name.
 bool gueltiges_datum(std::string_view d) {
   if (d.size() != DATUMSLAENGE) return false;
   for (char c : d)
     if (c < '0' || c > '9') return false;
-  auto zahl = [&](std::size_t von, std::size_t laenge) {
-    int wert = 0;
-    for (std::size_t i = von; i < von + laenge; ++i) wert = wert * 10 + (d[i] - '0');
-    return wert;
-  };
-  int jahr = zahl(0, 4), monat = zahl(4, 2), tag = zahl(6, 2);
+  const int64_t jahr = datumsteil(d, 0, 4), monat = datumsteil(d, 4, 2),
+                tag = datumsteil(d, 6, 2);
   if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
-  static const int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  static const int64_t tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-  int hoechster = tage[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
+  int64_t hoechster = tage[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
   return tag <= hoechster;
 }
 
 // The number of the day of a valid date, counted from a fixed day, so that
 // the difference of two is their distance in days.
 int64_t tagesnummer(std::string_view d) {
-  auto zahl = [&](std::size_t von, std::size_t laenge) {
-    int64_t wert = 0;
-    for (std::size_t i = von; i < von + laenge; ++i) wert = wert * 10 + (d[i] - '0');
-    return wert;
-  };
-  int64_t j = zahl(0, 4), m = zahl(4, 2), t = zahl(6, 2);
+  int64_t j = datumsteil(d, 0, 4), m = datumsteil(d, 4, 2), t = datumsteil(d, 6, 2);
   j -= m <= 2;
   const int64_t aera = j / 400;
   const int64_t jahr_der_aera = j - aera * 400;

@@ -2,13 +2,14 @@
 // message store.
 //
 // Cache layout, integers little-endian and written byte by byte:
-//   8 bytes  the version text "3.2.3   "
+//   8 bytes  the program's version, padded with blanks
 //   4 bytes  L, the number of languages
 //   then per language 1 to L:
 //     4 bytes  S, its slot count (a multiple of 100, the same for all)
 //     per slot 1 to S: 1 byte present (0 or 1); when 1, a 2-byte length and
 //     that many bytes of text.
 // An empty store is the tag and L = 0.
+#include <array>
 #include <limits>
 
 #include "console/konsole.h"
@@ -17,7 +18,8 @@
 #include "console/meldungsspeicher_intern.h"
 #include "include/records.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "kolvenix_version.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 
@@ -25,7 +27,18 @@ using namespace speicher;
 
 namespace {
 
-constexpr std::string_view VERSIONSTEXT = "3.2.3   ";
+// The program's version padded with blanks to the 8 bytes of the cache tag;
+// the version line of the language file is compared with the same text.
+constexpr std::size_t LAENGE_VERSIONSTEXT = 8;
+static_assert(sizeof KOLVENIX_VERSION - 1 <= LAENGE_VERSIONSTEXT);
+constexpr std::array<char, LAENGE_VERSIONSTEXT> versionsfeld = [] {
+  std::array<char, LAENGE_VERSIONSTEXT> feld{};
+  const std::string_view version = KOLVENIX_VERSION;
+  for (std::size_t i = 0; i < feld.size(); ++i)
+    feld[i] = i < version.size() ? version[i] : ' ';
+  return feld;
+}();
+constexpr std::string_view VERSIONSTEXT(versionsfeld.data(), versionsfeld.size());
 constexpr std::size_t LAENGE_DATEIZEILE = 1000;
 constexpr std::size_t LAENGE_TEXT = 300;
 
@@ -40,24 +53,13 @@ void fehlerzeile_mit_nummer(int32_t nummer, int32_t zeilennummer) {
   fehlerzeile(nummer, " in Multi-Datei, Zeile " + ZAHL(zeilennummer) + "!");
 }
 
-// Reads the text file line by line: a line ends at LF, a CR before it is
-// dropped, and only the first 1000 characters of a longer line are kept.
-class ZEILENLESER {
- public:
-  explicit ZEILENLESER(std::string_view inhalt) : rest_(inhalt) {}
-  bool lesen(std::string_view& zeile) {
-    if (rest_.empty()) return false;
-    std::size_t ende = rest_.find('\n');
-    std::string_view roh = rest_.substr(0, ende);
-    rest_ = ende == std::string_view::npos ? std::string_view() : rest_.substr(ende + 1);
-    if (!roh.empty() && roh.back() == '\r') roh.remove_suffix(1);
-    zeile = roh.substr(0, LAENGE_DATEIZEILE);
-    return true;
-  }
-
- private:
-  std::string_view rest_;
-};
+// The next line of the text file, of which only the first 1000 characters
+// are kept; false when no line is left.
+bool naechste_dateizeile(std::string_view& rest, std::string_view& zeile) {
+  if (rest.empty()) return false;
+  zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATEIZEILE);
+  return true;
+}
 
 bool version_passt(std::string_view zeile) {
   return GLEICH(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
@@ -73,21 +75,17 @@ bool zerlegen(std::string_view zeile, int32_t& nummer, std::string_view& rest) {
   std::size_t blank = zeile.find(' ');
   std::string_view wort = zeile.substr(0, blank);
   rest = blank == std::string_view::npos ? std::string_view() : zeile.substr(blank + 1);
-  if (wort.empty() || wort.size() > 10) return false;
   int64_t wert = 0;
-  for (char c : wort) {
-    if (c < '0' || c > '9') return false;
-    wert = wert * 10 + (c - '0');
-  }
-  if (wert > std::numeric_limits<int32_t>::max()) return false;
+  if (wort.size() > 10 || !ziffernwert(wort, std::numeric_limits<int32_t>::max(), wert))
+    return false;
   nummer = static_cast<int32_t>(wert);
   return true;
 }
 
 // A little-endian reader over the cache bytes that never reads past them.
-class BYTELESER {
+class byteleser {
  public:
-  explicit BYTELESER(std::string_view inhalt) : rest_(inhalt) {}
+  explicit byteleser(std::string_view inhalt) : rest_(inhalt) {}
   std::size_t rest() const { return rest_.size(); }
   bool zahl(uint32_t& wert, std::size_t breite) {
     if (rest_.size() < breite) return false;
@@ -116,7 +114,7 @@ void zahl_schreiben(std::string& ziel, uint32_t wert, std::size_t breite) {
 // Fills the store from the cache bytes; false when they do not describe a
 // store exactly. Every count is checked against the bytes that are left
 // before anything is made from it.
-bool binaerdaten_lesen(BYTELESER& leser) {
+bool binaerdaten_lesen(byteleser& leser) {
   uint32_t L = 0;
   if (!leser.zahl(L, 4)) return false;
   if (L > static_cast<uint32_t>(HOECHSTE_SPRACHE)) return false;
@@ -155,9 +153,9 @@ void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
                                   std::vector<std::string>& namen, int32_t& RC) {
   RC = ERGEBNIS_FEHLER;
   int32_t ZEILENNUMMER = 0;
-  ZEILENLESER leser(inhalt);
+  std::string_view rest = inhalt;
   std::string_view zeile;
-  if (!leser.lesen(zeile)) zeile = {};
+  if (!naechste_dateizeile(rest, zeile)) zeile = {};
   bool version_falsch = !version_passt(zeile);
   auto ende_mit_fehler = [&](int32_t nummer) {
     fehlerzeile_mit_nummer(nummer, ZEILENNUMMER);
@@ -165,7 +163,7 @@ void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
     namen.clear();
   };
   std::vector<std::string> gefunden;
-  while (leser.lesen(zeile)) {
+  while (naechste_dateizeile(rest, zeile)) {
     ++ZEILENNUMMER;
     if (ueberspringen(zeile)) continue;
     if (zeile[0] == '#') break;
@@ -200,12 +198,12 @@ void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t c, int32_t& RC) {
   int32_t zeilen_im_block = 0;   // text lines of that block so far
   int32_t sprachzeilen = 0;
   bool sprachblock = true;
-  ZEILENLESER leser(inhalt);
+  std::string_view rest = inhalt;
   std::string_view zeile;
-  if (!leser.lesen(zeile)) zeile = {};
+  if (!naechste_dateizeile(rest, zeile)) zeile = {};
   bool version_falsch = !version_passt(zeile);
   auto ergebnis = [&](int32_t code) { RC = version_falsch ? ERGEBNIS_VERSION : code; };
-  while (leser.lesen(zeile)) {
+  while (naechste_dateizeile(rest, zeile)) {
     ++ZEILENNUMMER;
     if (ueberspringen(zeile)) continue;
     if (zeile[0] == '#') {
@@ -260,7 +258,7 @@ void MULTI_EINLESEN_TEXTDATEI(const std::string& datei, int32_t c, int32_t& RC) 
 void MULTI_EINLESEN_BINAERDATEN(std::string_view inhalt, int32_t& RC) {
   RC = ERGEBNIS_OK;
   LEEREN();
-  BYTELESER leser(inhalt);
+  byteleser leser(inhalt);
   std::string_view kennung;
   if (!leser.bytes(kennung, VERSIONSTEXT.size())) {
     RC = ERGEBNIS_FEHLER;

@@ -20,15 +20,10 @@ std::vector<std::string> SPRACHNAMEN;
 // An answer as a number: blanks around it allowed, otherwise only digits;
 // anything else, the empty answer included, counts as 0.
 int32_t antwort_als_zahl(std::string_view antwort) {
-  while (!antwort.empty() && antwort.front() == ' ') antwort.remove_prefix(1);
-  while (!antwort.empty() && antwort.back() == ' ') antwort.remove_suffix(1);
-  if (antwort.empty() || antwort.size() > 9) return 0;
-  int32_t wert = 0;
-  for (char c : antwort) {
-    if (c < '0' || c > '9') return 0;
-    wert = wert * 10 + (c - '0');
-  }
-  return wert;
+  antwort = OHNE_RANDBLANKS(antwort);
+  int64_t wert = 0;
+  if (antwort.size() > 9 || !ziffernwert(antwort, INT32_MAX, wert)) return 0;
+  return static_cast<int32_t>(wert);
 }
 
 // Shows the languages until one of them is chosen; "/*" and the end of the

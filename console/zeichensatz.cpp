@@ -3,7 +3,7 @@
 #include <array>
 
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 namespace kolvenix {
 
@@ -18,11 +18,11 @@ const uint8_t OHNE_ISO_GEGENSTUECK[32] = {
     0xCC, 0xCA, 0xB9, 0xCB, 0xCE, 0xDF, 0xDC, 0xDB, 0xFE, 0x9F,
 };
 
-struct TABELLEN {
+struct umsetztabellen {
   std::array<uint8_t, 256> nach_iso{};
   std::array<uint8_t, 256> nach_850{};
   std::array<uint8_t, 256> klein{};
-  TABELLEN() {
+  umsetztabellen() {
     for (int b = 0; b < 256; ++b) {
       uint32_t u = PLATTFORM_UNICODE_850(static_cast<uint8_t>(b));
       nach_iso[b] = static_cast<uint8_t>(u < 0x100 ? u : 0);
@@ -38,8 +38,8 @@ struct TABELLEN {
   }
 };
 
-const TABELLEN& tabellen() {
-  static const TABELLEN t;
+const umsetztabellen& tabellen() {
+  static const umsetztabellen t;
   return t;
 }
 

@@ -12,8 +12,15 @@ program joins directly with a number.
 """
 
 import pathlib
+import re
 
-VERSION = "3.2.3"
+# The version line is the program's version, as project() in CMakeLists.txt
+# gives it.
+VERSION = re.search(
+    r"^project\(kolvenix VERSION (\S+)",
+    (pathlib.Path(__file__).resolve().parent.parent / "CMakeLists.txt").read_text(),
+    re.M,
+).group(1)
 LANGUAGES = ["Deutsch", "English"]
 
 # The page prompt: the prompt at the left, the hint at the right edge of the

@@ -4,7 +4,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "include/gemeinsam.h"
 
 namespace kolvenix {
@@ -12,10 +12,6 @@ namespace kolvenix {
 namespace {
 
 constexpr std::size_t LAENGE_LISTENZEILE = 100;
-
-bool nur_blanks(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -32,12 +28,8 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
       std::string_view rest(inhalt);
       int64_t zeilennummer = 0;
       while (!rest.empty()) {
-        std::size_t lf = rest.find('\n');
-        std::string_view zeile = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        std::string_view zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_LISTENZEILE);
         ++zeilennummer;
-        zeile = zeile.substr(0, LAENGE_LISTENZEILE);
         // Empty lines and lines that begin with a blank are comments.
         if (zeile.empty() || zeile[0] == ' ') continue;
         std::size_t doppelpunkt = zeile.find(':');

@@ -1,6 +1,6 @@
 #include "include/gemeinsam.h"
 
-#include "platform/plattform.h"
+#include "platform/uhr.h"
 
 namespace kolvenix {
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "include/records.h"
@@ -19,6 +20,13 @@ extern std::vector<std::string> SIMULATIONSDATEIEN;    // mail i is entry i-1
 extern std::vector<std::string> BEWERTETE_KOPFZEILEN;  // y=, newest line first
 extern std::string RAHMENZEICHEN;                      // six frame bytes
 extern int32_t WORTDATEI_GROESSE;                      // -1: no word base
+
+// The local mail folder of the simulation mode that the mode letter names:
+// "ok" for '+', "spam" for '-', "mail" for any other. It is also the value
+// of the setting m=.
+inline std::string_view simulationsordner(char moduszeichen) {
+  return moduszeichen == '+' ? "ok" : moduszeichen == '-' ? "spam" : "mail";
+}
 
 // ---- the cycle -----------------------------------------------------------
 extern int32_t PROGRAMM_RC;        // exit-code mask of the cycle

@@ -78,6 +78,9 @@ struct KENNUNG_EINTRAG {
   std::string SRVZEILE2;    // From, one line, at most 80
   std::string SRVZEILE3;    // To
   std::string SRVZEILE4;    // Subject
+  // This session decided the mail by a pair list, so it trained nothing: a
+  // later judgement of the mail has nothing to withdraw.
+  bool DURCH_LISTE = false;
 };
 
 // The decision on one mail.

@@ -39,6 +39,44 @@ inline bool GLEICH(std::string_view a, std::string_view b) {
   return true;
 }
 
+// True when the text holds nothing but blanks (or nothing at all): the
+// blank-padded comparison takes it as equal to the empty text.
+inline bool nur_blanks(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The text without blanks (not TABs) at either end.
+inline std::string_view OHNE_RANDBLANKS(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of(' ');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+// The text without double quotes at either end.
+inline std::string_view ohne_anfuehrungszeichen(std::string_view text) {
+  std::size_t anfang = text.find_first_not_of('"');
+  if (anfang == std::string_view::npos) return {};
+  std::size_t ende = text.find_last_not_of('"');
+  return text.substr(anfang, ende - anfang + 1);
+}
+
+// The value of a text made of decimal digits "0" to "9" only, at least one,
+// when it is at most `hoechstens`; false for any other text (a sign, a
+// blank or a value above the limit), and `wert` is then not written.
+inline bool ziffernwert(std::string_view text, int64_t hoechstens, int64_t& wert) {
+  if (text.empty()) return false;
+  int64_t zahl = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const int64_t ziffer = c - '0';
+    if (zahl > (hoechstens - ziffer) / 10) return false;
+    zahl = zahl * 10 + ziffer;
+  }
+  wert = zahl;
+  return true;
+}
+
 // Takes the next line off the front of a file's text: LF or CR LF ends it,
 // a last line without a line end counts too.
 inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
@@ -49,9 +87,42 @@ inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
   return zeile;
 }
 
+// A decimal number, with an optional sign and nothing else around it; false
+// for any other text (also an empty one). A value beyond 10^18 either way is
+// held there, so a range check still sees it outside any 32-bit range.
+inline bool DEZIMAL(std::string_view text, int64_t& wert) {
+  bool negativ = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negativ = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  constexpr int64_t grenze = 1000000000000000000LL;
+  int64_t summe = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (summe < grenze) summe = summe * 10 + (c - '0');
+  }
+  if (summe > grenze) summe = grenze;
+  wert = negativ ? -summe : summe;
+  return true;
+}
+
 // A number as the program writes it into texts: decimal, no blanks, no
 // leading zeros, "-" before a negative value.
 inline std::string ZAHL(int64_t wert) { return std::to_string(wert); }
+
+// Bytes from a mail or a server as they may be shown or logged: control
+// bytes become blanks, so no outside text can send sequences to the
+// terminal.
+inline std::string SICHTBAR(std::string_view text) {
+  std::string sichtbar(text);
+  for (char& c : sichtbar) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = ' ';
+  }
+  return sichtbar;
+}
 
 // " (" + four digits + ")", the location behind an expected error's text.
 inline std::string ORT(int32_t nummer) {

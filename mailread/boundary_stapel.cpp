@@ -96,6 +96,21 @@ void einordnen(const std::string& zeile, BOUNDARY_ZUSTAND& zustand) {
     abheben(s);
 }
 
+// The trace name of a state.
+const char* zustandsname(BOUNDARY_ZUSTAND zustand) {
+  switch (zustand) {
+    case BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN:
+      return "KEINE_BOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN:
+      return "BOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN:
+      return "ENDBOUNDARY_GEFUNDEN";
+    case BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN:
+      return "BOUNDARY_\x9A" "BERSCHLAGEN";
+  }
+  return "";
+}
+
 }  // namespace
 
 void ANLEGEN_BOUNDARY_STAPEL() {
@@ -151,7 +166,7 @@ void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
   if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
   if (SPUR)
     SPUR_ZEILE("Ergebnis:" + ZAHL(RC) + "!" + ", Fund: " +
-               BOUNDARY_ZUSTAND_NAME(zustand));
+               zustandsname(zustand));
   SPUR_ZEILE_RC("<<< Vergleichen_boundary: ", RC);
 }
 
@@ -166,20 +181,6 @@ int32_t BOUNDARY_TIEFE() {
   for (int32_t e = BOUNDARY_STAPEL->KOPF; e != 0; e = lesen32(*BOUNDARY_STAPEL, e))
     ++tiefe;
   return tiefe;
-}
-
-const char* BOUNDARY_ZUSTAND_NAME(BOUNDARY_ZUSTAND zustand) {
-  switch (zustand) {
-    case BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN:
-      return "KEINE_BOUNDARY_GEFUNDEN";
-    case BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN:
-      return "BOUNDARY_GEFUNDEN";
-    case BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN:
-      return "ENDBOUNDARY_GEFUNDEN";
-    case BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN:
-      return "BOUNDARY_\x9A" "BERSCHLAGEN";
-  }
-  return "";
 }
 
 }  // namespace kolvenix

@@ -51,7 +51,4 @@ void VERGLEICHEN_LETZTE_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC);
 // Number of open levels.
 int32_t BOUNDARY_TIEFE();
 
-// The trace name of a state.
-const char* BOUNDARY_ZUSTAND_NAME(BOUNDARY_ZUSTAND zustand);
-
 }  // namespace kolvenix

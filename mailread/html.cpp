@@ -38,13 +38,6 @@ std::string_view naechstes_wort(std::string_view& rest) {
   return wort;
 }
 
-std::string_view ohne_rand_blanks(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 void entitaeten_blanken(std::string& text) {
   for (std::string_view entitaet : {"&nbsp;", "&quot;", "&amp;", "&lt;", "&gt;"}) {
     std::size_t pos = 0;
@@ -55,39 +48,41 @@ void entitaeten_blanken(std::string& text) {
   }
 }
 
-}  // namespace
-
+// The link word of an A tag's (upper-case) attributes: a blank, the target
+// (the last 16 characters of the host of an "HTTP://" link) and a blank.
+// The attributes keep what follows the last word taken. It has no handler
+// of its own: an error in it is one of its caller's.
 std::string HREF(std::string& attribute) {
-  return MIT_FEHLERBEHANDLUNG(4133, [&] {
-    SPUR_ZEILE(">>> Href:");
-    std::string wert;
-    std::string_view rest = attribute;
-    for (;;) {
-      std::string_view wort = naechstes_wort(rest);
-      wort = wort.substr(0, LAENGE_WORT);
-      if (wort.empty()) break;
-      if (wort.substr(0, 6) == "HREF=\"") {
-        std::string_view ziel = wort.substr(6);
-        wert = ziel.substr(0, ziel.find('"'));
-        break;
-      }
-      if (wort.substr(0, 5) == "HREF=") {
-        wert = wort.substr(5);
-        break;
-      }
+  SPUR_ZEILE(">>> Href:");
+  std::string wert;
+  std::string_view rest = attribute;
+  for (;;) {
+    std::string_view wort = naechstes_wort(rest);
+    wort = wort.substr(0, LAENGE_WORT);
+    if (wort.empty()) break;
+    if (wort.substr(0, 6) == "HREF=\"") {
+      std::string_view ziel = wort.substr(6);
+      wert = ziel.substr(0, ziel.find('"'));
+      break;
     }
-    attribute = std::string(rest);
-    if (std::string_view(wert).substr(0, 7) == "HTTP://") {
-      std::string_view host = std::string_view(wert).substr(7);
-      host = host.substr(0, host.find('/'));
-      if (host.size() > 16) host = host.substr(host.size() - 16);
-      wert = std::string(ohne_rand_blanks(host));
+    if (wort.substr(0, 5) == "HREF=") {
+      wert = wort.substr(5);
+      break;
     }
-    std::string wort_fuer_link = GEKUERZT(" " + wert + " ", LAENGE_WORT);
-    SPUR_ZEILE("<<< Href");
-    return wort_fuer_link;
-  });
+  }
+  attribute = std::string(rest);
+  if (std::string_view(wert).substr(0, 7) == "HTTP://") {
+    std::string_view host = std::string_view(wert).substr(7);
+    host = host.substr(0, host.find('/'));
+    if (host.size() > 16) host = host.substr(host.size() - 16);
+    wert = std::string(OHNE_RANDBLANKS(host));
+  }
+  std::string wort_fuer_link = GEKUERZT(" " + wert + " ", LAENGE_WORT);
+  SPUR_ZEILE("<<< Href");
+  return wort_fuer_link;
 }
+
+}  // namespace
 
 void ENTFERNEN_HTMLMURKS(std::string& text) {
   MIT_FEHLERBEHANDLUNG(4133, [&] {

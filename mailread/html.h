@@ -9,9 +9,4 @@ namespace kolvenix {
 // place of its A tag. The text never grows beyond 32767 bytes.
 void ENTFERNEN_HTMLMURKS(std::string& text);
 
-// The link word of an A tag's (upper-case) attributes: a blank, the target
-// (the last 16 characters of the host of an "HTTP://" link) and a blank.
-// The attributes keep what follows the last word taken.
-std::string HREF(std::string& attribute);
-
 }  // namespace kolvenix

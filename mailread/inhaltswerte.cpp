@@ -18,10 +18,10 @@ std::string tiefe() { return ZAHL(static_cast<int64_t>(CHARSET.size())); }
 // The stacks hold a level whenever a header is read; a caller that did not
 // push one gets one, so a value never lands nowhere.
 void ebene_sichern() {
-  if (CHARSET.empty()) CHARSET.emplace_back("us-ascii");
+  if (CHARSET.empty()) CHARSET.emplace_back(VORGABE_CHARSET);
   if (CONTENT_TRANSFER_ENCODING.empty())
-    CONTENT_TRANSFER_ENCODING.emplace_back("7bit");
-  if (CONTENT_TYPE.empty()) CONTENT_TYPE.emplace_back("text/plain");
+    CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
+  if (CONTENT_TYPE.empty()) CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
 // The value after the first ":" up to the next ";": [c, s).
@@ -30,10 +30,6 @@ void wertgrenzen(std::string_view kopie, std::size_t& c, std::size_t& s) {
   c = doppelpunkt == npos ? kopie.size() : doppelpunkt + 1;
   s = kopie.find(';', c);
   if (s == npos) s = kopie.size();
-}
-
-bool leer(std::string_view text) {
-  return text.find_first_not_of(' ') == npos;
 }
 
 // The charset from "charset=" up to the next ";"; without "charset=" it is
@@ -95,7 +91,7 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
     std::string_view parameter = s < k.size() ? k.substr(s + 1) : std::string_view();
     SPUR_MAILTEXT("\x10\x10\x10 Content-Type " + tiefe() + ": <",
                   CONTENT_TYPE.back(), ">");
-    if (!leer(parameter)) {
+    if (!nur_blanks(parameter)) {
       std::size_t q = k.find("boundary=");
       if (CONTENT_TYPE.back().compare(0, 9, "multipart") == 0 && q != npos)
         entnehmen_boundary(zeile, q, boundary);
@@ -113,7 +109,7 @@ void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
     SPUR_ZEILE(">>> Untersuchen_content_type_fort:");
     ebene_sichern();
     // A charset once set, the default included, is kept.
-    if (leer(CHARSET.back())) charset_setzen(kopie);
+    if (nur_blanks(CHARSET.back())) charset_setzen(kopie);
     std::size_t q = kopie.find("boundary=");
     if (CONTENT_TYPE.back().compare(0, 9, "multipart") == 0 && boundary.empty() &&
         q != npos)

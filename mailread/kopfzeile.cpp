@@ -29,7 +29,7 @@ std::string* feldwert(uint8_t feld) {
 }  // namespace
 
 void ANHAENGEN_BEWERTET(std::string_view wert) {
-  if (BEWERTUNGSTEXT.find_first_not_of(' ') != std::string::npos)
+  if (!nur_blanks(BEWERTUNGSTEXT))
     ANHAENGEN(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
   ANHAENGEN(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
 }

@@ -1,16 +1,9 @@
 #include "mailread/lesezustand.h"
 
-#include <limits>
-
 #include "console/meldung.h"
-#include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
-#include "console/zeilenliste.h"
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
-#include "mailread/mailkopf.h"
-#include "pop3/pop3.h"
-#include "include/gemeinsam.h"
 
 namespace kolvenix {
 
@@ -58,53 +51,15 @@ void ZURUECKSETZEN(int32_t& RC) {
 }
 
 void ANLEGEN_KOPFEBENE() {
-  CHARSET.emplace_back("us-ascii");
-  CONTENT_TRANSFER_ENCODING.emplace_back("7bit");
-  CONTENT_TYPE.emplace_back("text/plain");
-}
-
-void HOLEN_MAILZEILE(std::string& zeile, int32_t& ergebnis) {
-  if (SIMULATION) {
-    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, ergebnis);
-  } else {
-    POP3_HOLEN_ZEILE(VERBINDUNG, zeile, ergebnis);
-    // Kept before the result is looked at, so the saved raw mail ends with
-    // the "." of the reply and holds every piece of a cut line.
-    if (PARAMETER.SCHALTER.MAILS_ABLEGEN && ROHZEILEN != nullptr)
-      VK_ANHAENGEN_ELEMENT(ROHZEILEN, zeile);
-  }
-  // The count belongs to the whole cycle; it stops at its largest value
-  // rather than wrap round.
-  constexpr int64_t grenze = std::numeric_limits<int32_t>::max();
-  int64_t summe = static_cast<int64_t>(EMPFANGENE_BYTES) +
-                  static_cast<int64_t>(zeile.size());
-  EMPFANGENE_BYTES = static_cast<int32_t>(summe > grenze ? grenze : summe);
+  CHARSET.emplace_back(VORGABE_CHARSET);
+  CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
+  CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
 std::string KLEINE_KOPIE(std::string_view zeile) {
   std::string kopie = KLEIN(zeile);
   kopie.resize(zeile.size(), ' ');
   return kopie;
-}
-
-std::string_view OHNE_RANDBLANKS(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
-void MELDUNG_ORT(int32_t nummer, int32_t ort) {
-  MELDUNG(TTT(nummer) + ORT(ort));
-}
-
-std::string SICHTBAR(std::string_view text) {
-  std::string sichtbar(text);
-  for (char& c : sichtbar) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) c = ' ';
-  }
-  return sichtbar;
 }
 
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,

@@ -5,6 +5,7 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/html.h"
 #include "mailread/lesezustand.h"
+#include "mailread/mailzeile.h"
 
 namespace kolvenix {
 
@@ -33,8 +34,8 @@ int hex_wert(unsigned char c) {
   return -1;
 }
 
-}  // namespace
-
+// Two hex digits into one byte. RC 0 for a valid pair; 2 when a character is
+// no hex digit (the byte is then not written).
 void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
   MIT_FEHLERBEHANDLUNG(5690, [&] {
     RC = 0;
@@ -47,6 +48,8 @@ void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
     byte = static_cast<char>(hoch * 16 + tief);
   });
 }
+
+}  // namespace
 
 void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
   MIT_FEHLERBEHANDLUNG(5784, [&] {
@@ -131,9 +134,10 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     BASE64_REST.clear();
     // The mail header always pushes a level; the defaults only keep an
     // empty stack from being read.
-    const std::string typ = CONTENT_TYPE.empty() ? "text/plain" : CONTENT_TYPE.back();
+    const std::string typ =
+        CONTENT_TYPE.empty() ? std::string(VORGABE_CONTENT_TYPE) : CONTENT_TYPE.back();
     const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
-                                      ? "7bit"
+                                      ? std::string(VORGABE_TRANSFER_ENCODING)
                                       : CONTENT_TRANSFER_ENCODING.back();
     const bool ist_html = GLEICH(typ, "text/html");
     const bool ist_text = typ.compare(0, 4, "text") == 0;
@@ -145,33 +149,21 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     std::string dekodiert;
     for (;;) {
       int32_t ergebnis = 0;
-      HOLEN_MAILZEILE(zeile, ergebnis);
-      if (ergebnis == ERGEBNIS_GEKUERZT) {
-        MELDUNG_ORT(147, 4001);
-        RC = 0;
-      } else if (ergebnis == ERGEBNIS_ENDE) {
-        RC = ERGEBNIS_ENDE;
-        break;
-      } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
-        MELDUNG_ORT(143, 4008);
-        RC = ERGEBNIS_ZEITABLAUF;
-        break;
-      } else if (ergebnis == ERGEBNIS_FEHLER) {
+      holen_mailzeile(zeile, 4001, 4008, 4012, ergebnis);
+      if (ergebnis == ERGEBNIS_FEHLER) {
         // A part that could not be read to its end adds nothing.
-        RC = ERGEBNIS_FEHLER;
+        RC = ergebnis;
         SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
         return;
-      } else if (ergebnis != ERGEBNIS_OK) {
-        ABBRUCHFEHLER(4012);
+      }
+      if (ergebnis != ERGEBNIS_OK) {
+        RC = ergebnis;  // the end (3) or a time-out (7)
+        break;
       }
 
       if (zeile.size() >= 2 && zeile[0] == '-' && zeile[1] == '-') {
-        int32_t vergleich_rc = 0;
+        int32_t vergleich_rc = 0;  // always 0
         VERGLEICHEN_BOUNDARY(zeile, zustand, vergleich_rc);
-        if (vergleich_rc == 1) ABBRUCHFEHLER(4034);
-        if (vergleich_rc == 3) ABBRUCHFEHLER(4036);
-        if (vergleich_rc == 7) ABBRUCHFEHLER(4038);
-        if (vergleich_rc != 0) ABBRUCHFEHLER(4039);
         if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN ||
             zustand == BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN ||
             zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) {
@@ -184,27 +176,17 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
       // Other parts are still read to their boundary, counted and kept.
       if (!ist_text) continue;
 
-      int32_t dekoder_rc = 0;
+      int32_t dekoder_rc = 0;  // always 0 for both decoders
       if (ist_qp) {
         // A soft line break joins this line to the next without a blank.
         const bool weich = !zeile.empty() && zeile.back() == '=';
         if (weich) zeile.pop_back();
         UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        if (dekoder_rc == ERGEBNIS_FEHLER) {
-          RC = ERGEBNIS_FEHLER;
-          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
-          return;
-        }
         ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
         if (!weich) ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
         SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
       } else if (ist_base64) {
         UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        if (dekoder_rc == ERGEBNIS_FEHLER) {
-          RC = ERGEBNIS_FEHLER;
-          SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
-          return;
-        }
         ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
         SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
       } else {

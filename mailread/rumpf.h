@@ -30,10 +30,6 @@ void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
 void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
                       std::size_t hoechstens, int32_t& RC);
 
-// Two hex digits into one byte. RC 0 for a valid pair; 2 when a character is
-// no hex digit (the byte is then not written).
-void U_X2C(std::string_view paar, char& byte, int32_t& RC);
-
 // One group of four base64 characters into 0 to 3 bytes; a group with a
 // character outside the alphabet (or shorter than four) gives none. RC is 0.
 void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC);

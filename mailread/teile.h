@@ -17,12 +17,6 @@ constexpr int32_t HOECHSTE_VERSCHACHTELUNG = 64;
 // or BOUNDARY_UEBERSCHLAGEN); 1 error, 3 the mail's lines ended, 7 time-out.
 void LESEN_ALLE_TEILE(const std::string& boundary, BOUNDARY_ZUSTAND& zustand,
                       int32_t& RC);
-// Skips lines up to the next delimiter line of an open level (result 0).
-void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC);
-// Reads one part header; a boundary it declares comes back and is pushed.
-void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC);
-void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
-                               std::string& teilboundary, int32_t& RC);
 // Reads and drops the remaining lines: 3 at the end (the normal case), 1, 7.
 void ZUENDE_LESEN(int32_t& RC);
 

@@ -1,14 +1,239 @@
 #include "pass/aktion.h"
 
+#include <string>
+
+#include "console/konsole.h"
 #include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "console/zeichensatz.h"
+#include "include/gemeinsam.h"
+#include "include/records.h"
+#include "include/text.h"
+#include "mailread/boundary_stapel.h"
+#include "mailread/lesezustand.h"
+#include "pass/anschauen.h"
+#include "pass/massnahme.h"
+#include "platform/terminal.h"
+#include "pop3/kennungen.h"
+#include "pop3/sitzung.h"
+#include "screens/kaesten.h"
 
 namespace kolvenix {
 
-void AKTION(bool&, bool&, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1375, [&] {
-    // not built yet: connecting, the pass over the mails and the action menu
-    // come with the mailbox issues; the session ends at once, uncommitted.
+namespace {
+
+// The answer as the retry questions take it: blanks at both ends removed.
+std::string getrimmt() {
+  return GEKUERZT(OHNE_RANDBLANKS(EINGABE), LAENGE_EINSTELLUNG);
+}
+
+void frage(int32_t nachricht) {
+  EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, FRAGEFORM::EIGENE_ZEILE, true);
+}
+
+void hinweis(std::initializer_list<std::string_view> texte) {
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, texte);
+}
+
+// Connects, with a new server name after each failure. False: given up.
+bool verbinden(int32_t& RC) {
+  for (;;) {
+    STARTEN_SITZUNG(RC);
+    if (RC == 0) return true;
+    if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) EINGABE.clear();
+    else frage(21);
+    if (GLEICH(EINGABE, "")) {
+      PROGRAMM_RC = RC_KEIN_SERVER;
+      return false;
+    }
+    PARAMETER.SERVER = getrimmt();
+  }
+}
+
+// Logs in on the open connection, with a new user name or password after
+// each failure. False: given up.
+bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
+  for (;;) {
+    ANMELDEN_NUTZER(RC);
+    if (RC == 0) return true;
+    for (;;) {
+      if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
+        EINGABE.clear();
+      } else {
+        for (int32_t nachricht = 22; nachricht <= 24; ++nachricht)
+          AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
+        frage(25);
+      }
+      if (GLEICH(EINGABE, "")) {
+        PROGRAMM_RC = RC_ANMELDUNG;
+        return false;
+      }
+      if (GLEICH(EINGABE, "a")) {
+        frage(27);
+        if (GLEICH(EINGABE, "")) {
+          PROGRAMM_RC = RC_ANMELDUNG;
+          return false;
+        }
+        PARAMETER.NUTZER = getrimmt();
+        PARAMETER_GEAENDERT = true;
+        break;
+      }
+      if (GLEICH(EINGABE, "b")) {
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(28)}, FRAGEFORM::VERDECKT, true);
+        if (GLEICH(EINGABE, "")) {
+          PROGRAMM_RC = RC_ANMELDUNG;
+          return false;
+        }
+        // The server gets the bytes of ISO 8859-1, as for the password typed
+        // when the settings had none.
+        PARAMETER.PASSWORT = UMSETZEN_ISO(getrimmt());
+        PARAMETER_GEAENDERT = true;
+        break;
+      }
+    }
+  }
+}
+
+// The simulation count lines end with the folder in quotes.
+std::string ordnerzusatz() {
+  const char* ordner = MODUSZEICHEN == '+' ? "ok" : MODUSZEICHEN == '-' ? "spam" : "mail";
+  return std::string(" \"") + ordner + "\"!";
+}
+
+void anzahl_zeigen(int32_t MAILANZAHL) {
+  if (SIMULATION) {
+    const std::string zusatz = ordnerzusatz();
+    if (MAILANZAHL == 0) hinweis({TTT(29), zusatz});
+    else if (MAILANZAHL == 1) hinweis({TTT(30), zusatz});
+    else hinweis({ZAHL(MAILANZAHL), " ", TTT(31), zusatz});
+    return;
+  }
+  if (MAILANZAHL == 0) {
+    // The empty mailbox is the last line before the session ends; it is not
+    // to wait behind a page prompt.
+    RESTZEILEN = SEITENZEILEN;
+    hinweis({TTT(32)});
+  } else if (MAILANZAHL == 1) {
+    hinweis({TTT(33)});
+  } else {
+    hinweis({ZAHL(MAILANZAHL), " ", TTT(34)});
+  }
+  if (MAILANZAHL >= 1 && PARAMETER.SCHALTER.SIGNALTON) PLATTFORM_SIGNALTON();
+}
+
+void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
+  HOLEN_KENNUNGEN(MAILANZAHL, RC);
+  if (RC != 0) {
+    if (!SIMULATION) {
+      hinweis({TTT(42), " ", TTT(43)});
+      hinweis({TTT(44)});
+      hinweis({TTT(45)});
+    }
+    SRVDATEI_ERLAUBT = false;
     RC = 0;
+    return;
+  }
+  int32_t neu = 0;
+  for (const KENNUNG_EINTRAG& mail : KENNUNGEN)
+    if (mail.MARKE != MARKE_GUT && mail.MARKE != MARKE_SPAM) ++neu;
+  if (neu == 0) hinweis({TTT(35)});
+  else if (neu == 1) hinweis({TTT(36)});
+  else hinweis({ZAHL(neu), " ", TTT(37)});
+}
+
+enum class START { DURCHGANG, ALLE_ERFRAGEN, VERLASSEN };
+
+START startfrage() {
+  for (;;) {
+    for (int32_t nachricht = 38; nachricht <= 40; ++nachricht)
+      AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
+    frage(41);
+    if (GLEICH(EINGABE, "")) return START::DURCHGANG;
+    if (GLEICH(EINGABE, "a")) return START::ALLE_ERFRAGEN;
+    if (GLEICH(EINGABE, "b")) return START::VERLASSEN;
+  }
+}
+
+int32_t spamanzahl(int32_t MAILANZAHL) {
+  int32_t anzahl = 0;
+  for (int32_t k = 1; k <= MAILANZAHL; ++k)
+    if (KENNUNGEN.at(static_cast<std::size_t>(k) - 1).MARKE == MARKE_SPAM) ++anzahl;
+  return anzahl;
+}
+
+bool geloescht(int32_t MAILANZAHL) {
+  for (int32_t k = 1; k <= MAILANZAHL && k <= static_cast<int32_t>(KENNUNGEN.size()); ++k)
+    if (KENNUNGEN.at(static_cast<std::size_t>(k) - 1).MARKE == MARKE_GELOESCHT)
+      return true;
+  return false;
+}
+
+// The steps of the session; a return before the logout sends no QUIT, so
+// the server keeps every mail.
+void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
+  RC = 0;
+  // One failed merge forbids the known-mail file for its own session only,
+  // so that a later cycle whose merge succeeds remembers its mails again.
+  SRVDATEI_ERLAUBT = true;
+  if (!SIMULATION) {
+    if (!verbinden(RC)) return;
+    if (!anmelden(PARAMETER_GEAENDERT, RC)) return;
+  }
+
+  int32_t MAILANZAHL = 0;
+  ERMITTELN_MAILANZAHL(MAILANZAHL, POSTFACHGROESSE_VORHER, RC);
+  if (RC != 0) return;
+  anzahl_zeigen(MAILANZAHL);
+  if (MAILANZAHL > 0) bekannte_mails(MAILANZAHL, RC);
+
+  bool ALLE_ERFRAGEN = false;
+  bool NEU_BEWERTEN = false;
+  START wahl = START::DURCHGANG;
+  if (MAILANZAHL > 0 && !PARAMETER.SCHALTER.OHNE_RUECKFRAGE) wahl = startfrage();
+
+  if (wahl == START::VERLASSEN) {
+    PROGRAMM_RC = RC_START_VERLASSEN;
+  } else {
+    ALLE_ERFRAGEN = wahl == START::ALLE_ERFRAGEN;
+    ANLEGEN_BOUNDARY_STAPEL();
+    NEU_BEWERTEN = false;
+    if (MAILANZAHL > 0) {
+      do {
+        ANSCHAUEN_MAILS(MAILANZAHL, ALLE_ERFRAGEN, NEU_BEWERTEN, RC);
+        if (RC != 0) return;
+        ZEIGEN_STATISTIK(RC);
+        if (RC != 0) return;
+        const int32_t SPAMANZAHL = spamanzahl(MAILANZAHL);
+        ERGREIFEN_MASSNAHME(MAILANZAHL, SPAMANZAHL, ALLE_ERFRAGEN, NEU_BEWERTEN,
+                            SICHERN, RC);
+        if (RC != 0) return;
+      } while (ALLE_ERFRAGEN || NEU_BEWERTEN);
+    }
+    if (SICHERN && MAILANZAHL > 0 && SRVDATEI_ERLAUBT && !SIMULATION) {
+      ERZEUGEN_SRVDATEI(RC);
+      if (RC != 0) return;
+    }
+  }
+
+  int32_t nachher = 0;
+  ERMITTELN_MAILANZAHL(nachher, POSTFACHGROESSE_NACHHER, RC);
+  if (RC != 0) return;
+  if (SIMULATION) return;
+  ABMELDEN_NUTZER(RC);
+  if (RC != 0) return;
+  // The server removes the mails marked for deletion only now that it has
+  // accepted the QUIT.
+  if (geloescht(MAILANZAHL)) PROGRAMM_RC |= RC_GELOESCHT;
+  BEENDEN_SITZUNG(RC);
+}
+
+}  // namespace
+
+void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1375, [&] {
+    SPUR_ZEILE(">>> Aktion:");
+    sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
+    SPUR_ZEILE_RC("<<< Aktion:", RC);
   });
 }
 

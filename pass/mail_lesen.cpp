@@ -12,7 +12,9 @@
 
 namespace kolvenix {
 
-void ABSCHLIESSEN_BEWERTUNGSTEXT() {
+namespace {
+
+void abschliessen_bewertungstext() {
   while (!CHARSET.empty() || !CONTENT_TRANSFER_ENCODING.empty() ||
          !CONTENT_TYPE.empty()) {
     if (!CHARSET.empty()) {
@@ -37,25 +39,36 @@ void ABSCHLIESSEN_BEWERTUNGSTEXT() {
   }
 }
 
-void LESEN_MAIL(int32_t nummer, int32_t& RC) {
-  int32_t rc = 0;
-  ZURUECKSETZEN(rc);
+}  // namespace
+
+void LESEN_MAILINHALT(int32_t nummer, MAIL_LESEERGEBNIS& ergebnis) {
+  ergebnis = MAIL_LESEERGEBNIS{};
   std::string boundary;
-  LESEN_MAILKOPF(nummer, boundary, RC);
-  if (RC == 0) {
+  LESEN_MAILKOPF(nummer, boundary, ergebnis.KOPF);
+  if (ergebnis.KOPF == 0) {
     BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
     if (!boundary.empty())
-      LESEN_ALLE_TEILE(boundary, zustand, RC);
+      LESEN_ALLE_TEILE(boundary, zustand, ergebnis.RUMPF);
     else
-      LESEN_RUMPF(zustand, RC);
-    if (RC == 0) ZUENDE_LESEN(RC);
+      LESEN_RUMPF(zustand, ergebnis.RUMPF);
+    if (ergebnis.RUMPF == 0) ZUENDE_LESEN(ergebnis.REST);
   }
   // Encoded words are decoded before From and Subject go into the rating
   // text, so a word counts the same however the sender encoded it.
   MAIL_FROM = KLARTEXT(MAIL_FROM);
   MAIL_TO = KLARTEXT(MAIL_TO);
   MAIL_SUBJECT = KLARTEXT(MAIL_SUBJECT);
-  ABSCHLIESSEN_BEWERTUNGSTEXT();
+  abschliessen_bewertungstext();
+}
+
+void LESEN_MAIL(int32_t nummer, int32_t& RC) {
+  int32_t rc = 0;
+  ZURUECKSETZEN(rc);
+  MAIL_LESEERGEBNIS ergebnis;
+  LESEN_MAILINHALT(nummer, ergebnis);
+  RC = ergebnis.KOPF != 0 ? ergebnis.KOPF
+       : ergebnis.RUMPF != 0 ? ergebnis.RUMPF
+                             : ergebnis.REST;
 }
 
 }  // namespace kolvenix

@@ -4,18 +4,27 @@
 
 namespace kolvenix {
 
-// Resets the reading state, reads mail `nummer` (header, then the parts or
-// the body, then the rest of the lines) and appends what the loop appends
-// after reading: From, To and Subject become their plain-text form
-// (KLARTEXT); the charsets, encodings and media types of every header level,
-// newest first, go to the three lists (the levels are popped); then From,
-// Subject and the three lists go to BEWERTUNGSTEXT.
+// The results of the three reading stages of one mail. A stage that did not
+// run keeps 0: the body is read only after the header gave 0, the rest of
+// the lines is dropped only after the body reader gave 0.
+struct MAIL_LESEERGEBNIS {
+  int32_t KOPF = 0;   // LESEN_MAILKOPF: 0, 1, 3, 7
+  int32_t RUMPF = 0;  // LESEN_ALLE_TEILE or LESEN_RUMPF: 0, 1, 3, 7
+  int32_t REST = 0;   // ZUENDE_LESEN: 3 at the normal end, 1, 7
+};
+
+// Reads mail `nummer` into the reading state, which the caller has reset:
+// the header, then the parts or the body, then the rest of the lines. Then
+// what the loop appends after reading: From, To and Subject become their
+// plain-text form (KLARTEXT); the charsets, encodings and media types of
+// every header level, newest first, go to the three lists (the levels are
+// popped); then From, Subject and the three lists go to BEWERTUNGSTEXT.
+void LESEN_MAILINHALT(int32_t nummer, MAIL_LESEERGEBNIS& ergebnis);
+
+// Resets the reading state and reads mail `nummer` with LESEN_MAILINHALT.
 // RC: the header reader's result when it is not 0 (1, 3, 7), else the
 // result of the body reading when not 0, else that of the final drop (3 at
 // the normal end of the lines).
 void LESEN_MAIL(int32_t nummer, int32_t& RC);
-
-// The appends after a mail has been read (part of LESEN_MAIL).
-void ABSCHLIESSEN_BEWERTUNGSTEXT();
 
 }  // namespace kolvenix

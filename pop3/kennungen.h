@@ -2,15 +2,29 @@
 // with the known-mail file "kolvenix.srv", and the rewrite of that file.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace kolvenix {
 
+// Whether the known-mail file may be written at the end of the session. The
+// session sets it at its start; a failed merge clears it, so a file that
+// could not be read is never replaced by one that lacks its mails.
+extern bool SRVDATEI_ERLAUBT;
+
 // Builds KENNUNGEN with `anzahl` entries (at least 1), fills the ids from
 // UIDL and merges the known-mail file. RC 0 table built; 1 simulation mode,
-// an error of the exchange or a bad line; 2 an over-long reply; 7 time-out.
-// The table has `anzahl` entries in every case.
+// an error of the exchange, a bad line of the list or a known-mail file that
+// exists but cannot be read; 2 an over-long reply; 7 time-out. The table has
+// `anzahl` entries in every case; a non-zero RC clears SRVDATEI_ERLAUBT.
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
-// Rewrites the known-mail file from KENNUNGEN; RC is never changed.
+// The merge of the known-mail file's bytes into KENNUNGEN: each complete
+// group of four lines gives its mark and three lines to the mail whose id it
+// names; a group for an empty id, an id that several mails share or an id
+// no longer on the server is dropped. Also for tests and the benchmark.
+void MISCHEN_KENNUNGEN(std::string_view inhalt);
+
+// Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT);
+// RC is never changed.
 void ERZEUGEN_SRVDATEI(int32_t& RC);
 
 }  // namespace kolvenix

@@ -1,27 +1,473 @@
 #include "pop3/pop3.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "include/text.h"
+#include "pop3/tcp.h"
+#include "pop3/zeiten.h"
+
 namespace kolvenix {
 
 VERBINDUNG_SATZ VERBINDUNG;
-POP3_TEST_KOPF POP3_TESTKOPF = nullptr;
-POP3_TEST_ZEILE POP3_TESTZEILE = nullptr;
 
-// not built yet: the TCP transport and the POP3 commands come with the
-// mailbox-access issue; until then there is no server to read from.
-void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ&, int32_t nummer, int32_t zeilen,
+namespace {
+
+constexpr uint16_t STANDARDPORT = 110;
+constexpr std::size_t LAENGE_HOSTNAME = 255;
+
+void spur_schlicht(std::string_view text) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
+}
+
+// The first 32 bytes of a text, padded with blanks, as 64 hex digits.
+std::string hex32(std::string_view text) {
+  static const char ziffern[] = "0123456789ABCDEF";
+  std::string auszug(text.substr(0, 32));
+  auszug.resize(32, ' ');
+  std::string hex;
+  hex.reserve(64);
+  for (char c : auszug) {
+    auto b = static_cast<unsigned char>(c);
+    hex += ziffern[b >> 4];
+    hex += ziffern[b & 0x0F];
+  }
+  return hex;
+}
+
+bool positiv(std::string_view zeile) {
+  return zeile.size() >= 3 && zeile.compare(0, 3, "+OK") == 0;
+}
+
+// A command line: a CR or LF inside an argument would end the command there
+// and let the rest be read as a command of its own, so such an argument is
+// never sent.
+bool befehl_bauen(std::string_view wort, std::string_view argument, std::string& befehl) {
+  if (argument.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+    return false;
+  befehl.assign(wort);
+  befehl.append(argument);
+  befehl.append("\r\n");
+  if (befehl.size() > LAENGE_POP3_ZEILE) befehl.resize(LAENGE_POP3_ZEILE);
+  return true;
+}
+
+void unbrauchbar(VERBINDUNG_SATZ& v) {
+  v.UNBRAUCHBAR = true;
+  v.OFFEN = ANTWORTREST::KEINER;
+  v.ANTWORTANFANG.clear();
+}
+
+// One line of a multi-line reply with the end line and byte-stuffing of
+// POP3; the rest of a cut line is taken as it comes.
+void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
+                 int32_t& ergebnis, bool mit_spur) {
+  ergebnis = ERGEBNIS_OK;
+  v.VORIGE_FORTSETZUNG = v.FORTSETZUNG;
+  v.FORTSETZUNG = false;
+  int32_t r = 0;
+  TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+  if (r == ERGEBNIS_GEKUERZT) v.FORTSETZUNG = true;
+  if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) {
+    if (!v.VORIGE_FORTSETZUNG && !zeile.empty() && zeile[0] == '.') {
+      if (mit_spur && SPUR)
+        AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", ZAHL(static_cast<int64_t>(zeile.size()))},
+                       true, false);
+      if (zeile.size() == 1) {
+        ergebnis = ERGEBNIS_ENDE;
+        return;
+      }
+      zeile.erase(0, 1);
+    }
+    ergebnis = r;
+    return;
+  }
+  // A line that a time-out broke off goes on in the next line delivered,
+  // which must then not be taken for the end line.
+  if (r == ERGEBNIS_ZEITABLAUF) v.FORTSETZUNG = v.VORIGE_FORTSETZUNG || !zeile.empty();
+  ergebnis = r;
+}
+
+// Reads and drops what is still owed of the last reply, each wait bounded by
+// its own time-out. When the rest does not come, or the connection fails, the
+// connection is given up: what arrived later would otherwise be taken for
+// the answer to the next command.
+bool nachlesen(VERBINDUNG_SATZ& v) {
+  std::string zeile;
+  const int32_t zeit = ZEIT(ZEIT_NACHLESEN);
+  while (v.OFFEN != ANTWORTREST::KEINER) {
+    int32_t r = 0;
+    switch (v.OFFEN) {
+      case ANTWORTREST::ERSTE_ZEILE:
+      case ANTWORTREST::ERSTE_ZEILE_LISTE: {
+        TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+        if (r != ERGEBNIS_OK && r != ERGEBNIS_GEKUERZT) break;
+        std::string anfang = v.ANTWORTANFANG + zeile.substr(0, 3);
+        v.ANTWORTANFANG.clear();
+        const bool liste = v.OFFEN == ANTWORTREST::ERSTE_ZEILE_LISTE && positiv(anfang);
+        if (r == ERGEBNIS_GEKUERZT)
+          v.OFFEN = liste ? ANTWORTREST::ZEILENREST_LISTE : ANTWORTREST::ZEILENREST;
+        else
+          v.OFFEN = liste ? ANTWORTREST::LISTE : ANTWORTREST::KEINER;
+        v.FORTSETZUNG = false;
+        continue;
+      }
+      case ANTWORTREST::ZEILENREST:
+      case ANTWORTREST::ZEILENREST_LISTE:
+        TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+        if (r == ERGEBNIS_GEKUERZT) continue;
+        if (r != ERGEBNIS_OK) break;
+        v.OFFEN = v.OFFEN == ANTWORTREST::ZEILENREST_LISTE ? ANTWORTREST::LISTE
+                                                            : ANTWORTREST::KEINER;
+        v.FORTSETZUNG = false;
+        continue;
+      case ANTWORTREST::LISTE:
+        listenzeile(v, zeit, zeile, r, false);
+        if (r == ERGEBNIS_ENDE) {
+          v.OFFEN = ANTWORTREST::KEINER;
+          continue;
+        }
+        if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) continue;
+        break;
+      case ANTWORTREST::KEINER:
+        continue;
+    }
+    unbrauchbar(v);
+    return false;
+  }
+  return true;
+}
+
+// Whether a command may go out: a session is open, the connection has not
+// been given up, and the previous reply has been read to its end.
+bool bereit(VERBINDUNG_SATZ& v) {
+  if (v.EMPFANGSPUFFER == nullptr || v.UNBRAUCHBAR || v.SOCKETNUMMER < 0) return false;
+  if (v.OFFEN != ANTWORTREST::KEINER) return nachlesen(v);
+  return true;
+}
+
+// One command and its reply line; the result of the send or of the read
+// (no reply test). A reply line that is cut or that a time-out broke off is
+// read to its end (with the list that a positive status line announces)
+// before this returns.
+void austausch(VERBINDUNG_SATZ& v, const std::string& befehl, int32_t zeit_senden,
+               bool leeren_vor_antwort, int32_t zeit_antwort, bool liste_folgt,
+               std::string& antwort, int32_t& ergebnis) {
+  antwort.clear();
+  int32_t r = 0;
+  TCP_SENDEN_DATEN(v, zeit_senden, befehl, r);
+  if (r != ERGEBNIS_OK) {
+    // Some of the command may have gone out; nothing can follow it safely.
+    unbrauchbar(v);
+    ergebnis = r;
+    return;
+  }
+  v.OFFEN = liste_folgt ? ANTWORTREST::ERSTE_ZEILE_LISTE : ANTWORTREST::ERSTE_ZEILE;
+  if (leeren_vor_antwort) LEEREN_EMPFANGSPUFFER(v);
+  TCP_EMPFANGEN_ZEILE(v, zeit_antwort, antwort, LAENGE_POP3_ZEILE, r);
+  ergebnis = r;
+  const bool liste = liste_folgt && positiv(antwort);
+  switch (r) {
+    case ERGEBNIS_OK:
+      v.OFFEN = liste ? ANTWORTREST::LISTE : ANTWORTREST::KEINER;
+      break;
+    case ERGEBNIS_GEKUERZT:
+      v.OFFEN = liste ? ANTWORTREST::ZEILENREST_LISTE : ANTWORTREST::ZEILENREST;
+      nachlesen(v);
+      break;
+    case ERGEBNIS_ZEITABLAUF:
+      v.ANTWORTANFANG = antwort.substr(0, 3);
+      nachlesen(v);
+      break;
+    default:
+      unbrauchbar(v);
+      break;
+  }
+}
+
+void schliessen_nach_fehlstart(VERBINDUNG_SATZ& v) {
+  v.EMPFANGSPUFFER.reset();
+  if (v.SOCKETNUMMER >= 0) {
+    int32_t r = 0;
+    TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, r);
+  }
+  v.SOCKETNUMMER = -1;
+  v.OFFEN = ANTWORTREST::KEINER;
+  v.ANTWORTANFANG.clear();
+}
+
+// "host" or "host:port"; a port that is missing, not a number, 0 or beyond
+// 65535 becomes 110 with a note on the screen.
+void server_zerlegen(const std::string& server, std::string& host, uint16_t& port) {
+  std::size_t doppelpunkt = server.find(':');
+  port = STANDARDPORT;
+  if (doppelpunkt == std::string::npos) {
+    host = GEKUERZT(server, LAENGE_HOSTNAME);
+    return;
+  }
+  host = GEKUERZT(std::string_view(server).substr(0, doppelpunkt), LAENGE_HOSTNAME);
+  std::string_view text = std::string_view(server).substr(doppelpunkt + 1);
+  std::size_t a = text.find_first_not_of(' ');
+  std::size_t e = text.find_last_not_of(' ');
+  text = a == std::string_view::npos ? std::string_view() : text.substr(a, e - a + 1);
+  int64_t wert = 0;
+  if (text.empty() || text[0] < '0' || text[0] > '9' || !DEZIMAL(text, wert) ||
+      wert > 65535)
+    wert = 0;
+  if (wert == 0) {
+    AUSGEBEN_ZEILE(FARBE_MELDUNG, {"Port: 110"}, true, false);
+    return;
+  }
+  port = static_cast<uint16_t>(wert);
+}
+
+}  // namespace
+
+void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(77, [&] {
+    ergebnis = ERGEBNIS_OK;
+    spur_schlicht("   POP3 - starten Sitzung");
+    v.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
+    v.EMPFANGSPUFFER->PUFFERINHALT.reserve(PUFFERKAPAZITAET);
+    v.UNBRAUCHBAR = false;
+    v.OFFEN = ANTWORTREST::KEINER;
+    v.ANTWORTANFANG.clear();
+
+    std::string host;
+    uint16_t port = STANDARDPORT;
+    server_zerlegen(server, host, port);
+    // The port in network byte order: the high byte first in memory.
+    const unsigned char bytes[2] = {static_cast<unsigned char>(port >> 8),
+                                    static_cast<unsigned char>(port & 0xFF)};
+    uint16_t port_netz = 0;
+    std::memcpy(&port_netz, bytes, sizeof port_netz);
+
+    int32_t socket = -1;
+    uint32_t adresse = 0;
+    int32_t r = 0;
+    TCP_STARTEN_VERBINDUNG(host, port_netz, socket, adresse, r);
+    v.SOCKETNUMMER = socket;
+    if (r != ERGEBNIS_OK) {
+      schliessen_nach_fehlstart(v);
+      ergebnis = r;
+      return;
+    }
+    std::string gruss;
+    v.OFFEN = ANTWORTREST::ERSTE_ZEILE;
+    TCP_EMPFANGEN_ZEILE(v, ZEIT(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
+    if (r == ERGEBNIS_OK && SPUR) {
+      std::string anfang = SICHTBAR(std::string_view(gruss).substr(0, 3));
+      anfang.resize(3, ' ');
+      spur_schlicht("   POP3 - \"" + anfang + "\"");
+    }
+    if (r != ERGEBNIS_OK || !positiv(gruss)) {
+      schliessen_nach_fehlstart(v);
+      ergebnis = r != ERGEBNIS_OK ? r : ERGEBNIS_FEHLER;
+      return;
+    }
+    v.OFFEN = ANTWORTREST::KEINER;
+    LEEREN_EMPFANGSPUFFER(v);
+  });
+}
+
+void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
+                          const std::string& passwort, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(156, [&] {
+    ergebnis = ERGEBNIS_OK;
+    // Neither the user name nor the password is ever traced.
+    spur_schlicht("   POP3 - anmelden Nutzer:");
+    std::string befehl;
+    std::string antwort;
+    if (!bereit(v) || !befehl_bauen("USER ", nutzer, befehl)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), true, ZEIT(ZEIT_ANMELDUNG), false,
+              antwort, ergebnis);
+    LEEREN_EMPFANGSPUFFER(v);
+    if (ergebnis != ERGEBNIS_OK) return;
+    if (!positiv(antwort)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    if (!bereit(v) || !befehl_bauen("PASS ", passwort, befehl)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), false, ZEIT(ZEIT_ANMELDUNG), false,
+              antwort, ergebnis);
+    // The command held the password; it is not kept.
+    std::fill(befehl.begin(), befehl.end(), ' ');
+    LEEREN_EMPFANGSPUFFER(v);
+    if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
+  });
+}
+
+void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
+                          int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(224, [&] {
+    ergebnis = ERGEBNIS_OK;
+    anzahl = 0;
+    oktette = 0;
+    spur_schlicht("   POP3 - erfragen Status:");
+    if (!bereit(v)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    std::string antwort;
+    austausch(v, "STAT\r\n", ZEIT(ZEIT_STATUS_SENDEN), true, ZEIT(ZEIT_STATUS_ANTWORT),
+              false, antwort, ergebnis);
+    LEEREN_EMPFANGSPUFFER(v);
+    if (ergebnis != ERGEBNIS_OK) return;
+    if (!positiv(antwort)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    // "+OK count size ...": words at runs of blanks.
+    std::string_view rest = antwort;
+    std::string_view woerter[3];
+    for (auto& wort : woerter) {
+      std::size_t a = rest.find_first_not_of(' ');
+      if (a == std::string_view::npos) {
+        rest = {};
+        wort = {};
+        continue;
+      }
+      rest.remove_prefix(a);
+      std::size_t e = rest.find(' ');
+      wort = rest.substr(0, e);
+      rest = e == std::string_view::npos ? std::string_view() : rest.substr(e);
+    }
+    constexpr int64_t groesste = 2147483647;
+    int64_t zahl = 0;
+    int64_t groesse = 0;
+    if (!DEZIMAL(woerter[1], zahl) || zahl > groesste || zahl < -groesste - 1 ||
+        !DEZIMAL(woerter[2], groesse) || groesse < -groesste - 1) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    anzahl = static_cast<int32_t>(zahl);
+    // A mailbox beyond 2 GB is real; its size is held at the largest value
+    // rather than failing the count.
+    oktette = static_cast<int32_t>(groesse > groesste ? groesste : groesse);
+  });
+}
+
+void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(345, [&] {
+    ergebnis = ERGEBNIS_OK;
+    spur_schlicht("   POP3 - anfordern Kennung:");
+    if (!bereit(v)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    std::string antwort;
+    austausch(v, "UIDL\r\n", ZEIT(ZEIT_KENNUNG), true, ZEIT(ZEIT_KENNUNG), true, antwort,
+              ergebnis);
+    if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
+  });
+}
+
+void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
                          int32_t& ergebnis) {
-  if (POP3_TESTKOPF != nullptr) return POP3_TESTKOPF(nummer, zeilen, ergebnis);
-  ergebnis = ERGEBNIS_FEHLER;
+  MIT_FEHLERBEHANDLUNG(281, [&] {
+    ergebnis = ERGEBNIS_OK;
+    spur_schlicht("   POP3 - anfordern Kopf:");
+    if (!bereit(v)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    std::string befehl = "TOP " + ZAHL(nummer) + " " + ZAHL(zeilen) + "\r\n";
+    if (SPUR) {
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", hex32(befehl)}, true, false);
+      std::string text = SICHTBAR(std::string_view(befehl).substr(0, 32));
+      text.resize(32, ' ');
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", text}, true, false);
+    }
+    std::string antwort;
+    austausch(v, befehl, ZEIT(ZEIT_KOPF), true, ZEIT(ZEIT_KOPF), true, antwort, ergebnis);
+    if (ergebnis == ERGEBNIS_OK && SPUR)
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"geholt:", hex32(antwort)}, true, false);
+    if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
+  });
 }
 
-void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ&, std::string& zeile, int32_t& ergebnis) {
-  if (POP3_TESTZEILE != nullptr) return POP3_TESTZEILE(zeile, ergebnis);
-  zeile.clear();
-  ergebnis = ERGEBNIS_FEHLER;
+void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(395, [&] {
+    if (v.EMPFANGSPUFFER == nullptr || v.UNBRAUCHBAR || v.SOCKETNUMMER < 0) {
+      zeile.clear();
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    // No list is open (it ended, or its rest was dropped after a time-out):
+    // there is nothing more of it to wait for.
+    if (v.OFFEN != ANTWORTREST::LISTE) {
+      zeile = ".";
+      ergebnis = ERGEBNIS_ENDE;
+      return;
+    }
+    listenzeile(v, ZEIT(ZEIT_ZEILE), zeile, ergebnis, true);
+    if (ergebnis == ERGEBNIS_ENDE) {
+      v.OFFEN = ANTWORTREST::KEINER;
+    } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
+      // The caller stops at the time-out; the rest of the reply must not
+      // turn up as the next mail's lines.
+      std::string angefangen = zeile;
+      nachlesen(v);
+      zeile = angefangen;
+    } else if (ergebnis == ERGEBNIS_FEHLER) {
+      unbrauchbar(v);
+    }
+  });
 }
 
-void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ&, int32_t, int32_t& ergebnis) {
-  ergebnis = ERGEBNIS_FEHLER;
+void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(451, [&] {
+    ergebnis = ERGEBNIS_OK;
+    spur_schlicht("   POP3 - l\x94schen Mitteilung:");
+    if (!bereit(v)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    std::string antwort;
+    austausch(v, "DELE " + ZAHL(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
+              ZEIT(ZEIT_LOESCHEN), false, antwort, ergebnis);
+    LEEREN_EMPFANGSPUFFER(v);
+    if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
+  });
+}
+
+void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(503, [&] {
+    ergebnis = ERGEBNIS_OK;
+    spur_schlicht("   POP3 - abmelden Nutzer:");
+    if (!bereit(v)) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    std::string antwort;
+    austausch(v, "QUIT\r\n", ZEIT(ZEIT_ABMELDUNG), true, ZEIT(ZEIT_ABMELDUNG), false,
+              antwort, ergebnis);
+    LEEREN_EMPFANGSPUFFER(v);
+    if ((ergebnis == ERGEBNIS_OK || ergebnis == ERGEBNIS_GEKUERZT) && !positiv(antwort))
+      ergebnis = ERGEBNIS_FEHLER;
+  });
+}
+
+void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(559, [&] {
+    spur_schlicht("   POP3 - stoppen Sitzung:");
+    v.EMPFANGSPUFFER.reset();
+    v.OFFEN = ANTWORTREST::KEINER;
+    v.ANTWORTANFANG.clear();
+    TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, ergebnis);
+    // The handle is released either way; a stale number could later name
+    // another file.
+    v.SOCKETNUMMER = -1;
+  });
 }
 
 }  // namespace kolvenix

@@ -1,41 +1,87 @@
-// What the mail readers use of the POP3 mailbox access.
+// The POP3 commands over one TCP connection, and the connection record that
+// the session, the mail readers and the action menu hand on to them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "include/gemeinsam.h"
 
 namespace kolvenix {
 
-// The connection of the session: socket, receive buffer, and the flags of a
-// line delivered in pieces.
+// The receive buffer of a session: the bytes of the last receive and how far
+// the line reader has taken them.
+constexpr int32_t PUFFERKAPAZITAET = 10000;
+struct EMPFANGSPUFFER_SATZ {
+  int32_t PUFFERGROESSE = PUFFERKAPAZITAET;
+  int32_t LESEPOSITION = 1;  // 1-based; length + 1: all taken
+  bool CR_GESEHEN = false;   // the last scan ended at a CR already taken
+  bool GEKAPPT = false;      // the last line call gave a piece (result 2)
+  std::string PUFFERINHALT;
+};
+
+// What is still owed of the reply to the last command. A reply is read to its
+// end before the next command goes out, so a late or unread rest is never
+// taken for the answer to another command.
+enum class ANTWORTREST : uint8_t {
+  KEINER,
+  ERSTE_ZEILE,        // the reply line of a one-line command
+  ERSTE_ZEILE_LISTE,  // the status line of UIDL or TOP; when "+OK", a list follows
+  ZEILENREST,         // the rest of a reply line delivered in pieces
+  ZEILENREST_LISTE,   // the same for a positive status line: the list follows
+  LISTE,              // lines of a multi-line reply up to "."
+};
+
+// The connection of the session.
 struct VERBINDUNG_SATZ {
-  int SOCKET = -1;
-  std::string PUFFER;
-  bool ZEILE_GEKUERZT = false;
-  bool CR_AM_ENDE = false;
+  int32_t SOCKETNUMMER = -1;  // -1: no socket
+  std::unique_ptr<EMPFANGSPUFFER_SATZ> EMPFANGSPUFFER;  // null: no session
+  bool FORTSETZUNG = false;         // the last line delivered was a cut piece
+  bool VORIGE_FORTSETZUNG = false;  // the line before it was one
+  // Set when a reply could not be read to its end (its rest did not come
+  // or the connection failed): from then on no command is sent on it, so a
+  // half-read reply can never be taken for another's, and no DELE or QUIT
+  // reaches the server.
+  bool UNBRAUCHBAR = false;
+  ANTWORTREST OFFEN = ANTWORTREST::KEINER;
+  // The first bytes of a status line that a time-out cut off, for the test
+  // whether a list follows it.
+  std::string ANTWORTANFANG;
 };
 
 extern VERBINDUNG_SATZ VERBINDUNG;
 
-// TOP mail lines: result 0 on "+OK", 1 error, 7 time-out.
+// Opens the session: server "host" or "host:port" (default port 110), the
+// greeting read. Result 0, 1 (also a greeting that is not "+OK"), 2 an
+// over-long greeting, 7 time-out. After a failure the record is closed.
+void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& verbindung,
+                          int32_t& ergebnis);
+// USER, then PASS after a positive reply. The password goes out in PASS only.
+void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& verbindung, const std::string& nutzer,
+                          const std::string& passwort, int32_t& ergebnis);
+// STAT: the number of mails and the mailbox size in octets; both 0 unless
+// the result is 0.
+void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& verbindung, int32_t& anzahl,
+                          int32_t& oktette, int32_t& ergebnis);
+// UIDL: result 0 on "+OK"; the id lines follow through POP3_HOLEN_ZEILE.
+void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
+// TOP mail lines: result 0 on "+OK", 1 error, 2 an over-long reply line,
+// 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE.
 void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& verbindung, int32_t nummer,
                          int32_t zeilen, int32_t& ergebnis);
-// The next line of the current multi-line reply.
+// The next line of the current multi-line reply, at most 1001 bytes,
+// dot-stuffing undone: result 0 a line, 2 a piece of a longer line (its
+// rest follows), 3 the end line ".", 1 error, 7 time-out (the rest of the
+// reply has then been read and dropped, or the connection is unusable).
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& verbindung, std::string& zeile,
                       int32_t& ergebnis);
-
 // DELE: result 0 on "+OK", 1 error, 2 an over-long reply, 7 time-out.
 void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& verbindung, int32_t nummer,
                         int32_t& ergebnis);
-
-// For tests only: when set, these serve TOP and the reply lines in place of
-// the server, so the readers' server paths can be tried without one.
-using POP3_TEST_KOPF = void (*)(int32_t nummer, int32_t zeilen,
-                                int32_t& ergebnis);
-using POP3_TEST_ZEILE = void (*)(std::string& zeile, int32_t& ergebnis);
-extern POP3_TEST_KOPF POP3_TESTKOPF;
-extern POP3_TEST_ZEILE POP3_TESTZEILE;
+// QUIT: the server carries out the deletions.
+void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
+// Releases the buffer and closes the socket: result 0, or 1 when the close
+// failed.
+void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
 
 }  // namespace kolvenix

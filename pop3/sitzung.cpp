@@ -1,32 +1,184 @@
 #include "pop3/sitzung.h"
 
+#include <cmath>
+#include <string>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
 #include "include/gemeinsam.h"
 #include "include/records.h"
-#include "pop3/kennungen.h"
+#include "include/text.h"
+#include "platform/uhr.h"
+#include "pop3/pop3.h"
+#include "pop3/tcp.h"
 
 namespace kolvenix {
 
-// not built yet: the session steps and the unique-id table come with the
-// mailbox-access issue. Until then no server is reached, and in simulation
-// mode the count is that of the listed files.
-void STARTEN_SITZUNG(int32_t& RC) { RC = ERGEBNIS_FEHLER; }
-void ANMELDEN_NUTZER(int32_t& RC) { RC = ERGEBNIS_FEHLER; }
-void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
-  RC = 0;
-  anzahl = 0;
-  oktette = 0;
-  if (SIMULATION)
-    anzahl = static_cast<int32_t>(SIMULATIONSDATEIEN.size());
-  else
-    RC = ERGEBNIS_FEHLER;
-}
-void ABMELDEN_NUTZER(int32_t& RC) { RC = ERGEBNIS_FEHLER; }
-void BEENDEN_SITZUNG(int32_t& RC) { RC = ERGEBNIS_FEHLER; }
+namespace {
 
-void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
-  KENNUNGEN.assign(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0), KENNUNG_EINTRAG{});
-  RC = ERGEBNIS_FEHLER;
+// The most mails a count may report before it is taken for a broken answer;
+// the per-mail table is sized from it.
+constexpr int32_t HOECHSTE_MAILANZAHL = 1000000;
+
+void schrittzeile(std::initializer_list<std::string_view> texte) {
+  AUSGEBEN_ZEILE(FARBE_SCHRITT, texte, true, true);
 }
-void ERZEUGEN_SRVDATEI(int32_t&) {}
+
+// 'Message "value" ...'
+void ankuendigung(int32_t nummer, const std::string& wert) {
+  schrittzeile({TTT(nummer), " \"", wert, "\" ..."});
+}
+
+void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ORT(ort)); }
+
+int64_t ziffern(const std::string& text, std::size_t ab, std::size_t anzahl) {
+  int64_t wert = 0;
+  for (std::size_t i = ab; i < ab + anzahl && i < text.size(); ++i)
+    wert = wert * 10 + (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0);
+  return wert;
+}
+
+// The clock as seconds since a fixed day, to the millisecond.
+double sekunden_jetzt() {
+  const std::string t = PLATTFORM_ZEITSTEMPEL();  // YYYYMMDDHHMISS999
+  int64_t jahr = ziffern(t, 0, 4);
+  const int64_t monat = ziffern(t, 4, 2);
+  const int64_t tag = ziffern(t, 6, 2);
+  // Days since 1 March of year 0 in the proleptic Gregorian calendar.
+  if (monat <= 2) --jahr;
+  const int64_t era = jahr / 400;
+  const int64_t jahr_der_era = jahr - era * 400;
+  const int64_t tag_des_jahres = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
+  const int64_t tag_der_era =
+      jahr_der_era * 365 + jahr_der_era / 4 - jahr_der_era / 100 + tag_des_jahres;
+  const int64_t tage = era * 146097 + tag_der_era;
+  return static_cast<double>(tage) * 86400.0 + static_cast<double>(ziffern(t, 8, 2)) * 3600.0 +
+         static_cast<double>(ziffern(t, 10, 2)) * 60.0 + static_cast<double>(ziffern(t, 12, 2)) +
+         static_cast<double>(ziffern(t, 14, 3)) / 1000.0;
+}
+
+// "Message: 3 s." with the whole seconds between the two readings, cut
+// toward zero.
+void zeitzeile(int32_t nummer, double anfang, double ende) {
+  const int64_t sekunden = static_cast<int64_t>(std::trunc(ende - anfang));
+  schrittzeile({TTT(nummer), ": ", ZAHL(sekunden), " s."});
+}
+
+}  // namespace
+
+void STARTEN_SITZUNG(int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1671, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Starten_sitzung:");
+    // A connection that a session left open when it ended early is not
+    // used again; it is closed so that repeated cycles do not pile up
+    // sockets.
+    if (VERBINDUNG.SOCKETNUMMER >= 0) {
+      int32_t r = 0;
+      TCP_STOPPEN_VERBINDUNG(VERBINDUNG.SOCKETNUMMER, r);
+    }
+    VERBINDUNG.SOCKETNUMMER = -1;
+    VERBINDUNG.EMPFANGSPUFFER.reset();
+    VERBINDUNG.FORTSETZUNG = false;
+    VERBINDUNG.VORIGE_FORTSETZUNG = false;
+    VERBINDUNG.UNBRAUCHBAR = false;
+    VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
+    VERBINDUNG.ANTWORTANFANG.clear();
+
+    ankuendigung(46, PARAMETER.SERVER);
+    const double anfang = sekunden_jetzt();
+    POP3_STARTEN_SITZUNG(PARAMETER.SERVER, VERBINDUNG, RC);
+    if (RC == 0) {
+      const double ende = sekunden_jetzt();
+      zeitzeile(48, anfang, ende);
+    } else if (RC == ERGEBNIS_ZEITABLAUF) {
+      fehlerzeile(143, 1690);
+    } else {
+      fehlerzeile(47, 1695);
+    }
+    SPUR_ZEILE_RC("<<< Starten_sitzung:", RC);
+  });
+}
+
+void ANMELDEN_NUTZER(int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1722, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Anmelden_nutzer:");
+    // The user name is shown; the password goes to the log-in command only.
+    ankuendigung(49, PARAMETER.NUTZER);
+    const double anfang = sekunden_jetzt();
+    POP3_ANMELDEN_NUTZER(VERBINDUNG, PARAMETER.NUTZER, PARAMETER.PASSWORT, RC);
+    if (RC == 0) {
+      schrittzeile({TTT(51)});
+      // Taken after the line, so a page prompt at it counts in the time.
+      const double ende = sekunden_jetzt();
+      zeitzeile(52, anfang, ende);
+    } else if (RC == ERGEBNIS_ZEITABLAUF) {
+      fehlerzeile(143, 1738);
+    } else {
+      fehlerzeile(50, 1743);
+    }
+    SPUR_ZEILE_RC("<<< Anmelden_nutzer:", RC);
+  });
+}
+
+void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1770, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Ermitteln_mailanzahl:");
+    if (SIMULATION) {
+      anzahl = static_cast<int32_t>(SIMULATIONSDATEIEN.size());
+      oktette = 0;
+      SPUR_ZEILE_RC("<<< Ermitteln_mailanzahl:", RC);
+      return;
+    }
+    SPUR_ZEILE("Erfragen Status ...");
+    POP3_ERFRAGEN_STATUS(VERBINDUNG, anzahl, oktette, RC);
+    if (RC == ERGEBNIS_ZEITABLAUF) {
+      fehlerzeile(143, 1793);
+    } else if (RC != 0) {
+      fehlerzeile(53, 1798);
+    } else if (anzahl < 0 || anzahl > HOECHSTE_MAILANZAHL) {
+      // No mailbox holds that many; a table sized from it could not be
+      // made, so the answer counts as a failed count.
+      anzahl = 0;
+      oktette = 0;
+      RC = ERGEBNIS_FEHLER;
+      fehlerzeile(53, 1798);
+    }
+    SPUR_ZEILE_RC("<<< Ermitteln_mailanzahl:", RC);
+  });
+}
+
+void ABMELDEN_NUTZER(int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(2706, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Abmelden_nutzer:");
+    ankuendigung(80, PARAMETER.NUTZER);
+    POP3_ABMELDEN_NUTZER(VERBINDUNG, RC);
+    if (RC == 0)
+      schrittzeile({TTT(81)});
+    else if (RC == ERGEBNIS_ZEITABLAUF)
+      fehlerzeile(143, 2720);
+    else
+      fehlerzeile(82, 2728);
+    SPUR_ZEILE_RC("<<< Abmelden_nutzer:", RC);
+  });
+}
+
+void BEENDEN_SITZUNG(int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(2748, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Beenden_sitzung:");
+    ankuendigung(83, PARAMETER.SERVER);
+    POP3_STOPPEN_SITZUNG(VERBINDUNG, RC);
+    if (RC == 0)
+      schrittzeile({TTT(84)});
+    else
+      fehlerzeile(53, 2770);
+    SPUR_ZEILE_RC("<<< Beenden_sitzung:", RC);
+  });
+}
 
 }  // namespace kolvenix

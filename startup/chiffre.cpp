@@ -2,7 +2,7 @@
 
 #include "console/meldung.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/uhr.h"
 
 #ifndef KOLVENIX_SCHLUESSEL
 #error "KOLVENIX_SCHLUESSEL must be set by the build (KOLVENIX_KEY)"

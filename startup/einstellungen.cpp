@@ -34,11 +34,7 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
 
 std::string PARAMETERDATEI(const std::string& KOMMANDOZEILE) {
   if (GLEICH(KOMMANDOZEILE, "")) return "kolvenix.prm";
-  std::size_t anfang = KOMMANDOZEILE.find_first_not_of('"');
-  if (anfang == std::string::npos) return "";
-  std::size_t ende = KOMMANDOZEILE.find_last_not_of('"');
-  return GEKUERZT(std::string_view(KOMMANDOZEILE).substr(anfang, ende - anfang + 1),
-                  LAENGE_EINSTELLUNG);
+  return GEKUERZT(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }
 
 }  // namespace kolvenix

@@ -14,7 +14,7 @@
 #include "include/records.h"
 #include "include/text.h"
 #include "pass/aktion.h"
-#include "platform/plattform.h"
+#include "platform/uhr.h"
 #include "screens/kaesten.h"
 #include "startup/liesmich.h"
 #include "startup/parameter.h"
@@ -26,43 +26,65 @@ namespace {
 
 constexpr int64_t LAENGSTE_WARTEZEIT_MS = 86340000;  // 1439 minutes
 
-// The steps between START and END; false means: straight to REPEAT.
-bool zyklus(const std::string& KOMMANDOZEILE, int32_t& RC, bool& ende_erreicht,
-            bool& liesmich) {
+// "YYYY-MM-DD HH:MI" of a 17-character time stamp.
+std::string datum_uhrzeit(const std::string& z) {
+  if (z.size() < 12) return z;
+  return z.substr(0, 4) + "-" + z.substr(4, 2) + "-" + z.substr(6, 2) + " " +
+         z.substr(8, 2) + ":" + z.substr(10, 2);
+}
+
+void VORBEREITEN_MAILORDNER() {
+  MIT_FEHLERBEHANDLUNG(538, [&] {
+    ANLEGEN_ORDNER(PARAMETER.DATENVERZEICHNIS + "mail");
+  });
+}
+
+// The word base of a committed session, its previous file kept as backup.
+void speichern(const std::string& ordner, int32_t& RC) {
+  VORBEREITEN_ZWEITEXEMPLAR(RC);
+  RC = 0;  // the rotation's result is not looked at
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
+}
+
+// Where a cycle goes once its steps stop: through its end (final prompt,
+// trace exit, log end, see ende() below) to the repeat; straight to the
+// repeat, without the end; or out of the program after the readme.
+enum class zyklusende { ZUM_ENDE, ZUR_WIEDERHOLUNG, NACH_LIESMICH };
+
+// The steps of a cycle from the language texts to the parameter file.
+zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   bool PARAMETER_GEAENDERT = false;
   bool SICHERN = false;
-  ende_erreicht = false;
 
   EINLESEN_SPRACHDATEI(KOMMANDOZEILE, RC);
   if (RC == ERGEBNIS_VERSION) {
     AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(1)}, true, false);
     PROGRAMM_RC = RC_SPRACHDATEI;
-    return true;
+    return zyklusende::ZUM_ENDE;
   }
   if (RC != 0) {
     PROGRAMM_RC = RC_SPRACHDATEI;
-    return true;
+    return zyklusende::ZUM_ENDE;
   }
 
   if (!KOMMANDOZEILE.empty() && KOMMANDOZEILE[0] == '-') {
     ZEIGEN_LIESMICH();
-    liesmich = true;
-    return false;
+    return zyklusende::NACH_LIESMICH;
   }
 
   VK_FREIGEBEN_LISTE(ROHZEILEN);
   VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
 
   EINLESEN_PARAMETER(KOMMANDOZEILE, PARAMETER_GEAENDERT, RC);
-  if (RC != 0) return false;
+  if (RC != 0) return zyklusende::ZUR_WIEDERHOLUNG;
   VORBEREITEN_PROTOKOLL(RC);
-  if (RC != 0) return false;
+  if (RC != 0) return zyklusende::ZUR_WIEDERHOLUNG;
 
   SPUR_ZEILE(">>> Hauptprogramm");
   if (PROTOKOLL_OFFEN()) {
     PROTOKOLL_TEXT(BANNER);
     PROTOKOLL_ZEILENENDE();
-    PROTOKOLL_TEXT(TTT(3) + ": " + DATUM_UHRZEIT(STARTZEIT));
+    PROTOKOLL_TEXT(TTT(3) + ": " + datum_uhrzeit(STARTZEIT));
     PROTOKOLL_ZEILENENDE();
   }
 
@@ -75,17 +97,17 @@ bool zyklus(const std::string& KOMMANDOZEILE, int32_t& RC, bool& ende_erreicht,
                 {"plu", &PLUSLISTE}};
   for (const auto& l : listen) {
     EINLESEN_DATEI(l.code, *l.liste, RC);
-    if (RC != 0) return true;
+    if (RC != 0) return zyklusende::ZUM_ENDE;
   }
 
   if (PARAMETER.SCHALTER.MAILS_ABLEGEN) {
     VORBEREITEN_MAILORDNER();
-    if (RC != 0) return true;
+    if (RC != 0) return zyklusende::ZUM_ENDE;
   }
 
   if (!PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
     ZEIGEN_VORSPANN(RC);
-    if (RC != 0) return true;
+    if (RC != 0) return zyklusende::ZUM_ENDE;
   }
 
   // The word base was missing when the settings were read: the backup of
@@ -102,29 +124,38 @@ bool zyklus(const std::string& KOMMANDOZEILE, int32_t& RC, bool& ende_erreicht,
   SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas",
                             PARAMETER.UNTERSCHWELLE, PARAMETER.OBERSCHWELLE,
                             PARAMETER.SCHALTER.OHNE_RUECKFRAGE, RC);
-  if (RC != 0) return true;
+  if (RC != 0) return zyklusende::ZUM_ENDE;
 
   ZAEHLER_NULLSETZEN();
 
   AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
-  if (RC != 0) return true;
+  if (RC != 0) {
+    // A session is committed only after its last action menu, and the
+    // known-mail file is written right after it: a step that fails later
+    // (the second count, the logout, the close) must not leave that file
+    // naming mails as judged whose learning was never saved.
+    if (SICHERN) {
+      int32_t rc = 0;
+      speichern(ordner, rc);
+    }
+    return zyklusende::ZUM_ENDE;
+  }
   ZEIGEN_MENGEN(RC);
-  if (RC != 0) return true;
+  if (RC != 0) return zyklusende::ZUM_ENDE;
 
   if (SICHERN) {
-    VORBEREITEN_ZWEITEXEMPLAR(RC);
-    RC = 0;  // the rotation's result is not looked at
-    SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
-    if (RC != 0) return true;
+    speichern(ordner, RC);
+    if (RC != 0) return zyklusende::ZUM_ENDE;
   }
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
-  if (RC != 0) return true;
+  if (RC != 0) return zyklusende::ZUM_ENDE;
 
   if (PARAMETER_GEAENDERT) SCHREIBEN_PARAMETER(KOMMANDOZEILE, RC);
-  ende_erreicht = true;
-  return true;
+  return zyklusende::ZUM_ENDE;
 }
 
+// The end of a cycle: the final prompt, the trace exit with its pause, the
+// daily log closed.
 void ende(int32_t RC) {
   if (!PARAMETER.SCHALTER.OHNE_RUECKFRAGE &&
       !PARAMETER.SCHALTER.OHNE_SCHLUSSFRAGE)
@@ -139,18 +170,6 @@ void ende(int32_t RC) {
 
 }  // namespace
 
-std::string DATUM_UHRZEIT(const std::string& z) {
-  if (z.size() < 12) return z;
-  return z.substr(0, 4) + "-" + z.substr(4, 2) + "-" + z.substr(6, 2) + " " +
-         z.substr(8, 2) + ":" + z.substr(10, 2);
-}
-
-void VORBEREITEN_MAILORDNER() {
-  MIT_FEHLERBEHANDLUNG(538, [&] {
-    ANLEGEN_ORDNER(PARAMETER.DATENVERZEICHNIS + "mail");
-  });
-}
-
 void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
   MIT_FEHLERBEHANDLUNG(228, [&] {
     for (;;) {
@@ -162,15 +181,14 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
 
       AUSGEBEN_ZEILE(FARBE_HINWEIS, {BANNER}, true, false);
 
-      bool ende_erreicht = false;
-      bool liesmich = false;
-      if (zyklus(KOMMANDOZEILE, RC, ende_erreicht, liesmich)) ende(RC);
-      if (liesmich) {
+      const zyklusende wohin = zyklus(KOMMANDOZEILE, RC);
+      if (wohin == zyklusende::NACH_LIESMICH) {
         AUSSTEHENDER_EXITCODE = 0;
         return;
       }
+      if (wohin == zyklusende::ZUM_ENDE) ende(RC);
 
-      // REPEAT
+      // The repeat.
       int32_t minuten = PARAMETER.WIEDERHOLUNG_MINUTEN;
       if (minuten <= 0) {
         AUSSTEHENDER_EXITCODE = PROGRAMM_RC;
@@ -178,7 +196,7 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       }
       STARTZEIT = PLATTFORM_ZEITSTEMPEL(static_cast<int64_t>(minuten) * 60);
       AUSGEBEN_ZEILE(FARBE_ANKUENDIGUNG,
-                     {TTT(154), ": ", DATUM_UHRZEIT(STARTZEIT)}, true, false);
+                     {TTT(154), ": ", datum_uhrzeit(STARTZEIT)}, true, false);
       PLATTFORM_WARTEN_MS(std::min<int64_t>(static_cast<int64_t>(minuten) * 60000,
                                             LAENGSTE_WARTEZEIT_MS));
     }

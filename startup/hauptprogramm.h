@@ -4,15 +4,12 @@
 #include <string>
 
 #include "include/gemeinsam.h"
+#include "kolvenix_version.h"
 
 namespace kolvenix {
 
-inline constexpr const char* BANNER = " KOLVENIX 3.2.3";
+inline constexpr const char* BANNER = " KOLVENIX " KOLVENIX_VERSION;
 
 void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE);
-void VORBEREITEN_MAILORDNER();
-
-// "YYYY-MM-DD HH:MI" of a 17-character time stamp.
-std::string DATUM_UHRZEIT(const std::string& zeitstempel);
 
 }  // namespace kolvenix

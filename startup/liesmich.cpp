@@ -8,7 +8,8 @@
 #include "console/meldung.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
+#include "platform/prozess.h"
 
 namespace kolvenix {
 

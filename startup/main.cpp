@@ -4,7 +4,7 @@
 
 #include "console/meldung.h"
 #include "console/protokoll.h"
-#include "platform/plattform.h"
+#include "platform/prozess.h"
 #include "startup/hauptprogramm.h"
 
 int main(int argc, char** argv) {

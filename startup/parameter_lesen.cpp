@@ -8,7 +8,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 
@@ -24,57 +24,30 @@ void meldung(std::string_view farbe, std::initializer_list<std::string_view> tex
   AUSGEBEN_ZEILE(farbe, texte, true, false);
 }
 
-std::string_view ohne_rand(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of(' ');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of(' ');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
-std::string_view ohne_anfuehrung(std::string_view text) {
-  std::size_t anfang = text.find_first_not_of('"');
-  if (anfang == std::string_view::npos) return {};
-  std::size_t ende = text.find_last_not_of('"');
-  return text.substr(anfang, ende - anfang + 1);
-}
-
 // A whole decimal number with an optional sign and blanks around it; blanks
 // only read as 0. Fractions, exponents and values beyond 32 bits are no
 // number.
 bool als_zahl(std::string_view text, int32_t& wert) {
-  text = ohne_rand(text);
+  text = OHNE_RANDBLANKS(text);
   if (text.empty()) {
     wert = 0;
     return true;
   }
-  std::size_t anfang = 0;
-  bool negativ = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negativ = text[0] == '-';
-    anfang = 1;
-  }
-  std::string_view ziffern = text.substr(anfang);
-  if (ziffern.empty()) return false;
-  for (char z : ziffern)
-    if (z < '0' || z > '9') return false;
+  const bool negativ = text[0] == '-';
+  if (text[0] == '+' || negativ) text.remove_prefix(1);
   int64_t zahl = 0;
-  for (char z : ziffern) {
-    zahl = zahl * 10 + (z - '0');
-    if (zahl > int64_t{2147483648}) return false;
-  }
-  if (negativ) zahl = -zahl;
-  if (zahl > INT32_MAX || zahl < INT32_MIN) return false;
-  wert = static_cast<int32_t>(zahl);
+  if (!ziffernwert(text, int64_t{INT32_MAX} + (negativ ? 1 : 0), zahl)) return false;
+  wert = static_cast<int32_t>(negativ ? -zahl : zahl);
   return true;
 }
 
 // The limits as the file gives them; -1 is a limit without value.
-struct GRENZEN {
+struct grenzwerte {
   int32_t a = -1, l = -1, u = -1, o = -1;
 };
 
-struct LESESTAND {
-  GRENZEN grenzen;
+struct lesestand {
+  grenzwerte grenzen;
   std::string filter;
   std::vector<std::string> kopfzeilen;  // in the order of the file
 };
@@ -87,7 +60,7 @@ void zahl_lesen(char schluessel, std::string_view wert, int32_t& ziel) {
     meldung(FARBE_MELDUNG, {TTT(92), " ", std::string_view(&schluessel, 1), "!"});
 }
 
-void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
+void zeile_auswerten(std::string_view zeile, lesestand& stand) {
   // A line that begins with a blank, and an empty one, is a comment.
   if (zeile.empty() || zeile[0] == ' ') return;
   if (zeile.size() <= 2) {
@@ -117,9 +90,9 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
       RESTZEILEN = SEITENZEILEN;
       break;
     case 'v':
-      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrung(wert), LAENGE_ORDNER);
+      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrungszeichen(wert), LAENGE_ORDNER);
       break;
-    case 'x': ZUWEISEN(stand.filter, ohne_rand(wert), LAENGE_EINSTELLUNG); break;
+    case 'x': ZUWEISEN(stand.filter, OHNE_RANDBLANKS(wert), LAENGE_EINSTELLUNG); break;
     // The switches can only be switched on; a later line cannot undo them.
     case 'r': if (GLEICH(wert, "0")) schalter.OHNE_RUECKFRAGE = true; break;
     case 'd': if (GLEICH(wert, "0")) schalter.NICHT_LOESCHEN = true; break;
@@ -146,7 +119,7 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
       }
       break;
     case 'y': {
-      std::string name = GEKUERZT(KLEIN_VOLL(ohne_rand(wert)), LAENGE_EINSTELLUNG);
+      std::string name = GEKUERZT(KLEIN_VOLL(OHNE_RANDBLANKS(wert)), LAENGE_EINSTELLUNG);
       if (!name.empty()) stand.kopfzeilen.push_back(name);
       break;
     }
@@ -156,7 +129,7 @@ void zeile_auswerten(std::string_view zeile, LESESTAND& stand) {
   }
 }
 
-void datei_lesen(const std::string& name, LESESTAND& stand) {
+void datei_lesen(const std::string& name, lesestand& stand) {
   std::string inhalt;
   if (!PLATTFORM_DATEI_LESEN(name, inhalt)) {
     meldung(FARBE_HINWEIS, {TTT(91)});
@@ -202,7 +175,7 @@ void fragen(bool& PARAMETER_GEAENDERT) {
   }
 }
 
-void pruefen(GRENZEN& g, bool& PARAMETER_GEAENDERT) {
+void pruefen(grenzwerte& g, bool& PARAMETER_GEAENDERT) {
   // Each check sees the values as the checks before it left them.
   if (g.o < 500) {
     meldung(FARBE_MELDUNG, {TTT(97)});
@@ -243,21 +216,15 @@ void pruefen(GRENZEN& g, bool& PARAMETER_GEAENDERT) {
   SETZEN_GRENZEN(g.a, g.l, g.u, g.o);
 }
 
-void simulationsordner(int32_t& RC) {
-  const char* ordner = "mail";
-  int32_t nummer = 108;
-  if (MODUSZEICHEN == '+') {
-    ordner = "ok";
-    nummer = 106;
-  } else if (MODUSZEICHEN == '-') {
-    ordner = "spam";
-    nummer = 107;
-  }
+void simulationsordner_listen(int32_t& RC) {
   int32_t ergebnis = 0;
-  DS_ERFRAGEN_VERZEICHNIS(PARAMETER.DATENVERZEICHNIS + ordner, SIMULATIONSDATEIEN,
-                          ergebnis);
+  DS_ERFRAGEN_VERZEICHNIS(
+      PARAMETER.DATENVERZEICHNIS + std::string(simulationsordner(MODUSZEICHEN)),
+      SIMULATIONSDATEIEN, ergebnis);
   if (ergebnis != 0) {
     SIMULATIONSDATEIEN.clear();
+    // Each folder has its own message.
+    const int32_t nummer = MODUSZEICHEN == '+' ? 106 : MODUSZEICHEN == '-' ? 107 : 108;
     meldung(FARBE_MELDUNG, {TTT(nummer)});
     RC = 1;
   }
@@ -273,7 +240,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     PARAMETER_GEAENDERT = false;
     SETZEN_VORGABEN();
 
-    LESESTAND stand;
+    lesestand stand;
     datei_lesen(PARAMETERDATEI(KOMMANDOZEILE), stand);
     // The last y line of the file is the first element.
     BEWERTETE_KOPFZEILEN.assign(stand.kopfzeilen.rbegin(), stand.kopfzeilen.rend());
@@ -287,7 +254,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     aeltere_namen();
 
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
-    GRENZEN& g = stand.grenzen;
+    grenzwerte& g = stand.grenzen;
     SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
     schalter.A_BERECHNET = g.a == -1;
     schalter.L_BERECHNET = g.l == -1;
@@ -317,7 +284,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     PARAMETER.SPAM_SCHWELLE = static_cast<float>(static_cast<double>(g.l) / 100.0);
     PARAMETER.GUT_SCHWELLE = static_cast<float>(static_cast<double>(g.a) / 100.0);
 
-    if (SIMULATION) simulationsordner(RC);
+    if (SIMULATION) simulationsordner_listen(RC);
 
     if (PARAMETER.CODEPAGE_WAHL == 850) {
       CODEPAGE = 850;

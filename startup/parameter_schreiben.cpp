@@ -6,7 +6,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
-#include "platform/plattform.h"
+#include "platform/dateien.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 
@@ -58,9 +58,7 @@ std::string inhalt() {
   if (s.KENNUNG_KUERZEN) zeile(datei, "g=1", "");
   if (s.KOPF_PROTOKOLL) zeile(datei, "h=1", "");
   if (s.SIGNALTON) zeile(datei, "i=1", "");
-  if (SIMULATION)
-    zeile(datei, "m=",
-          MODUSZEICHEN == '-' ? "spam" : MODUSZEICHEN == '+' ? "ok" : "mail");
+  if (SIMULATION) zeile(datei, "m=", simulationsordner(MODUSZEICHEN));
   if (s.MAILS_ABLEGEN) zeile(datei, "n=1", "");
   if (s.LEISE) zeile(datei, "q=1", "");
   if (s.W_SCHALTER) zeile(datei, "w=0", "");

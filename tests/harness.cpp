@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "console/konsole.h"
+#include "kolvenix_version.h"
 #include "startup/chiffre.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ std::string DATEI_LESEN(const std::string& pfad) {
 }
 
 std::string TESTSPRACHDATEI() {
-  std::string datei = "3.2.3\r\n1 Test\r\n";
+  std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
   for (int n = 1; n <= 154; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
   return datei;
@@ -49,6 +50,8 @@ std::string TESTEINSTELLUNGEN() {
   return "s=pop.example\r\nk=nutzer\r\np=" +
          kolvenix::ENCRYPT("geheim", kolvenix::SCHLUESSEL) + "\r\n";
 }
+
+std::string LEERLAUFEINSTELLUNGEN() { return TESTEINSTELLUNGEN() + "m=mail\r\n"; }
 
 std::string QUELLORDNER() { return KOLVENIX_QUELLEN; }
 
@@ -89,6 +92,7 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   fs::path ordner = vorlage;
   ergebnis.ordner = ordner;
   for (const auto& [name, inhalt] : lauf.dateien) schreiben(ordner / name, inhalt);
+  for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
 
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);
@@ -132,9 +136,12 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");
   for (const auto& e : fs::recursive_directory_iterator(ordner))
-    if (e.is_regular_file())
-      ergebnis.dateien[fs::relative(e.path(), ordner).string()] =
-          DATEI_LESEN(e.path());
+    if (e.is_regular_file()) {
+      std::string name = fs::relative(e.path(), ordner).string();
+      ergebnis.dateien[name] = DATEI_LESEN(e.path());
+      ergebnis.modi[name] =
+          static_cast<unsigned>(e.status().permissions() & fs::perms::all);
+    }
   if (std::getenv("KOLVENIX_TEST_BEHALTEN") == nullptr) {
     std::error_code egal;
     fs::remove_all(ordner, egal);

@@ -10,6 +10,7 @@ namespace kolvenix_test {
 
 struct LAUF {
   std::map<std::string, std::string> dateien;  // relative path -> content
+  std::vector<std::string> ordner;             // empty folders to make
   std::string eingabe;                         // standard input
   std::vector<std::string> argumente;
   std::map<std::string, std::string> umgebung;  // added to the environment
@@ -22,6 +23,7 @@ struct ERGEBNIS {
   int status = -1;       // exit status, or -1 when killed
   bool zeit_abgelaufen = false;
   std::map<std::string, std::string> dateien;  // every regular file after the run
+  std::map<std::string, unsigned> modi;         // their permission bits
   std::string ordner;
 };
 
@@ -34,6 +36,11 @@ std::string TESTSPRACHDATEI();
 // Settings that need no question (server, user, enciphered password), so
 // that a cycle runs through.
 std::string TESTEINSTELLUNGEN();
+
+// The same in simulation mode over the folder "mail": with an empty folder
+// (LAUF::ordner = {"mail"}) the session has no mail and asks nothing, so a
+// run shows what comes before and after it.
+std::string LEERLAUFEINSTELLUNGEN();
 
 // The source tree, for the shipped data files.
 std::string QUELLORDNER();

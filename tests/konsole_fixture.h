@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 namespace kolvenix_test {
+
+// A screen line as the program writes it: the colour (a FARBE_* constant),
+// the text, the reset to the normal colour and, unless the line stays open,
+// CR LF.
+inline std::string ZEILE(std::string_view farbe, const std::string& text, bool ende = true) {
+  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
+}
 
 class KonsoleTest : public ::testing::Test {
  protected:

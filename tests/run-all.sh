@@ -23,10 +23,10 @@ fi
 jobs=$(nproc)
 for art in plain sanitize; do
   ordner=build
-  schalter=(-DKOLVENIX_SANITIZE=OFF -DKOLVENIX_WERROR=ON)
+  schalter=(-DKOLVENIX_SANITIZE=OFF -DKOLVENIX_WERROR=ON -DKOLVENIX_TESTZEITEN=ON)
   if [ "$art" = sanitize ]; then
     ordner=build-sanitize
-    schalter=(-DKOLVENIX_SANITIZE=ON -DKOLVENIX_WERROR=ON)
+    schalter=(-DKOLVENIX_SANITIZE=ON -DKOLVENIX_WERROR=ON -DKOLVENIX_TESTZEITEN=ON)
   fi
   echo "== $art build =="
   cmake -S . -B "$ordner" -G Ninja "${schalter[@]}" >/dev/null

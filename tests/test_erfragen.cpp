@@ -17,6 +17,7 @@
 #include "mailread/lesezustand.h"
 #include "startup/parameter.h"
 #include "tests/harness.h"
+#include "tests/ordner_fixture.h"
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
@@ -49,19 +50,15 @@ std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
 const std::string GUTFRAGE = " ++++++++++ M116 (?/=/-)";
 const std::string SPAMFRAGE = " ---------- M117 (?/=/+)";
 
-class Erfragen : public kolvenix_test::KonsoleTest {
+class Erfragen : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path ordner;
   WORT_WAHRSCH_FELD wahrsch{};
   WORT_LISTE_FELD woerter{};
 
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-erfragen-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
+    OrdnerTest::SetUp();
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    als_datenordner();
     PARAMETER.GUT_SCHWELLE = schwelle(20);
     PARAMETER.SPAM_SCHWELLE = schwelle(80);
     STARTZEIT = "20240301120000000";
@@ -79,8 +76,7 @@ class Erfragen : public kolvenix_test::KonsoleTest {
     speicher::LEEREN();
     KENNUNGEN.clear();
     CODEPAGE = 850;
-    fs::remove_all(ordner);
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
   // The state the per-mail loop leaves before it calls the decision.
   void neue_mail() {

@@ -6,6 +6,7 @@
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 
 namespace {
 
@@ -74,23 +75,19 @@ TEST(Htmlmurks, LinkWordsForATags) {
   EXPECT_EQ(bereinigt(fern), "  ");
 }
 
-TEST(Href, TakesWordsAndLeavesTheRest) {
-  std::string attribute = "CLASS=X HREF=\"HTTP://A.B/C\" TARGET=Y Z";
-  EXPECT_EQ(HREF(attribute), " A.B ");
-  EXPECT_EQ(attribute, "TARGET=Y Z");
-
-  attribute = "HREF=\"HTTP://NOQUOTE.EU";
-  EXPECT_EQ(HREF(attribute), " NOQUOTE.EU ");
-  attribute = "HREF='HTTP://SINGLE.EU/'";
-  EXPECT_EQ(HREF(attribute), " 'HTTP://SINGLE.EU/' ");
-  attribute = "HREF=HTTP://";
-  EXPECT_EQ(HREF(attribute), "  ");
-  attribute = "   ";
-  EXPECT_EQ(HREF(attribute), "  ");
-  // A word longer than 100 is cut before its value is taken; the link word
-  // stays within 100 characters.
-  attribute = "HREF=" + std::string(200, 'Q');
-  EXPECT_EQ(HREF(attribute), " " + std::string(95, 'Q') + " ");
+// The link word of an A tag from its attributes, as the tag gives them.
+TEST(Htmlmurks, LinkWordTakesTheHrefWord) {
+  const Fall faelle[] = {
+      {"among other words", "<a CLASS=X HREF=\"HTTP://A.B/C\" TARGET=Y Z>", " A.B "},
+      {"quote not closed", "<a HREF=\"HTTP://NOQUOTE.EU>", " NOQUOTE.EU "},
+      {"single quotes", "<a HREF='HTTP://SINGLE.EU/'>", " 'HTTP://SINGLE.EU/' "},
+      {"no host", "<a HREF=HTTP://>", "  "},
+      {"blanks only", "<a    >", "  "},
+      // The attributes are cut to 100 characters before the word is taken;
+      // the link word stays within 100 characters.
+      {"long word", "<a HREF=" + std::string(200, 'Q') + ">", " " + std::string(95, 'Q') + " "},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(bereinigt(f.eingabe), f.erwartet) << f.name;
 }
 
 TEST(Htmlmurks, HugeAndBrokenInputStaysBounded) {
@@ -119,8 +116,8 @@ TEST_F(HtmlSpur, TraceLinesOfBothProcedures) {
   SPUR = true;
   EXPECT_EQ(bereinigt("<a href=x>"), " X ");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Entfernen_htmlmurks:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Href:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Href\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Entfernen_htmlmurks\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Entfernen_htmlmurks:") +
+            ZEILE(FARBE_SPUR, ">>> Href:") +
+            ZEILE(FARBE_SPUR, "<<< Href") +
+            ZEILE(FARBE_SPUR, "<<< Entfernen_htmlmurks"));
 }

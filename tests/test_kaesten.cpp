@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kolvenix_version.h"
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
@@ -17,6 +18,7 @@
 #include "startup/parameter.h"
 #include "tests/harness.h"
 #include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::DATEI_LESEN;
@@ -25,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string KASTEN = "\x1b[1;37;5;44m";
-const std::string AUS = "\x1b[0;37;40m";
+const std::string KASTEN(FARBE_KASTEN);
+const std::string AUS(FARBE_RESET);
 const std::string RAHMEN_850 = "\xDA\xC4\xBF\xB3\xC0\xD9";
 const std::string RAHMEN_ISO = "      ";
 
@@ -62,7 +64,7 @@ KASTENBILD kasten(const std::vector<std::string>& inhalte, const std::string& r 
 
 // A language file of one language whose message n is given by `text`.
 std::string sprachdatei(const std::function<std::string(int)>& text) {
-  std::string datei = "3.2.3\r\n1 Test\r\n";
+  std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
   for (int n = 1; n <= 154; ++n) {
     std::string t = text(n);
     datei += "#" + std::to_string(n) + "\r\n" + (t.empty() ? "" : "1 " + t + "\r\n");
@@ -70,17 +72,12 @@ std::string sprachdatei(const std::function<std::string(int)>& text) {
   return datei;
 }
 
-class KastenTest : public KonsoleTest {
+class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
  protected:
-  fs::path ordner;
-
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-kasten-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
+    MitOrdner::SetUp();
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    als_datenordner();
     RAHMENZEICHEN = RAHMEN_850;
     STARTZEIT = "20240301120000000";
     WORTDATEI_GROESSE = -1;
@@ -96,11 +93,10 @@ class KastenTest : public KonsoleTest {
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
     speicher::LEEREN();
-    fs::remove_all(ordner);
     RAHMENZEICHEN = RAHMEN_850;
     CODEPAGE = 850;
     ZAEHLER_NULLSETZEN();
-    KonsoleTest::TearDown();
+    MitOrdner::TearDown();
   }
 
   // The shipped language file, language 1 (Deutsch) or 2 (English).
@@ -353,8 +349,8 @@ TEST_F(KastenTest, StatisticsBoxBetweenItsTraceLines) {
   std::vector<std::string> inhalte;
   for (int n = 56; n <= 62; ++n) inhalte.push_back("M" + std::to_string(n) + " 0");
   KASTENBILD k = kasten(inhalte);
-  const std::string rein = "\x1b[1;36m>>> Zeigen_statistik:" + AUS + "\r\n";
-  const std::string raus = "\x1b[1;36m<<< Zeigen_statistik: 0" + AUS + "\r\n";
+  const std::string rein = std::string(FARBE_SPUR) + ">>> Zeigen_statistik:" + AUS + "\r\n";
+  const std::string raus = std::string(FARBE_SPUR) + "<<< Zeigen_statistik: 0" + AUS + "\r\n";
   EXPECT_EQ(bildschirm, rein + k.bildschirm + raus);
   EXPECT_EQ(protokoll(), ">>> Zeigen_statistik:\r\n" + k.protokoll + "<<< Zeigen_statistik: 0\r\n");
 }
@@ -374,7 +370,7 @@ TEST_F(KastenTest, PagePromptFallsInsideABox) {
   std::string k = kasten(inhalte).bildschirm;
   std::size_t vierte = 0;
   for (int i = 0; i < 4; ++i) vierte = k.find("\r\n", vierte) + 2;
-  const std::string seitenfrage = "\x1b[0;30;5;43m" + WEITER_TEXT + AUS;
+  const std::string seitenfrage = std::string(FARBE_SEITENFRAGE) + WEITER_TEXT + AUS;
   EXPECT_EQ(bildschirm, k.substr(0, vierte) + seitenfrage + k.substr(vierte));
 }
 
@@ -462,12 +458,12 @@ TEST_F(KastenTest, QuantitiesBoxBytes) {
   int32_t RC = 0;
   ZEIGEN_MENGEN(RC);
   EXPECT_EQ(bildschirm,
-            "\x1b[1;37;5;44m\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\x1b[0;37;40m\r\n"
-            "\x1b[1;37;5;44m\xB3M149 20 KB\xB3\x1b[0;37;40m\r\n"
-            "\x1b[1;37;5;44m\xB3M150 0 B  \xB3\x1b[0;37;40m\r\n"
-            "\x1b[1;37;5;44m\xB3M151 10 KB\xB3\x1b[0;37;40m\r\n"
-            "\x1b[1;37;5;44m\xB3M152 10 KB\xB3\x1b[0;37;40m\r\n"
-            "\x1b[1;37;5;44m\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\x1b[0;37;40m\r\n");
+            KASTEN + "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF" + AUS + "\r\n" +
+            KASTEN + "\xB3M149 20 KB\xB3" + AUS + "\r\n" +
+            KASTEN + "\xB3M150 0 B  \xB3" + AUS + "\r\n" +
+            KASTEN + "\xB3M151 10 KB\xB3" + AUS + "\r\n" +
+            KASTEN + "\xB3M152 10 KB\xB3" + AUS + "\r\n" +
+            KASTEN + "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9" + AUS + "\r\n");
   EXPECT_EQ(protokoll(),
             "+----------+\r\n"
             "|M149 20 KB|\r\n"
@@ -500,7 +496,7 @@ kolvenix_test::LAUF simulation(const std::string& einstellungen) {
   return lauf;
 }
 
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3" + AUS + "\r\n";
+const std::string BANNER = std::string(FARBE_HINWEIS) + " KOLVENIX " KOLVENIX_VERSION + AUS + "\r\n";
 
 TEST(KastenLauf, SettingsBoxAtTheStartAndQuantitiesBoxAtTheEnd) {
   auto lauf = simulation("a=29\r\nl=53\r\nu=2000\r\no=4000\r\nx=spamassassin\r\n");
@@ -518,7 +514,7 @@ TEST(KastenLauf, SettingsBoxAtTheStartAndQuantitiesBoxAtTheEnd) {
   KASTENBILD einstellungen = kasten(vorspann);
   KASTENBILD mengen = kasten({"M149 0 B", "M150 0 B", "M151 0 B", "M152 0 B"});
   EXPECT_TRUE(e.ausgabe.starts_with(BANNER + einstellungen.bildschirm)) << e.ausgabe;
-  EXPECT_TRUE(e.ausgabe.ends_with(mengen.bildschirm + "\x1b[1;33mM4" + AUS)) << e.ausgabe;
+  EXPECT_TRUE(e.ausgabe.ends_with(mengen.bildschirm + std::string(FARBE_FRAGE) + "M4" + AUS)) << e.ausgabe;
 
   // The log ends with the quantities box and has nothing of the settings box.
   std::string log = tageslog(e);

@@ -5,12 +5,13 @@
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
+using kolvenix_test::ZEILE;
 
 namespace {
 
-const std::string PROMPT = std::string("\x1b[0;30;5;43m") + "Weiter?" +
+const std::string PROMPT = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                            std::string(59, ' ') + "Eingabetaste!" +
-                           "\x1b[0;37;40m";
+                           std::string(FARBE_RESET);
 
 std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
   std::size_t n = 0;
@@ -22,12 +23,34 @@ std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
 
 }  // namespace
 
+// The colours as the terminal gets them, byte for byte; the other tests name
+// them by their constants, so this is where a changed sequence shows.
+TEST(Farben, AreTheTerminalSequences) {
+  const struct {
+    std::string_view farbe;
+    std::string_view bytes;
+  } faelle[] = {
+      {FARBE_OHNE, ""},
+      {FARBE_RESET, "\x1b[0;37;40m"},
+      {FARBE_SEITENFRAGE, "\x1b[0;30;5;43m"},
+      {FARBE_MELDUNG, "\x1b[1;35m"},
+      {FARBE_SPUR, "\x1b[1;36m"},
+      {FARBE_HINWEIS, "\x1b[1;37m"},
+      {FARBE_FRAGE, "\x1b[1;33m"},
+      {FARBE_SCHRITT, "\x1b[1;30m"},
+      {FARBE_KASTEN, "\x1b[1;37;5;44m"},
+      {FARBE_VERDECKT, "\x1b[0;30;40m"},
+      {FARBE_ANKUENDIGUNG, "\x1b[30;5;43m"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(f.farbe, f.bytes);
+}
+
 TEST_F(KonsoleTest, LineFormsAreByteExact) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"ab", "cd"});
-  EXPECT_EQ(bildschirm, "\x1b[1;37mabcd\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "abcd"));
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_FRAGE, {"teil"}, false);
-  EXPECT_EQ(bildschirm, "\x1b[1;33mteil\x1b[0;37;40m");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "teil", false));
   EXPECT_TRUE(ZEILE_OFFEN);
   bildschirm.clear();
   AUSGEBEN_ZEILE(FARBE_OHNE, {"schlicht"});
@@ -37,11 +60,11 @@ TEST_F(KonsoleTest, LineFormsAreByteExact) {
 TEST_F(KonsoleTest, ScreenLineIsCutAfter300BytesOfColourAndText) {
   std::string lang(400, 'a');
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {lang});
-  EXPECT_EQ(bildschirm, "\x1b[1;35m" + std::string(293, 'a') + "\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'a')));
   bildschirm.clear();
   // Texts after the cut are dropped entirely.
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {std::string(295, 'b'), "XYZ"});
-  EXPECT_EQ(bildschirm, "\x1b[1;37m" + std::string(293, 'b') + "\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, std::string(293, 'b')));
 }
 
 TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
@@ -52,7 +75,7 @@ TEST_F(KonsoleTest, PagePromptComesAfterTheCountedLines) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z24"});
   EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
   // The prompt stands before the 24th line.
-  EXPECT_NE(bildschirm.find(PROMPT + "\x1b[1;37mz24"), std::string::npos);
+  EXPECT_NE(bildschirm.find(PROMPT + std::string(FARBE_HINWEIS) + "z24"), std::string::npos);
   for (int i = 0; i < 23; ++i) AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
   EXPECT_EQ(anzahl(bildschirm, PROMPT), 1u);
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
@@ -111,8 +134,8 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   tippen("geheim\n");
   EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
   EXPECT_EQ(EINGABE, "geheim");
-  EXPECT_EQ(bildschirm,
-            "\x1b[1;33mPasswort: \x1b[0;37;40m\x1b[0;30;40m\x1b[0;30;40m\r\x1b[0;37;40m");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
+                            std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
   EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
 }
 
@@ -155,7 +178,7 @@ TEST_F(KonsoleTest, EndOfInputCountsAsEnterWhereNothingFollows) {
 TEST_F(KonsoleTest, IsoOutputConvertsEveryScreenByte) {
   CODEPAGE = 1004;
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"Gr\x94\xE1" "e \xC4"});
-  EXPECT_EQ(bildschirm, "\x1b[1;37mGr\xF6\xDF" "e \x80\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_HINWEIS, "Gr\xF6\xDF" "e \x80"));
 }
 
 TEST(Zeichensatz, TablesAreInverseForEveryByte) {

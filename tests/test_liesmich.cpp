@@ -1,18 +1,13 @@
 // The readme display and the shipped readme files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "console/konsole.h"
 #include "startup/liesmich.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,35 +16,23 @@ const std::string SEITENFRAGE = std::string(FARBE_SEITENFRAGE) + "Weiter?" +
                                 std::string(FARBE_RESET);
 
 std::string kasten(const std::string& zeile) {
-  return std::string(FARBE_KASTEN) + zeile + std::string(FARBE_RESET) + "\r\n";
+  return kolvenix_test::ZEILE(FARBE_KASTEN, zeile);
 }
 
-class LiesmichTest : public kolvenix_test::KonsoleTest {
+class LiesmichTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path vorher;
-  fs::path ordner;
   std::string weiter;
 
   void SetUp() override {
-    KonsoleTest::SetUp();
-    vorher = fs::current_path();
+    OrdnerTest::SetUp();
     weiter = WEITER_TEXT;
-    char vorlage[] = "/tmp/kolvenix-liesmich-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
-    fs::current_path(ordner);
+    hineinwechseln();
     unsetenv("PATHNAME");
   }
   void TearDown() override {
     unsetenv("PATHNAME");
     WEITER_TEXT = weiter;
-    fs::current_path(vorher);
-    fs::remove_all(ordner);
-    KonsoleTest::TearDown();
-  }
-  void datei(const fs::path& name, const std::string& inhalt) {
-    if (name.has_parent_path()) fs::create_directories(name.parent_path());
-    std::ofstream(name, std::ios::binary) << inhalt;
+    OrdnerTest::TearDown();
   }
 };
 
@@ -79,14 +62,14 @@ TEST_F(LiesmichTest, OnlyRowsOfAsterisksInACommentStandOut) {
     inhalt += f.zeile + "\r\n";
     erwartet += f.hervorgehoben ? kasten(f.zeile) : f.zeile + "\r\n";
   }
-  datei("liesmich.txt", inhalt);
+  schreiben("liesmich.txt", inhalt);
   ZEIGEN_LIESMICH();
   EXPECT_EQ(bildschirm, erwartet);
 }
 
 TEST_F(LiesmichTest, ThePagePromptChoosesTheLanguage) {
-  datei("liesmich.txt", "deutsch\r\n");
-  datei("readme.txt", "english\r\n");
+  schreiben("liesmich.txt", "deutsch\r\n");
+  schreiben("readme.txt", "english\r\n");
   const struct {
     std::string text;
     const char* gezeigt;
@@ -107,8 +90,8 @@ TEST_F(LiesmichTest, ThePagePromptChoosesTheLanguage) {
 }
 
 TEST_F(LiesmichTest, TheFolderComesFromPathname) {
-  datei("doku/liesmich.txt", "aus doku\n");
-  datei("liesmich.txt", "von hier\n");
+  schreiben("doku/liesmich.txt", "aus doku\n");
+  schreiben("liesmich.txt", "von hier\n");
   ZEIGEN_LIESMICH();
   EXPECT_EQ(bildschirm, "von hier\r\n");
   for (const char* wert : {"doku", "doku/"}) {
@@ -130,7 +113,7 @@ TEST_F(LiesmichTest, PagedToTheEndEvenAfterX) {
   ZEILE_OFFEN = false;
   std::string inhalt;
   for (int i = 1; i <= 7; ++i) inhalt += "zeile " + std::to_string(i) + "\r\n";
-  datei("liesmich.txt", inhalt);
+  schreiben("liesmich.txt", inhalt);
   tippen("x\n\n");
   ZEIGEN_LIESMICH();
   EXPECT_EQ(bildschirm, "zeile 1\r\nzeile 2\r\n" + SEITENFRAGE +
@@ -139,7 +122,7 @@ TEST_F(LiesmichTest, PagedToTheEndEvenAfterX) {
 }
 
 TEST_F(LiesmichTest, ALongLineGoesOnInTheNextLine) {
-  datei("liesmich.txt", std::string(100, 'a') + std::string(30, 'b') + "\r\nende");
+  schreiben("liesmich.txt", std::string(100, 'a') + std::string(30, 'b') + "\r\nende");
   ZEIGEN_LIESMICH();
   EXPECT_EQ(bildschirm, std::string(100, 'a') + "\r\n" + std::string(30, 'b') +
                             "\r\nende\r\n");

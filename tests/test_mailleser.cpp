@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,38 +15,23 @@
 #include "mailread/lesezustand.h"
 #include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
+#include "mailread/simulationsdatei.h"
 #include "mailread/teile.h"
 #include "pop3/pop3.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
+#include "tests/zeilenserver.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 using Z = BOUNDARY_ZUSTAND;
 
 namespace {
 
-// Served by the test hook in place of a server: the TOP result, then the
-// lines with their results, then the end of the reply.
-struct Antwort {
-  std::string zeile;
-  int32_t ergebnis;
-};
-int32_t top_ergebnis = 0;
-std::vector<Antwort> server_zeilen;
-std::size_t server_pos = 0;
-
-void test_kopf(int32_t, int32_t, int32_t& ergebnis) { ergebnis = top_ergebnis; }
-void test_zeile(std::string& zeile, int32_t& ergebnis) {
-  if (server_pos < server_zeilen.size()) {
-    zeile = server_zeilen[server_pos].zeile;
-    ergebnis = server_zeilen[server_pos].ergebnis;
-    ++server_pos;
-  } else {
-    zeile = ".";
-    ergebnis = ERGEBNIS_ENDE;
-  }
-}
+using kolvenix_test::TOP_ANTWORT;
+using kolvenix_test::ZeilenServer;
+using DANACH = ZeilenServer::DANACH;
 
 std::vector<std::string> rohzeilen() {
   std::vector<std::string> zeilen;
@@ -58,18 +42,15 @@ std::vector<std::string> rohzeilen() {
   return zeilen;
 }
 
-class MailTest : public kolvenix_test::KonsoleTest {
+class MailTest : public kolvenix_test::OrdnerTest {
  protected:
-  std::string ordner;
+  std::unique_ptr<ZeilenServer> zeilenserver;
 
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char muster[] = "/tmp/kolvenix_mailXXXXXX";
-    ASSERT_NE(mkdtemp(muster), nullptr);
-    ordner = muster;
-    std::filesystem::create_directory(ordner + "/mail");
+    OrdnerTest::SetUp();
+    std::filesystem::create_directory(pfad("mail"));
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner + "/";
+    als_datenordner();
     SIMULATION = true;
     MODUSZEICHEN = ' ';
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
@@ -79,25 +60,15 @@ class MailTest : public kolvenix_test::KonsoleTest {
     ANLEGEN_BOUNDARY_STAPEL();
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
-    POP3_TESTKOPF = nullptr;
-    POP3_TESTZEILE = nullptr;
-    server_zeilen.clear();
-    server_pos = 0;
-    top_ergebnis = 0;
   }
   void TearDown() override {
-    SCHLIESSEN_SIMULATIONSDATEI();
-    POP3_TESTKOPF = nullptr;
-    POP3_TESTZEILE = nullptr;
-    std::filesystem::remove_all(ordner);
-    KonsoleTest::TearDown();
+    schliessen_simulationsdatei();
+    zeilenserver.reset();
+    OrdnerTest::TearDown();
   }
   // Writes the mail as the only file of the simulation folder.
   void mail(const std::string& inhalt, const std::string& name = "0001.txt") {
-    std::FILE* f = std::fopen((ordner + "/mail/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
-    std::fclose(f);
+    schreiben("mail/" + name, inhalt);
     SIMULATIONSDATEIEN = {name};
   }
   int32_t lesen(const std::string& inhalt) {
@@ -106,11 +77,11 @@ class MailTest : public kolvenix_test::KonsoleTest {
     LESEN_MAIL(1, rc);
     return rc;
   }
-  void server(std::vector<Antwort> zeilen) {
+  // The server's replies, one a command: the mail as the reply to TOP.
+  void server(std::vector<std::string> antworten, DANACH danach = DANACH::HALTEN) {
     SIMULATION = false;
-    server_zeilen = std::move(zeilen);
-    POP3_TESTKOPF = test_kopf;
-    POP3_TESTZEILE = test_zeile;
+    zeilenserver.reset();
+    zeilenserver = std::make_unique<ZeilenServer>(std::move(antworten), danach);
   }
   bool bewertet(const std::string& text) {
     return BEWERTUNGSTEXT.find(text) != std::string::npos;
@@ -289,7 +260,7 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
   std::vector<std::string> zeilen;
   for (;;) {
     std::string zeile = "alt";
-    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    SIMU_HOLEN_ZEILE(zeile, rc);
     if (rc == ERGEBNIS_ENDE) {
       EXPECT_EQ(zeile, "");
       break;
@@ -301,7 +272,7 @@ TEST_F(MailTest, SavedMailLinesAnyLineEndCutAndCounted) {
       "LF", "CRLF", "mid\rcr", lang.substr(0, 1001), "next",
       std::string(1001, 'x'), std::string("nul\0byte", 8), "last"};
   EXPECT_EQ(zeilen, erwartet);
-  SIMU_HOLEN_ZEILE(VERBINDUNG, boundary, rc);
+  SIMU_HOLEN_ZEILE(boundary, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   // Only the empty first line went through the counting fetch.
   EXPECT_EQ(EMPFANGENE_BYTES, 0);
@@ -339,7 +310,7 @@ TEST_F(MailTest, SavedMailLinesAcrossReadBlocks) {
   std::vector<std::string> zeilen;
   for (;;) {
     std::string zeile;
-    SIMU_HOLEN_ZEILE(VERBINDUNG, zeile, rc);
+    SIMU_HOLEN_ZEILE(zeile, rc);
     if (rc == ERGEBNIS_ENDE) break;
     ASSERT_EQ(rc, 0);
     zeilen.push_back(zeile);
@@ -355,25 +326,22 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   mail("Subject: x\r\n\r\n");
   LESEN_MAIL(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_EQ(bildschirm.find(" (2857)"), std::string::npos);
+  EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
   EXPECT_EQ(BOUNDARY_TIEFE(), 0);
 }
 
 TEST_F(MailTest, FolderFollowsTheMode) {
-  std::filesystem::create_directory(ordner + "/spam");
-  std::FILE* f = std::fopen((ordner + "/spam/s").c_str(), "wb");
-  std::fputs("Subject: from spam\r\n\r\n", f);
-  std::fclose(f);
+  schreiben("spam/s", "Subject: from spam\r\n\r\n");
   SIMULATIONSDATEIEN = {"s"};
   MODUSZEICHEN = '-';
   int32_t rc = -1;
@@ -484,20 +452,18 @@ TEST_F(MailTest, DeepNestingIsCapped) {
   EXPECT_LE(CONTENT_TYPE_LISTE.size(), 300u);
 }
 
-// ---- server paths (through the test hook) ---------------------------------------
+// ---- server paths (a server on the other end of a socket) -------------------
 
 TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
   PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
   std::string stueck(1001, 'p');
-  server({{"Subject: first", 0},
-          {"From: " + stueck.substr(6), ERGEBNIS_GEKUERZT},
-          {"rest of the line", 0},
-          {"", 0},
-          {"body", 0},
-          {".", ERGEBNIS_ENDE}});
+  // The From line is 1017 bytes long: its first 1001 come as a piece.
+  server({TOP_ANTWORT({"Subject: first", "From: " + stueck.substr(6) + "rest of the line", "",
+                       "body"})});
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
+  EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"}));
   EXPECT_EQ(rohzeilen().size(), 6u);
   EXPECT_EQ(rohzeilen().back(), ".");
   EXPECT_EQ(EMPFANGENE_BYTES, 14 + 1001 + 16 + 0 + 4 + 1);
@@ -508,7 +474,7 @@ TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
 }
 
 TEST_F(MailTest, ServerWithoutSavingKeepsNoLines) {
-  server({{"Subject: x", 0}, {".", ERGEBNIS_ENDE}});
+  server({TOP_ANTWORT({"Subject: x"})});
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
@@ -516,40 +482,49 @@ TEST_F(MailTest, ServerWithoutSavingKeepsNoLines) {
   EXPECT_EQ(EMPFANGENE_BYTES, 11);
 }
 
+// What the server answers or fails to answer, and what the reader makes of
+// it. A silent server is met with the time-outs of a test build, divided so
+// that each wait takes a few milliseconds.
 TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
   struct Fall {
-    int32_t top;
-    std::vector<Antwort> zeilen;
+    std::vector<std::string> antworten;
+    DANACH danach;
     int32_t rc;
     std::string ort;
+    bool wartet;  // needs a time-out to pass
   };
+  const std::string multipart = TOP_ANTWORT(
+      {"Content-Type: multipart/mixed; boundary=o", "", "--o",
+       "Content-Type: multipart/mixed; boundary=i", "", "--i", ""},
+      false);
   const std::vector<Fall> faelle = {
-      {ERGEBNIS_FEHLER, {}, ERGEBNIS_FEHLER, ""},
-      {ERGEBNIS_ZEITABLAUF, {}, ERGEBNIS_ZEITABLAUF, " (2911)"},
-      {ERGEBNIS_GEKUERZT, {}, ERGEBNIS_FEHLER, " (2915)"},
-      {0, {{"Subject: x", 0}, {"", ERGEBNIS_ZEITABLAUF}}, ERGEBNIS_ZEITABLAUF, " (2954)"},
-      {0, {{"Subject: x", 0}, {"", ERGEBNIS_FEHLER}}, ERGEBNIS_FEHLER, ""},
-      {0,
-       {{"Content-Type: multipart/mixed; boundary=o", 0}, {"", 0}, {"--o", 0},
-        {"Content-Type: multipart/mixed; boundary=i", 0}, {"", 0}, {"--i", 0}, {"", 0},
-        {"", ERGEBNIS_ZEITABLAUF}},
-       ERGEBNIS_ZEITABLAUF, " (4008)"},
+      {{"-ERR no such message\r\n"}, DANACH::HALTEN, ERGEBNIS_FEHLER, "", false},
+      {{}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (2911)", true},
+      {{"+OK " + std::string(1100, 'x') + "\r\n.\r\n"}, DANACH::HALTEN, ERGEBNIS_FEHLER,
+       " (2918)", false},
+      {{TOP_ANTWORT({"Subject: x"}, false)}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (2954)",
+       true},
+      {{TOP_ANTWORT({"Subject: x"}, false)}, DANACH::SCHLIESSEN, ERGEBNIS_FEHLER, "", false},
+      {{multipart}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (4008)", true},
   };
+  kolvenix_test::ZeitTeiler teiler(1000);
   for (const auto& f : faelle) {
+    if (f.wartet && !teiler.WIRKT()) continue;
     bildschirm.clear();
-    top_ergebnis = f.top;
-    server(f.zeilen);
-    server_pos = 0;
+    server(f.antworten, f.danach);
     int32_t rc = -1;
     LESEN_MAIL(1, rc);
     EXPECT_EQ(rc, f.rc) << f.ort;
+    EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"})) << f.ort;
     if (!f.ort.empty()) {
       EXPECT_NE(bildschirm.find(f.ort), std::string::npos) << f.ort;
     }
   }
-  // A time-out in a nested plain part is reported by each walk level.
-  EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
-  EXPECT_NE(bildschirm.find(" (3485)"), std::string::npos);
+  if (teiler.WIRKT()) {
+    // A time-out in a nested plain part is reported by each walk level.
+    EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
+    EXPECT_NE(bildschirm.find(" (3485)"), std::string::npos);
+  }
 }
 
 TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {
@@ -665,14 +640,9 @@ TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
       "Content-Type: multipart/mixed; boundary=o", "", "preamble", "--o",
       "Content-Type: multipart/alternative; boundary=i", "", "--i", "", "inner",
       "--o", "Content-Type: image/gif", "", "R0lGOD", "--o--", "epilogue"};
-  std::vector<Antwort> antwort;
   int32_t summe = 1;  // the end mark "."
-  for (const auto& z : zeilen) {
-    antwort.push_back({z, 0});
-    summe += static_cast<int32_t>(z.size());
-  }
-  antwort.push_back({".", ERGEBNIS_ENDE});
-  server(antwort);
+  for (const auto& z : zeilen) summe += static_cast<int32_t>(z.size());
+  server({TOP_ANTWORT(zeilen)});
   int32_t rc = -1;
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);

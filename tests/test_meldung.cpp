@@ -5,14 +5,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "include/records.h"
 #include "tests/konsole_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 using kolvenix_test::KonsoleTest;
 
 TEST_F(KonsoleTest, MeldungIsMagentaAndCutTo293) {
   MELDUNG(std::string(400, 'm'));
-  EXPECT_EQ(bildschirm, "\x1b[1;35m" + std::string(293, 'm') + "\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, std::string(293, 'm')));
 }
 
 TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
@@ -22,8 +24,8 @@ TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
   SPUR_ZEILE(">>> Hauptprogramm");
   SPUR_ZEILE_RC("<<< Hauptprogramm: ", -1);
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Hauptprogramm\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Hauptprogramm: -1\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Hauptprogramm") +
+            ZEILE(FARBE_SPUR, "<<< Hauptprogramm: -1"));
 }
 
 // A run-time error inside a procedure with a handler reaches ABBRUCHFEHLER
@@ -68,6 +70,33 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
   waitpid(kind, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 224);
   EXPECT_EQ(aus,
-            "\x1b[1;35m??? 7/0 ??? KOLVENIX (538).\x1b[0;37;40m\r\n"
-            "\x1b[1;35m???\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_MELDUNG, "??? 7/0 ??? KOLVENIX (538).") +
+            ZEILE(FARBE_MELDUNG, "???"));
+}
+
+// The check after a line fetch: a cut piece is a line with message 147, a
+// time-out stays 7 with message 143, each at its own location; the other
+// results of a line reader pass without a message, and anything else is
+// fatal at the third location.
+TEST_F(KonsoleTest, LineFetchResultsAreCheckedWithTheReadersLocations) {
+  const std::string AUS = "\x1b[0;37;40m\r\n";
+  const struct {
+    int32_t ergebnis, erwartet;
+    std::string bildschirm;
+  } faelle[] = {
+      {ERGEBNIS_OK, ERGEBNIS_OK, ""},
+      {ERGEBNIS_FEHLER, ERGEBNIS_FEHLER, ""},
+      {ERGEBNIS_ENDE, ERGEBNIS_ENDE, ""},
+      {ERGEBNIS_GEKUERZT, ERGEBNIS_OK, "\x1b[1;35m??? (0012)" + AUS},
+      {ERGEBNIS_ZEITABLAUF, ERGEBNIS_ZEITABLAUF, "\x1b[1;35m??? (0034)" + AUS},
+  };
+  for (const auto& f : faelle) {
+    bildschirm.clear();
+    EXPECT_EQ(pruefen_zeilenergebnis(f.ergebnis, 12, 34, 56), f.erwartet) << f.ergebnis;
+    EXPECT_EQ(bildschirm, f.bildschirm) << f.ergebnis;
+  }
+  for (int32_t unmoeglich : {ERGEBNIS_VERSION, 4, -1})
+    EXPECT_EXIT(pruefen_zeilenergebnis(unmoeglich, 12, 34, 56),
+                ::testing::ExitedWithCode(224), "")
+        << unmoeglich;
 }

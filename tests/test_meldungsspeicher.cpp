@@ -7,6 +7,7 @@
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 using kolvenix_test::KonsoleTest;
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SpeicherTest, StoringTwiceKeepsTheSecondAndReusesTheSpace) {
 TEST_F(SpeicherTest, LanguageAboveThousandIsRefused) {
   MULTI_EINTRAGEN_TEXT(1, 1, "eins");
   MULTI_EINTRAGEN_TEXT(1001, 1, "zu viel");
-  EXPECT_EQ(bildschirm, "\x1b[1;35mFEHLER            393 in Multi-Datei!\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "FEHLER            393 in Multi-Datei!"));
   int32_t L = 0;
   MULTI_ERFRAGEN_SPRACHANZAHL(L);
   EXPECT_EQ(L, 1);

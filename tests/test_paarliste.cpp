@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,32 +7,22 @@
 #include "decision/paarliste.h"
 #include "mailread/lesezustand.h"
 #include "startup/parameter.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 
 namespace {
 
-class Paarliste : public kolvenix_test::KonsoleTest {
+class Paarliste : public kolvenix_test::OrdnerTest {
  protected:
-  std::string ordner;
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char muster[] = "/tmp/kolvenix_listeXXXXXX";
-    ASSERT_NE(mkdtemp(muster), nullptr);
-    ordner = muster;
-    PARAMETER.DATENVERZEICHNIS = ordner + "/";
+    OrdnerTest::SetUp();
+    als_datenordner();
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
     TREFFER_BONUS = TREFFER_MALUS = TREFFER_MINUS = TREFFER_PLUS = false;
   }
-  void TearDown() override {
-    std::filesystem::remove_all(ordner);
-    KonsoleTest::TearDown();
-  }
   void datei(const std::string& code, const std::string& inhalt) {
-    std::FILE* f = std::fopen((ordner + "/kolvenix." + code).c_str(), "wb");
-    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
-    std::fclose(f);
+    schreiben("kolvenix." + code, inhalt);
   }
   std::vector<std::pair<std::string, std::string>> lesen(const std::string& code,
                                                          PAARLISTE& liste) {
@@ -95,7 +83,7 @@ TEST_F(Paarliste, ListReplacedOnEveryRead) {
   EXPECT_TRUE(lesen("min", MINUSLISTE).empty());
   datei("min", "subject:new\r\n");
   lesen("min", MINUSLISTE);
-  std::filesystem::remove(ordner + "/kolvenix.min");
+  std::filesystem::remove(pfad("kolvenix.min"));
   bildschirm.clear();
   EXPECT_TRUE(lesen("min", MINUSLISTE).empty());
   EXPECT_EQ(bildschirm, "");

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -16,18 +15,15 @@
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string M(int32_t n) {
-  return std::string(FARBE_MELDUNG) + TTT(n) + std::string(FARBE_RESET) + "\r\n";
-}
-std::string M(int32_t n, const std::string& rest) {
-  return std::string(FARBE_MELDUNG) + TTT(n) + rest + std::string(FARBE_RESET) + "\r\n";
+std::string M(int32_t n, const std::string& rest = "") {
+  return kolvenix_test::ZEILE(FARBE_MELDUNG, TTT(n) + rest);
 }
 
 // The three lines that keep the reader from asking.
@@ -35,37 +31,20 @@ std::string ANMELDUNG() {
   return "s=pop.example:110\r\nk=anna\r\np=" + ENCRYPT("sesam", SCHLUESSEL) + "\r\n";
 }
 
-class ParameterTest : public kolvenix_test::KonsoleTest {
+class ParameterTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path vorher;
-  fs::path ordner;
   bool geaendert = false;
   int32_t rc = -99;
 
   void SetUp() override {
-    KonsoleTest::SetUp();
-    vorher = fs::current_path();
-    char vorlage[] = "/tmp/kolvenix-prm-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
-    fs::current_path(ordner);
+    OrdnerTest::SetUp();
+    hineinwechseln();
   }
   void TearDown() override {
-    fs::current_path(vorher);
-    fs::remove_all(ordner);
     CODEPAGE = 850;
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
-  void datei(const std::string& name, const std::string& inhalt) {
-    fs::create_directories(fs::path(name).parent_path().empty()
-                               ? fs::path(".")
-                               : fs::path(name).parent_path());
-    std::ofstream(name, std::ios::binary) << inhalt;
-  }
-  std::string lesen_datei(const std::string& name) {
-    return kolvenix_test::DATEI_LESEN((ordner / name).string());
-  }
-  void lesen(const std::string& kommandozeile = "") {
+  void einlesen(const std::string& kommandozeile = "") {
     bildschirm.clear();
     EINLESEN_PARAMETER(kommandozeile, geaendert, rc);
   }
@@ -235,8 +214,8 @@ TEST_F(ParameterTest, FileLinesGiveSettingsAndMessages) {
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.name);
-    datei("kolvenix.prm", ANMELDUNG() + f.zeilen);
-    lesen();
+    schreiben("kolvenix.prm", ANMELDUNG() + f.zeilen);
+    einlesen();
     std::string erwartet;
     for (const std::string& m : f.meldungen) erwartet += m;
     EXPECT_EQ(bildschirm, erwartet);
@@ -253,9 +232,9 @@ TEST_F(ParameterTest, WordBaseSizeGivesTheDefaultThresholds) {
   } faelle[] = {{0, 0, 100}, {149, 0, 100}, {450, 1, 97}, {2999, 9, 81},
                 {3000, 10, 80}, {9000, 10, 80}};
   for (const auto& f : faelle) {
-    datei("kolvenix.prm", ANMELDUNG());
-    datei("kolvenix.bas", std::string(static_cast<std::size_t>(f.kb) * 1024 + 1023, 'w'));
-    lesen();
+    schreiben("kolvenix.prm", ANMELDUNG());
+    schreiben("kolvenix.bas", std::string(static_cast<std::size_t>(f.kb) * 1024 + 1023, 'w'));
+    einlesen();
     EXPECT_EQ(WORTDATEI_GROESSE, f.kb * 1024 + 1023);
     EXPECT_FLOAT_EQ(PARAMETER.GUT_SCHWELLE, static_cast<float>(f.a) / 100.0f) << f.kb;
     EXPECT_FLOAT_EQ(PARAMETER.SPAM_SCHWELLE, static_cast<float>(f.l) / 100.0f) << f.kb;
@@ -269,10 +248,10 @@ TEST_F(ParameterTest, WordBaseSizeGivesTheDefaultThresholds) {
 }
 
 TEST_F(ParameterTest, OlderWordBaseNamesAreTakenOver) {
-  datei("kolvenix.prm", ANMELDUNG() + "v=daten\r\n");
-  datei("daten/spam.basis", std::string(2048, 'b'));
-  datei("daten/basis.alt", "alt");
-  lesen();
+  schreiben("kolvenix.prm", ANMELDUNG() + "v=daten\r\n");
+  schreiben("daten/spam.basis", std::string(2048, 'b'));
+  schreiben("daten/basis.alt", "alt");
+  einlesen();
   EXPECT_EQ(bildschirm, M(2) + M(145) + M(146));
   EXPECT_TRUE(fs::exists("daten/kolvenix.bas"));
   EXPECT_TRUE(fs::exists("daten/kolvenix.alt"));
@@ -280,32 +259,32 @@ TEST_F(ParameterTest, OlderWordBaseNamesAreTakenOver) {
   EXPECT_EQ(WORTDATEI_GROESSE, 2048);
   EXPECT_FALSE(geaendert);
   // No older file, nothing said.
-  lesen();
+  einlesen();
   EXPECT_EQ(bildschirm, "");
 }
 
 TEST_F(ParameterTest, SimulationFolderIsListed) {
-  datei("kolvenix.prm", ANMELDUNG() + "m=ok\r\n");
-  datei("ok/b.mail", "x");
-  datei("ok/a.mail", "y");
+  schreiben("kolvenix.prm", ANMELDUNG() + "m=ok\r\n");
+  schreiben("ok/b.mail", "x");
+  schreiben("ok/a.mail", "y");
   fs::create_directories("ok/unterordner");
-  lesen();
+  einlesen();
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(SIMULATION);
   EXPECT_EQ(MODUSZEICHEN, '+');
   EXPECT_EQ(SIMULATIONSDATEIEN, (std::vector<std::string>{"a.mail", "b.mail"}));
 
-  datei("kolvenix.prm", ANMELDUNG() + "m=mail\r\n");
+  schreiben("kolvenix.prm", ANMELDUNG() + "m=mail\r\n");
   fs::create_directories("mail");
-  lesen();
+  einlesen();
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(MODUSZEICHEN, ' ');
   EXPECT_TRUE(SIMULATIONSDATEIEN.empty());
 
   // A folder that cannot be listed fails the reading, which still sets the
   // code page at its end.
-  datei("kolvenix.prm", ANMELDUNG() + "m=spam\r\nc=iso\r\n");
-  lesen();
+  schreiben("kolvenix.prm", ANMELDUNG() + "m=spam\r\nc=iso\r\n");
+  einlesen();
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(MODUSZEICHEN, '-');
   EXPECT_EQ(bildschirm, M(107));
@@ -313,10 +292,10 @@ TEST_F(ParameterTest, SimulationFolderIsListed) {
 }
 
 TEST_F(ParameterTest, MissingSettingsAreAskedForEvenUnattended) {
-  datei("kolvenix.prm", "r=0\r\n");
+  schreiben("kolvenix.prm", "r=0\r\n");
   // Blank answers and a user name that begins with "@" are asked again.
   tippen("   \nmail.example\n@nobody\nanna@example.org\n\n  \nGr\x94\xE1" "e!\n");
-  lesen();
+  einlesen();
   EXPECT_EQ(PARAMETER.SERVER, "mail.example");
   EXPECT_EQ(PARAMETER.NUTZER, "anna");
   // The server gets ISO 8859-1 bytes.
@@ -325,9 +304,7 @@ TEST_F(ParameterTest, MissingSettingsAreAskedForEvenUnattended) {
   EXPECT_TRUE(PARAMETER.SCHALTER.OHNE_RUECKFRAGE);
   // Each question on the line of its answer; the password typed black on
   // black and never shown.
-  auto frage = [](int32_t n) {
-    return std::string(FARBE_FRAGE) + TTT(n) + std::string(FARBE_RESET);
-  };
+  auto frage = [](int32_t n) { return kolvenix_test::ZEILE(FARBE_FRAGE, TTT(n), false); };
   const std::string verdeckt = std::string(FARBE_VERDECKT) + std::string(FARBE_VERDECKT) +
                                "\r" + std::string(FARBE_RESET);
   EXPECT_EQ(bildschirm, frage(94) + frage(94) + frage(95) + frage(95) + frage(96) +
@@ -337,24 +314,21 @@ TEST_F(ParameterTest, MissingSettingsAreAskedForEvenUnattended) {
 
 TEST_F(ParameterTest, NoFileIsANoteAndTheQuestions) {
   tippen("host\nuser\npw\n");
-  lesen();
-  EXPECT_EQ(bildschirm.rfind(std::string(FARBE_HINWEIS) + TTT(91) +
-                                 std::string(FARBE_RESET) + "\r\n",
-                             0),
-            0u);
+  einlesen();
+  EXPECT_EQ(bildschirm.rfind(kolvenix_test::ZEILE(FARBE_HINWEIS, TTT(91)), 0), 0u);
   EXPECT_TRUE(geaendert);
   EXPECT_EQ(PARAMETER.PASSWORT, "pw");
 }
 
 TEST_F(ParameterTest, QuotedCommandLineNamesTheSameFileForBoth) {
-  datei("eigen.prm", ANMELDUNG() + "t=4\r\n");
-  lesen("\"eigen.prm\"");
+  schreiben("eigen.prm", ANMELDUNG() + "t=4\r\n");
+  einlesen("\"eigen.prm\"");
   EXPECT_EQ(PARAMETER.SPUR_AB, 4);
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("\"eigen.prm\"", rc_schreiben);
   EXPECT_EQ(rc_schreiben, 0);
   EXPECT_FALSE(fs::exists("kolvenix.prm"));
-  EXPECT_NE(lesen_datei("eigen.prm").find("t=4\r\n"), std::string::npos);
+  EXPECT_NE(lesen("eigen.prm").find("t=4\r\n"), std::string::npos);
   EXPECT_EQ(PARAMETERDATEI(""), "kolvenix.prm");
   EXPECT_EQ(PARAMETERDATEI("   "), "kolvenix.prm");
   EXPECT_EQ(PARAMETERDATEI("\"\"a b\"\""), "a b");
@@ -362,18 +336,18 @@ TEST_F(ParameterTest, QuotedCommandLineNamesTheSameFileForBoth) {
 }
 
 TEST_F(ParameterTest, WriterKeepsTheFixedOrderAndLeavesOutDefaults) {
-  datei("kolvenix.prm",
+  schreiben("kolvenix.prm",
         "y=Subject\r\ny=X-Mailer\r\nw=0\r\nq=1\r\nn=1\r\nm=spam\r\ni=1\r\nh=1\r\n"
         "g=1\r\nf=0\r\ne=30\r\nd=0\r\nc=iso\r\nb=7\r\nz=40\r\nx=spamassassin\r\n"
         "v=\"daten\"\r\nt=3\r\nr=0\r\nl=53\r\no=6000\r\nu=4000\r\na=29\r\n" +
             ANMELDUNG() + " kommentar\r\nJ=1\r\n");
   fs::create_directories("daten/spam");
-  lesen();
+  einlesen();
   ASSERT_EQ(rc, 0);
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("", rc_schreiben);
   EXPECT_EQ(rc_schreiben, 0);
-  std::string text = lesen_datei("kolvenix.prm");
+  std::string text = lesen("kolvenix.prm");
   std::size_t p_anfang = text.find("p=");
   std::size_t p_ende = text.find("\r\n", p_anfang);
   ASSERT_NE(p_ende, std::string::npos);
@@ -407,11 +381,11 @@ TEST_F(ParameterTest, WriterLeavesOutWhatReadsBackAsDefault) {
   };
   fs::create_directories("mail");
   for (const auto& f : faelle) {
-    datei("kolvenix.prm", ANMELDUNG() + f.zeilen);
-    lesen();
+    schreiben("kolvenix.prm", ANMELDUNG() + f.zeilen);
+    einlesen();
     int32_t rc_schreiben = -1;
     SCHREIBEN_PARAMETER("", rc_schreiben);
-    std::string text = lesen_datei("kolvenix.prm");
+    std::string text = lesen("kolvenix.prm");
     std::size_t nach_p = text.find("\r\n", text.find("p=")) + 2;
     EXPECT_EQ(text.substr(0, text.find("p=")), "s=pop.example:110\r\nk=anna\r\n");
     EXPECT_EQ(text.substr(nach_p), f.geschrieben) << f.zeilen;
@@ -429,15 +403,15 @@ TEST_F(ParameterTest, ReadWriteReadGivesTheSameSettings) {
           ENCRYPT(std::string(97, '\xFF'), SCHLUESSEL) + "\r\nz=5\r\n",
   };
   for (const std::string& inhalt : dateien) {
-    datei("kolvenix.prm", inhalt);
-    lesen();
+    schreiben("kolvenix.prm", inhalt);
+    einlesen();
     const PARAMETER_SATZ erst = PARAMETER;
     const auto kopf = BEWERTETE_KOPFZEILEN;
     const int32_t seite = SEITENZEILEN;
     int32_t rc_schreiben = -1;
     SCHREIBEN_PARAMETER("", rc_schreiben);
-    std::string geschrieben = lesen_datei("kolvenix.prm");
-    lesen();
+    std::string geschrieben = lesen("kolvenix.prm");
+    einlesen();
     const PARAMETER_SATZ& dann = PARAMETER;
     EXPECT_EQ(dann.SERVER, erst.SERVER);
     EXPECT_EQ(dann.NUTZER, erst.NUTZER);
@@ -460,7 +434,7 @@ TEST_F(ParameterTest, ReadWriteReadGivesTheSameSettings) {
     // y lines may differ.
     BEWERTETE_KOPFZEILEN = kopf;
     SCHREIBEN_PARAMETER("", rc_schreiben);
-    std::string wieder = lesen_datei("kolvenix.prm");
+    std::string wieder = lesen("kolvenix.prm");
     auto ohne_p = [](std::string t) {
       std::size_t p = t.find("p=");
       return t.erase(p, t.find("\r\n", p) - p);
@@ -472,24 +446,24 @@ TEST_F(ParameterTest, ReadWriteReadGivesTheSameSettings) {
 TEST_F(ParameterTest, PasswordThatCannotBeStoredIsNotWritten) {
   for (const std::string& passwort :
        {std::string("mit blank"), std::string(98, 'x'), std::string("tab\there")}) {
-    datei("kolvenix.prm", ANMELDUNG());
-    lesen();
+    schreiben("kolvenix.prm", ANMELDUNG());
+    einlesen();
     PARAMETER.PASSWORT = passwort;
     int32_t rc_schreiben = -1;
     SCHREIBEN_PARAMETER("", rc_schreiben);
-    std::string text = lesen_datei("kolvenix.prm");
+    std::string text = lesen("kolvenix.prm");
     EXPECT_EQ(text.find(passwort), std::string::npos);
     // The next start asks again.
     tippen("neu\n");
-    lesen();
+    einlesen();
     EXPECT_EQ(PARAMETER.PASSWORT, "neu");
     EXPECT_TRUE(geaendert);
   }
 }
 
 TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
-  datei("kolvenix.prm", ANMELDUNG());
-  lesen();
+  schreiben("kolvenix.prm", ANMELDUNG());
+  einlesen();
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("fehlt/kolvenix.prm", rc_schreiben);
   EXPECT_EQ(rc_schreiben, 0);
@@ -502,13 +476,13 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   auto schreibgeschuetzt = [this] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
     const std::string alt = ANMELDUNG() + "t=1\r\n";
-    datei("nur_lesen.prm", alt);
+    schreiben("nur_lesen.prm", alt);
     chmod("nur_lesen.prm", 0400);
     bildschirm.clear();
     PARAMETER.SPUR_AB = 9;
     int32_t rc_kind = -1;
     SCHREIBEN_PARAMETER("nur_lesen.prm", rc_kind);
-    bool gut = rc_kind == 0 && bildschirm == M(109) && lesen_datei("nur_lesen.prm") == alt;
+    bool gut = rc_kind == 0 && bildschirm == M(109) && lesen("nur_lesen.prm") == alt;
     std::_Exit(gut ? 0 : 1);
   };
   EXPECT_EXIT(schreibgeschuetzt(), ::testing::ExitedWithCode(0), "");
@@ -524,6 +498,10 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
 TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   kolvenix_test::LAUF lauf;
   lauf.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  // A session over an empty simulation folder, so that the cycle ends
+  // normally and writes the settings.
+  lauf.dateien["kolvenix.prm"] = "m=mail\r\n";
+  lauf.ordner = {"mail"};
   lauf.eingabe = "pop.example\nanna@example.org\nStr3ngGeheim\n\n";
   auto e = kolvenix_test::STARTEN(lauf);
   ASSERT_EQ(e.status, 0) << e.ausgabe;
@@ -533,8 +511,9 @@ TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   EXPECT_EQ(prm.find("Str3ngGeheim"), std::string::npos);
   std::size_t p = prm.find("p=") + 2;
   EXPECT_EQ(DECRYPT(prm.substr(p, prm.find("\r\n", p) - p), SCHLUESSEL), "Str3ngGeheim");
-  // Exactly the three lines.
-  EXPECT_EQ(std::count(prm.begin(), prm.end(), '\n'), 3);
+  // Exactly the three typed lines and the one of the file.
+  EXPECT_EQ(std::count(prm.begin(), prm.end(), '\n'), 4);
+  EXPECT_NE(prm.find("\r\nm=mail\r\n"), std::string::npos) << prm;
   for (const auto& [name, inhalt] : e.dateien)
     EXPECT_EQ(inhalt.find("Str3ngGeheim"), std::string::npos) << name;
 
@@ -542,6 +521,7 @@ TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   kolvenix_test::LAUF zweiter;
   zweiter.dateien["kolvenix.prm"] = prm;
   zweiter.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  zweiter.ordner = {"mail"};
   zweiter.eingabe = "\n";
   auto z = kolvenix_test::STARTEN(zweiter);
   EXPECT_EQ(z.status, 0) << z.ausgabe;
@@ -561,16 +541,14 @@ TEST(ParameterLauf, StopOrEndOfInputAtAQuestionWritesNothing) {
 }
 
 TEST_F(ParameterTest, TraceLinesNameTheStepsButNeverThePassword) {
-  datei("kolvenix.prm", "s=host\r\nk=anna\r\n");
+  schreiben("kolvenix.prm", "s=host\r\nk=anna\r\n");
   SPUR = true;
   tippen("Sehr!Geheim\n");
-  lesen();
+  einlesen();
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("", rc_schreiben);
   SPUR = false;
-  auto spur = [](const std::string& text) {
-    return std::string(FARBE_SPUR) + text + std::string(FARBE_RESET) + "\r\n";
-  };
+  auto spur = [](const std::string& text) { return kolvenix_test::ZEILE(FARBE_SPUR, text); };
   EXPECT_EQ(bildschirm.rfind(spur(">>> Einlesen_parameter:0") + spur(">>> Setzen_grenzen:") +
                                  spur("<<< Setzen_grenzen"),
                              0),
@@ -580,5 +558,5 @@ TEST_F(ParameterTest, TraceLinesNameTheStepsButNeverThePassword) {
                             spur("<<< Schreiben_parameter:0")),
             std::string::npos);
   EXPECT_EQ(bildschirm.find("Geheim"), std::string::npos);
-  EXPECT_EQ(lesen_datei("kolvenix.prm").find("Geheim"), std::string::npos);
+  EXPECT_EQ(lesen("kolvenix.prm").find("Geheim"), std::string::npos);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/plattform.h"
+#include "platform/dateien.h"
+#include "platform/prozess.h"
+#include "platform/terminal.h"
 
 using namespace kolvenix;
 
@@ -72,6 +75,18 @@ TEST(Utf8, CodePageBytesRoundTrip) {
   EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", ZEICHENSATZ::ISO8859_1), "\xC3\xA4");
 }
 
+// The program's own bytes below 0x20 (the arrowheads of trace lines) are
+// code-page glyphs and are shown as such; the controls the screen needs
+// stay what they are.
+TEST(Utf8, OwnGlyphsBelowBlankAreShownButTerminalControlsStayRaw) {
+  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1}) {
+    EXPECT_EQ(PLATTFORM_NACH_UTF8("\x1b[1;36m\x10\x10\x10 Lesen:\x1b[0;37;40m\r\n\a", satz),
+              "\x1b[1;36m\xE2\x96\xBA\xE2\x96\xBA\xE2\x96\xBA Lesen:\x1b[0;37;40m\r\n\a");
+    EXPECT_EQ(PLATTFORM_NACH_UTF8("\x01\x11\x14\x1E\x1F", satz),
+              "\xE2\x98\xBA\xE2\x97\x84\xC2\xB6\xE2\x96\xB2\xE2\x96\xBC");
+  }
+}
+
 // Typing is code page 850 also while the screen shows ISO 8859-1, so a
 // password typed in a c=iso cycle is not converted twice.
 TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
@@ -80,6 +95,36 @@ TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
     EXPECT_EQ(PLATTFORM_GETIPPT("h\xC3\xA4nsel"), "h\x84nsel");
   }
   PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+}
+
+// What a UTF-8 terminal delivers is checked byte by byte: a byte that does
+// not continue a valid sequence is one "?", and the bytes after it are read
+// afresh; a valid character without a code-page byte is one "?".
+TEST(Utf8, InvalidAndUnmappableInputGivesOneQuestionMarkAndLosesNothing) {
+  struct {
+    const char* getippt;
+    const char* cp850;
+    const char* iso;
+  } faelle[] = {
+      {"h\xC3\xA4nsel", "h\x84nsel", "h\xE4nsel"},
+      {"\xE9" "ab", "?ab", "?ab"},                         // lead byte, no continuation
+      {"\xE9\x80" "a", "??a", "??a"},                     // cut three-byte sequence
+      {"\xE2\x94\xC3\xA4", "??\x84", "??\xE4"},          // cut, then a whole one
+      {"\xC3", "?", "?"},                                // cut at the end
+      {"\x80x\xBF", "?x?", "?x?"},                        // lone continuation bytes
+      {"\xF0\x9F\x98\x80!", "?!", "?!"},                  // four bytes: no code-page byte
+      {"\xE2\x82\xAC", "?", "?"},                          // the euro sign neither
+      {"\xE2\x94\x80\xC2\xA0", "\xC4\xFF", "?\xA0"},     // box line, no-break space
+      {"\xC0\xAF\xE0\x80\xAF", "?????", "?????"},          // over-long forms
+      {"\xED\xA0\x80", "???", "???"},                       // a surrogate
+      {"\xF4\x90\x80\x80", "????", "????"},                 // beyond U+10FFFF
+      {"\xF8\x88\x80\x80\x80z", "?????z", "?????z"},        // five-byte form
+      {"\xFE\xFF", "??", "??"},
+  };
+  for (const auto& f : faelle) {
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::CP850), f.cp850) << f.getippt;
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::ISO8859_1), f.iso) << f.getippt;
+  }
 }
 
 TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
@@ -106,5 +151,75 @@ TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
   fs::create_directories(ordner / "unter");
   ASSERT_TRUE(PLATTFORM_ORDNER_LISTEN(ordner.string(), namen));
   EXPECT_EQ(namen, (std::vector<std::string>{"a", "b"}));
+  fs::remove_all(ordner);
+}
+
+// A hidden line that arrives in pieces and is longer than one read returns:
+// its rest is read and dropped up to the line end, and the next line is the
+// next answer. A rest without a line end is dropped up to the end of input.
+TEST(Zeilenleser, RestOfAHiddenLineIsDroppedWhateverItsLength) {
+  int rohr[2];
+  ASSERT_EQ(pipe(rohr), 0);
+  pid_t kind = fork();
+  if (kind == 0) {
+    dup2(rohr[0], 0);
+    close(rohr[0]);
+    close(rohr[1]);
+    alarm(5);
+    std::string z, zweite, dritte;
+    bool gut = PLATTFORM_LESEN_ZEILE(z, 300, true) && z == std::string(300, 'p') &&
+               PLATTFORM_LESEN_ZEILE(zweite, 300) &&
+               PLATTFORM_LESEN_ZEILE(z, 300, true) && z == std::string(300, 'q') &&
+               !PLATTFORM_LESEN_ZEILE(dritte, 300);
+    _exit(gut && zweite == "ja" ? 0 : 1);
+  }
+  close(rohr[0]);
+  // 20,000 bytes in pieces of 1,000 with pauses, so that every read comes
+  // back with one piece only.
+  for (int i = 0; i < 20; ++i) {
+    std::string stueck(1000, i < 10 ? 'p' : 'r');
+    ASSERT_EQ(write(rohr[1], stueck.data(), stueck.size()), 1000);
+    usleep(2000);
+  }
+  std::string rest = "/*GEHEIM\r\nja\n" + std::string(9000, 'q');
+  ASSERT_EQ(write(rohr[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+  close(rohr[1]);
+  int status = 0;
+  waitpid(kind, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the read waited or was killed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A rewritten file keeps the mode of the file it replaces, a new one gets
+// what the umask allows; a mode given by the caller is taken as it is.
+TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
+  namespace fs = std::filesystem;
+  fs::path ordner = fs::temp_directory_path() / ("kx-modus-" + std::to_string(getpid()));
+  fs::create_directories(ordner);
+  auto modus = [](const fs::path& p) {
+    return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::all);
+  };
+  const mode_t vorher = umask(077);
+  std::string neu = (ordner / "neu").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(neu, "1"));
+  EXPECT_EQ(modus(neu), 0600u);
+  umask(022);
+  std::string neu2 = (ordner / "neu2").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(neu2, "1"));
+  EXPECT_EQ(modus(neu2), 0644u);
+  // The old file's mode wins over the umask, in both directions.
+  std::string alt = (ordner / "alt").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "1"));
+  for (unsigned m : {0640u, 0604u, 0660u}) {
+    fs::permissions(alt, static_cast<fs::perms>(m));
+    umask(m == 0660u ? 077 : 0);
+    EXPECT_EQ(PLATTFORM_DATEI_ERSETZEN_GENAU(alt, "2"), ERSETZUNG::ERSETZT);
+    EXPECT_EQ(modus(alt), m) << std::oct << m;
+  }
+  // A fixed mode, for a file that holds a secret.
+  fs::permissions(alt, static_cast<fs::perms>(0644));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "3", 0600));
+  EXPECT_EQ(modus(alt), 0600u);
+  umask(vorher);
   fs::remove_all(ordner);
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
@@ -11,25 +10,20 @@
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
-using kolvenix_test::DATEI_LESEN;
-using kolvenix_test::KonsoleTest;
+using kolvenix_test::ZEILE;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ProtokollTest : public KonsoleTest {
+class ProtokollTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path ordner;
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-protokoll-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
+    OrdnerTest::SetUp();
     SETZEN_VORGABEN();
-    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    als_datenordner();
     STARTZEIT = "20240301235900123";
     PROGRAMM_RC = 0;
     speicher::LEEREN();
@@ -40,14 +34,8 @@ class ProtokollTest : public KonsoleTest {
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
     speicher::LEEREN();
-    fs::remove_all(ordner);
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
-  void schreiben(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner / name, std::ios::binary) << inhalt;
-  }
-  std::string lesen(const std::string& name) { return DATEI_LESEN((ordner / name).string()); }
-  bool da(const std::string& name) { return fs::exists(ordner / name); }
 };
 
 TEST_F(ProtokollTest, FirstStartCreatesIndexAndLog) {
@@ -118,7 +106,7 @@ TEST_F(ProtokollTest, ExpiryAndDateChecks) {
       if (weg && std::string(d) == "20240301")
         EXPECT_EQ(lesen("20240301.log"), "");
       else
-        EXPECT_EQ(da(std::string(d) + ".log"), !weg) << d;
+        EXPECT_EQ(vorhanden(std::string(d) + ".log"), !weg) << d;
     }
     NACHBEREITEN_PROTOKOLL();
   }
@@ -148,8 +136,8 @@ TEST_F(ProtokollTest, UnwritableIndexWithRepeatGivesMask80AndDeletesNothing) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(PROGRAMM_RC, RC_PROTOKOLLINDEX);
   EXPECT_FALSE(PROTOKOLL_OFFEN());
-  EXPECT_EQ(bildschirm, "\x1b[1;33mM19\x1b[0;37;40m\r\n");
-  EXPECT_TRUE(da("20240101.log"));
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_FRAGE, "M19"));
+  EXPECT_TRUE(vorhanden("20240101.log"));
 }
 
 TEST_F(ProtokollTest, UnopenableLogGivesMessage20) {
@@ -160,9 +148,9 @@ TEST_F(ProtokollTest, UnopenableLogGivesMessage20) {
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(lesen("kolvenix.log"), "20240301\r\n");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Vorbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;35mM20 (1070)\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vorbereiten_protokoll: 1\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            ZEILE(FARBE_MELDUNG, "M20 (1070)") +
+            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
 }
 
 TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
@@ -173,10 +161,10 @@ TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
   SPUR = false;
   EXPECT_EQ(lesen("20240301.log"), ">>> Nachbereiten_protokoll:\r\n");
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m>>> Vorbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vorbereiten_protokoll: 0\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Nachbereiten_protokoll:\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Nachbereiten_protokoll\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            ZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 0") +
+            ZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
+            ZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll"));
 }
 
 }  // namespace

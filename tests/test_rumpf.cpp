@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,11 @@
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
 #include "tests/konsole_fixture.h"
+#include "tests/zeilenserver.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
+using kolvenix_test::ZEILE;
 
 namespace {
 
@@ -82,21 +86,16 @@ TEST(QuotedPrintable, NeverWritesBeyondTheField) {
   EXPECT_EQ(qp(lang).size(), 1001u);
 }
 
+// The hex pair behind an "=": both cases of the digits give the byte; a
+// pair with any other character gives none, and the "=" stays as text.
 TEST(HexPair, Conversion) {
-  char byte = 'x';
-  int32_t RC = -1;
-  U_X2C("3D", byte, RC);
-  EXPECT_EQ(RC, 0);
-  EXPECT_EQ(byte, '=');
-  U_X2C("e4", byte, RC);
-  EXPECT_EQ(RC, 0);
-  EXPECT_EQ(static_cast<unsigned char>(byte), 0xE4);
-  for (std::string_view schlecht : {"G0", "0g", " 1", "1", ""}) {
-    byte = 'x';
-    U_X2C(schlecht, byte, RC);
-    EXPECT_NE(RC, 0) << schlecht;
-    EXPECT_EQ(byte, 'x') << schlecht;
-  }
+  EXPECT_EQ(qp("=3D"), "=");
+  EXPECT_EQ(qp("=e4"), "\xE4");
+  for (std::string_view schlecht : {"G0", "0g", " 1"})
+    EXPECT_EQ(qp("=" + std::string(schlecht)), "=" + std::string(schlecht)) << schlecht;
+  // Fewer than two characters after the "=" are no pair at all.
+  EXPECT_EQ(qp("=1"), "");
+  EXPECT_EQ(qp("="), "");
 }
 
 TEST(Base64, GroupTable) {
@@ -187,22 +186,6 @@ TEST(Base64, OnlyTheFirst200CharactersOfALineCount) {
 
 namespace {
 
-// What the server delivers, line by line; after the last one the reply
-// ends with "." and result 3.
-std::vector<std::pair<std::string, int32_t>> zufuhr;
-std::size_t zufuhr_stelle = 0;
-
-void testzeile(std::string& zeile, int32_t& ergebnis) {
-  if (zufuhr_stelle < zufuhr.size()) {
-    zeile = zufuhr[zufuhr_stelle].first;
-    ergebnis = zufuhr[zufuhr_stelle].second;
-    ++zufuhr_stelle;
-  } else {
-    zeile = ".";
-    ergebnis = ERGEBNIS_ENDE;
-  }
-}
-
 class Rumpf : public kolvenix_test::KonsoleTest {
  protected:
   void SetUp() override {
@@ -224,12 +207,12 @@ class Rumpf : public kolvenix_test::KonsoleTest {
     ANLEGEN_KOPFEBENE();
     MERKEN_BOUNDARY("--aussen", RC);
     MERKEN_BOUNDARY("--innen", RC);
-    POP3_TESTZEILE = testzeile;
     zufuhr.clear();
-    zufuhr_stelle = 0;
+    schluss = SCHLUSS::PUNKT;
+    server.reset();
   }
   void TearDown() override {
-    POP3_TESTZEILE = nullptr;
+    server.reset();
     PARAMETER.SCHALTER.MAILS_ABLEGEN = false;
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     KonsoleTest::TearDown();
@@ -239,11 +222,31 @@ class Rumpf : public kolvenix_test::KonsoleTest {
     CONTENT_TYPE.back() = typ;
     CONTENT_TRANSFER_ENCODING.back() = kodierung;
   }
+  // What the server delivers after TOP, line by line, and how its reply
+  // ends: with ".", by closing the connection, or not at all.
+  enum class SCHLUSS { PUNKT, GESCHLOSSEN, STILLE };
+  std::vector<std::string> zufuhr;
+  SCHLUSS schluss = SCHLUSS::PUNKT;
+  std::unique_ptr<kolvenix_test::ZeilenServer> server;
+
   void zeilen(const std::vector<std::string>& z) {
-    for (const auto& t : z) zufuhr.emplace_back(t, ERGEBNIS_OK);
+    zufuhr.insert(zufuhr.end(), z.begin(), z.end());
   }
-  BOUNDARY_ZUSTAND lesen(int32_t& RC) {
-    BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
+  // The body as the server's reply to TOP, its status line already read.
+  BOUNDARY_ZUSTAND lesen(int32_t& RC,
+                         BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) {
+    using kolvenix_test::ZeilenServer;
+    server.reset();
+    server = std::make_unique<ZeilenServer>(
+        std::vector<std::string>{kolvenix_test::TOP_ANTWORT(zufuhr, schluss == SCHLUSS::PUNKT)},
+        schluss == SCHLUSS::GESCHLOSSEN ? ZeilenServer::DANACH::SCHLIESSEN
+                                        : ZeilenServer::DANACH::HALTEN);
+    const bool spur = SPUR;
+    SPUR = false;
+    int32_t r = -1;
+    POP3_ANFORDERN_KOPF(VERBINDUNG, 1, 50, r);
+    SPUR = spur;
+    EXPECT_EQ(r, 0);
     RC = -1;
     LESEN_RUMPF(zustand, RC);
     return zustand;
@@ -355,32 +358,33 @@ TEST_F(Rumpf, AppendsToTheRatingTextWithoutASeparator) {
 TEST_F(Rumpf, FetchErrorDropsThePartTimeoutKeepsIt) {
   teil("text/plain", "7bit");
   zeilen({"eins"});
-  zufuhr.emplace_back("", ERGEBNIS_FEHLER);
+  schluss = SCHLUSS::GESCHLOSSEN;
   int32_t RC = 0;
   lesen(RC);
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(BEWERTUNGSTEXT, "");
   EXPECT_EQ(bildschirm, "");
 
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test build's time-outs";
+  kolvenix_test::ZeitTeiler teiler(1000);
   neu();
   teil("text/plain", "7bit");
   zeilen({"eins"});
-  zufuhr.emplace_back("", ERGEBNIS_ZEITABLAUF);
+  schluss = SCHLUSS::STILLE;
   lesen(RC);
   EXPECT_EQ(RC, 7);
   EXPECT_EQ(BEWERTUNGSTEXT, " eins");
-  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4008)\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4008)"));
 }
 
 TEST_F(Rumpf, PiecesOfALongLineEachGetABlank) {
   teil("text/plain", "7bit");
-  zufuhr.emplace_back(std::string(1001, 'a'), ERGEBNIS_GEKUERZT);
-  zufuhr.emplace_back(std::string(499, 'b'), ERGEBNIS_OK);
+  zeilen({std::string(1001, 'a') + std::string(499, 'b')});
   int32_t RC = 0;
   lesen(RC);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(BEWERTUNGSTEXT, " " + std::string(1001, 'a') + " " + std::string(499, 'b'));
-  EXPECT_EQ(bildschirm, "\x1b[1;35m??? (4001)\x1b[0;37;40m\r\n");
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "??? (4001)"));
   EXPECT_EQ(EMPFANGENE_BYTES, 1501);
 }
 
@@ -401,17 +405,15 @@ TEST_F(Rumpf, TextBeyondTheLimitIsCutAndTheBodyStillRead) {
 TEST_F(Rumpf, StateIsWrittenOnlyByAComparedLine) {
   teil("text/plain", "7bit");
   zeilen({"ohne"});
-  BOUNDARY_ZUSTAND zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
   int32_t RC = 0;
-  LESEN_RUMPF(zustand, RC);
+  BOUNDARY_ZUSTAND zustand = lesen(RC, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
 
   neu();
   teil("text/plain", "7bit");
   zeilen({"--fremd"});
-  zustand = BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN;
-  LESEN_RUMPF(zustand, RC);
+  zustand = lesen(RC, BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN);
   EXPECT_EQ(RC, 3);
   EXPECT_EQ(zustand, BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN);
 }
@@ -422,9 +424,9 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"a=1Bb\x07" "c"});
   int32_t RC = 0;
   lesen(RC);
-  EXPECT_EQ(bildschirm.rfind("\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n", 0), 0u);
-  EXPECT_NE(bildschirm.find("\x1b[1;36m~~~ QP: <a b c>\x1b[0;37;40m\r\n"), std::string::npos);
-  EXPECT_NE(bildschirm.find("\x1b[1;36m<<< Lesen_rumpf: 3\x1b[0;37;40m\r\n"), std::string::npos);
+  EXPECT_EQ(bildschirm.rfind(ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:"), 0), 0u);
+  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "~~~ QP: <a b c>")), std::string::npos);
+  EXPECT_NE(bildschirm.find(ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 3")), std::string::npos);
   EXPECT_EQ(BEWERTUNGSTEXT, "a\x1b" "b\x07" "c ");
 
   neu();
@@ -433,12 +435,12 @@ TEST_F(Rumpf, TraceShowsControlBytesAsBlanks) {
   zeilen({"AAAA", "--innen"});
   lesen(RC);
   EXPECT_EQ(bildschirm,
-            "\x1b[1;36m\x10\x10\x10 Lesen_rumpf:\x1b[0;37;40m\r\n"
-            "\x1b[1;36mKEIN TEXT (image/gif)!\x1b[0;37;40m\r\n"
-            "\x1b[1;36m>>> Vergleichen_boundary:--innen!\x1b[0;37;40m\r\n"
-            "\x1b[1;36m===--innen!\x1b[0;37;40m\r\n"
-            "\x1b[1;36mErgebnis:0!, Fund: BOUNDARY_GEFUNDEN\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Vergleichen_boundary: 0\x1b[0;37;40m\r\n"
-            "\x1b[1;36m<<< Lesen_rumpf: 0\x1b[0;37;40m\r\n");
+            ZEILE(FARBE_SPUR, "\x10\x10\x10 Lesen_rumpf:") +
+            ZEILE(FARBE_SPUR, "KEIN TEXT (image/gif)!") +
+            ZEILE(FARBE_SPUR, ">>> Vergleichen_boundary:--innen!") +
+            ZEILE(FARBE_SPUR, "===--innen!") +
+            ZEILE(FARBE_SPUR, "Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN") +
+            ZEILE(FARBE_SPUR, "<<< Vergleichen_boundary: 0") +
+            ZEILE(FARBE_SPUR, "<<< Lesen_rumpf: 0"));
   SPUR = false;
 }

@@ -1,24 +1,27 @@
 // The language file's readers and the cache of the message store.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
+#include "kolvenix_version.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 #include "tests/speicher_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::KonsoleTest;
+using kolvenix_test::ZEILE;
 
 namespace {
 
-const std::string ROT = "\x1b[1;35m";
-const std::string AUS = "\x1b[0;37;40m\r\n";
+// The cache tag: the program's version padded with blanks to 8 bytes.
+const std::string TAG = [] {
+  std::string tag = KOLVENIX_VERSION;
+  tag.resize(8, ' ');
+  return tag;
+}();
 
-class SprachdateiTest : public kolvenix_test::LeererSpeicherTest {
+class SprachdateiTest : public kolvenix_test::MitOrdner<kolvenix_test::LeererSpeicherTest> {
  protected:
   static int32_t platzanzahl() {
     int32_t n = -1;
@@ -43,24 +46,24 @@ TEST_F(SprachdateiTest, SyntaxErrorsNameTheirLine) {
     int32_t sprachergebnis;
     std::size_t sprachen;
   } faelle[] = {
-      {"good", zeilen({"3.2.3", "1 Deutsch", "2 English", "#1", "1 a", "2 b"}), "", 0, "", 0, 2},
-      {"word not a number", zeilen({"3.2.3", "x Deutsch"}),
+      {"good", zeilen({KOLVENIX_VERSION, "1 Deutsch", "2 English", "#1", "1 a", "2 b"}), "", 0, "", 0, 2},
+      {"word not a number", zeilen({KOLVENIX_VERSION, "x Deutsch"}),
        "FEHLER            136 in Multi-Datei, Zeile 1!", 1,
        "FEHLER            227 in Multi-Datei, Zeile 1!", 1, 0},
-      {"skipped lines count", zeilen({"3.2.3", "", " kommentar", "1 D", "3 E"}),
+      {"skipped lines count", zeilen({KOLVENIX_VERSION, "", " kommentar", "1 D", "3 E"}),
        "FEHLER            146 in Multi-Datei, Zeile 4!", 1,
        "FEHLER            235 in Multi-Datei, Zeile 4!", 1, 0},
-      {"text line out of order", zeilen({"3.2.3", "1 D", "#1", "2 zwei"}),
+      {"text line out of order", zeilen({KOLVENIX_VERSION, "1 D", "#1", "2 zwei"}),
        "FEHLER            156 in Multi-Datei, Zeile 3!", 1, "", 0, 1},
-      {"no language", zeilen({"3.2.3", " nur blank", "#1", "1 a"}),
+      {"no language", zeilen({KOLVENIX_VERSION, " nur blank", "#1", "1 a"}),
        "FEHLER            125 in Multi-Datei, keine Sprache definiert!", 1, "", 0, 0},
       {"other version, error", zeilen({"3.2.4", "1 D", "#1", "1 a", "3 c"}),
        "FEHLER            156 in Multi-Datei, Zeile 4!", 5, "", 5, 1},
-      {"version followed by a letter", zeilen({"3.2.3x", "1 D"}), "", 5, "", 5, 1},
-      {"version with comment", zeilen({"3.2.3    Kommentar", "1 D"}), "", 0, "", 0, 1},
-      {"version alone without line end", "3.2.3", "", 0, "", 0, 0},
+      {"version followed by a letter", zeilen({KOLVENIX_VERSION "x", "1 D"}), "", 5, "", 5, 1},
+      {"version with comment", zeilen({KOLVENIX_VERSION "    Kommentar", "1 D"}), "", 0, "", 0, 1},
+      {"version alone without line end", KOLVENIX_VERSION, "", 0, "", 0, 0},
       {"empty file", "", "", 5, "", 5, 0},
-      {"sign is no number", zeilen({"3.2.3", "+1 D"}),
+      {"sign is no number", zeilen({KOLVENIX_VERSION, "+1 D"}),
        "FEHLER            136 in Multi-Datei, Zeile 1!", 1,
        "FEHLER            227 in Multi-Datei, Zeile 1!", 1, 0},
   };
@@ -71,18 +74,18 @@ TEST_F(SprachdateiTest, SyntaxErrorsNameTheirLine) {
     int32_t RC = -1;
     MULTI_EINLESEN_TEXTDATEN(f.datei, 0, RC);
     EXPECT_EQ(RC, f.textergebnis);
-    EXPECT_EQ(bildschirm, *f.textfehler ? ROT + f.textfehler + AUS : "");
+    EXPECT_EQ(bildschirm, *f.textfehler ? ZEILE(FARBE_MELDUNG, f.textfehler) : "");
     bildschirm.clear();
     std::vector<std::string> namen{"alt"};
     MULTI_ERMITTELN_SPRACHEN_AUS(f.datei, namen, RC);
     EXPECT_EQ(RC, f.sprachergebnis);
-    EXPECT_EQ(bildschirm, *f.sprachfehler ? ROT + f.sprachfehler + AUS : "");
+    EXPECT_EQ(bildschirm, *f.sprachfehler ? ZEILE(FARBE_MELDUNG, f.sprachfehler) : "");
     EXPECT_EQ(namen.size(), f.sprachen);
   }
 }
 
 TEST_F(SprachdateiTest, NamesKeepTheirBlanksAndTextsAreCut) {
-  std::string datei = zeilen({"3.2.3", "1  Deutsch ", "2", "#1", "1 eins", "2 one", "#2",
+  std::string datei = zeilen({KOLVENIX_VERSION, "1  Deutsch ", "2", "#1", "1 eins", "2 one", "#2",
                               "1 nur deutsch", "#3"});
   datei += "1 " + std::string(400, 't') + "\r\n";
   std::vector<std::string> namen;
@@ -100,12 +103,10 @@ TEST_F(SprachdateiTest, NamesKeepTheirBlanksAndTextsAreCut) {
 }
 
 TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
-  const std::string datei = zeilen({"3.2.3", "1 D", "2 E", "#1", "1 eins", "2 one"});
-  std::filesystem::path pfad = std::filesystem::temp_directory_path() / "kolvenix-sprachtest.txt";
-  std::ofstream(pfad, std::ios::binary) << datei;
+  const std::string datei = zeilen({KOLVENIX_VERSION, "1 D", "2 E", "#1", "1 eins", "2 one"});
+  schreiben("sprachtest.txt", datei);
   int32_t RC = -1;
-  MULTI_EINLESEN_TEXTDATEI(pfad.string(), 2, RC);
-  std::filesystem::remove(pfad);
+  MULTI_EINLESEN_TEXTDATEI(pfad("sprachtest.txt"), 2, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(AKTUELLE_SPRACHE, 2);
   EXPECT_EQ(TTT(1), "one");
@@ -115,8 +116,8 @@ TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
   MULTI_EINLESEN_TEXTDATEI("/nicht/da.txt", 1, RC);
   std::vector<std::string> namen;
   MULTI_ERMITTELN_SPRACHEN("/nicht/da.txt", namen, RC);
-  EXPECT_EQ(bildschirm, ROT + "FEHLER             99 in Multi-Datei!" + AUS + ROT +
-                            "FEHLER            202 in Multi-Datei!" + AUS);
+  EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, "FEHLER             99 in Multi-Datei!") +
+                            ZEILE(FARBE_MELDUNG, "FEHLER            202 in Multi-Datei!"));
   EXPECT_EQ(RC, 1);
 }
 
@@ -124,7 +125,7 @@ TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
 // store went through its cache.
 TEST_F(SprachdateiTest, CacheRoundTrip) {
   std::string leer = MULTI_BINAERDATEN();
-  EXPECT_EQ(leer, std::string("3.2.3   \0\0\0\0", 12));
+  EXPECT_EQ(leer, TAG + std::string(4, '\0'));
   int32_t RC = -1;
   MULTI_EINLESEN_BINAERDATEN(leer, RC);
   EXPECT_EQ(RC, 0);
@@ -160,7 +161,9 @@ TEST_F(SprachdateiTest, ImpossibleCachesAreRejectedAndLeaveTheStoreEmpty) {
     for (int i = 0; i < breite; ++i) s.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
     return s;
   };
-  const std::string tag = "3.2.3   ";
+  const std::string& tag = TAG;
+  std::string anderer_tag = TAG;
+  anderer_tag[0] = TAG[0] == '9' ? '8' : '9';
   std::string slots(100, '\0');
   std::string gut = tag + zahl(1, 4) + zahl(100, 4) + "\1" + zahl(2, 2) + "ab" + std::string(99, '\0');
   const struct {
@@ -169,8 +172,8 @@ TEST_F(SprachdateiTest, ImpossibleCachesAreRejectedAndLeaveTheStoreEmpty) {
     int32_t RC;
   } faelle[] = {
       {"good", gut, 0},
-      {"short tag", "3.2.3", 1},
-      {"other tag", "3.2.2   " + zahl(0, 4), 5},
+      {"short tag", TAG.substr(0, 5), 1},
+      {"other tag", anderer_tag + zahl(0, 4), 5},
       {"no count", tag, 1},
       {"one byte too many", gut + "x", 1},
       {"one byte too few", gut.substr(0, gut.size() - 1), 1},

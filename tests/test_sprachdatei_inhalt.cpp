@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kolvenix_version.h"
 #include "tests/harness.h"
 
 namespace {
@@ -134,7 +135,8 @@ TEST(SprachdateiInhalt, LinesVersionAndLanguages) {
       ASSERT_TRUE(i + 1 < d.roh.size() && d.roh[i + 1] == '\n') << "bare CR at byte " << i;
     }
   }
-  EXPECT_EQ(d.version, "3.2.3");
+  // The shipped file belongs to this version of the program.
+  EXPECT_EQ(d.version, KOLVENIX_VERSION);
   EXPECT_EQ(d.sprachen, (std::vector<std::string>{"Deutsch", "English"}));
   EXPECT_EQ(d.bloecke.size(), 154u);
 }

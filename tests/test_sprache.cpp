@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
 #include "console/sprache.h"
+#include "kolvenix_version.h"
 #include "tests/harness.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
 using kolvenix_test::ERGEBNIS;
@@ -19,18 +19,24 @@ using kolvenix_test::LAUF;
 using kolvenix_test::OHNE_KAESTEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TESTSPRACHDATEI;
+using kolvenix_test::ZEILE;
 using kolvenix_test::ZEILEN;
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string BANNER = "\x1b[1;37m KOLVENIX 3.2.3\x1b[0;37;40m";
-const std::string AUS = "\x1b[0;37;40m";
-std::string gelb(const std::string& t) { return "\x1b[1;33m" + t + AUS; }
-std::string rot(const std::string& t) { return "\x1b[1;35m" + t + AUS; }
+const std::string BANNER = ZEILE(FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
+std::string gelb(const std::string& t) { return ZEILE(FARBE_FRAGE, t, false); }
+std::string rot(const std::string& t) { return ZEILE(FARBE_MELDUNG, t, false); }
+// The cache tag: the program's version padded with blanks to 8 bytes.
+const std::string TAG = [] {
+  std::string tag = KOLVENIX_VERSION;
+  tag.resize(8, ' ');
+  return tag;
+}();
 
 // Two languages; message n reads "D<n>" or "E<n>".
-std::string zweisprachig(const std::string& version = "3.2.3") {
+std::string zweisprachig(const std::string& version = KOLVENIX_VERSION) {
   std::string datei = version + "\r\n1 Deutsch\r\n2 English\r\n";
   for (int n = 1; n <= 154; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 D" + std::to_string(n) + "\r\n2 E" +
@@ -40,40 +46,50 @@ std::string zweisprachig(const std::string& version = "3.2.3") {
 
 const std::string MENUE = gelb("1: Deutsch") + "\r\n" + gelb("2: English") + "\r\n" + gelb("???");
 
-TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
+// The count line of a session over the empty folder "mail".
+std::string leer(const std::string& sprache) {
+  return ZEILE(FARBE_HINWEIS, sprache + "29 \"mail\"!");
+}
+
+// A run that reaches the session, which has no mail to read; no page
+// prompt comes between the boxes and the final prompt.
+LAUF leerlauf() {
   LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n";
   lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  lauf.ordner = {"mail"};
+  return lauf;
+}
+
+TEST(Sprachwahl, MenuUntilAListedNumberThenCacheForTheNextStart) {
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.eingabe = "\n0\n3\nzwei\n2\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe),
+            BANNER + "\r\n" + MENUE + MENUE + MENUE + MENUE + MENUE + leer("E") + gelb("E4"));
   ASSERT_TRUE(e.dateien.count("kolvenix.spr"));
-  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \2\0\0\0", 12));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), TAG + std::string("\2\0\0\0", 4));
 
   // The cache alone is enough, and it remembers the language.
-  LAUF zweiter;
-  zweiter.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  zweiter.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF zweiter = leerlauf();
   zweiter.dateien["kolvenix.spr"] = e.dateien["kolvenix.spr"];
   zweiter.eingabe = "\n";
   ERGEBNIS z = STARTEN(zweiter);
   EXPECT_EQ(z.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(z.ausgabe), BANNER + "\r\n" + gelb("E4"));
+  EXPECT_EQ(OHNE_KAESTEN(z.ausgabe), BANNER + "\r\n" + leer("E") + gelb("E4"));
 }
 
 TEST(Sprachwahl, CacheWithAnotherTagIsReplaced) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = zweisprachig();
   lauf.dateien["kolvenix.spr"] = std::string("3.2.2   \0\0\0\0", 12);
   lauf.eingabe = "1\n\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + gelb("D4"));
-  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), std::string("3.2.3   \1\0\0\0", 12));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + MENUE + leer("D") + gelb("D4"));
+  EXPECT_EQ(e.dateien["kolvenix.spr"].substr(0, 12), TAG + std::string("\1\0\0\0", 4));
 }
 
 TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
@@ -87,7 +103,7 @@ TEST(Sprachwahl, UnusableLanguageFileEndsTheCycleWithMask40) {
       {"missing", "", "\n",
        rot("FEHLER            202 in Multi-Datei!") + "\r\n" +
            rot("Textdatei \"kolvenix.txt\" fehlerhaft (1)!") + "\r\n" + gelb("???")},
-      {"text line out of order", "3.2.3\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n", "\n",
+      {"text line out of order", KOLVENIX_VERSION "\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n", "\n",
        rot("FEHLER            156 in Multi-Datei, Zeile 5!") + "\r\n" +
            rot("Textdatei \"kolvenix.txt\" fehlerhaft (2)!") + "\r\n" + gelb("")},
   };
@@ -120,21 +136,17 @@ TEST(Sprachwahl, EndOfInputAtTheMenuStopsLikeSlashStar) {
 }
 
 TEST(Sprachwahl, CacheThatCannotBeCreatedIsNoError) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.spr/x"] = "";  // a folder in the cache's place
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + gelb("M4"));
+  EXPECT_EQ(OHNE_KAESTEN(e.ausgabe), BANNER + "\r\n" + leer("M") + gelb("M4"));
 }
 
 TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
-  LAUF lauf;
-  lauf.dateien["kolvenix.prm"] = kolvenix_test::TESTEINSTELLUNGEN();
-  lauf.dateien["kolvenix.bas"] = "";  // an empty word base, no notice
+  LAUF lauf = leerlauf();
   lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
   lauf.dateien["kolvenix.log"] = "19990101\r\n";  // long expired
   lauf.dateien["19990101.log"] = "alt\r\n";
@@ -149,15 +161,16 @@ TEST(Tageslog, CopyOfTheDialogueWithoutColoursAndTheIndex) {
   EXPECT_EQ(e.dateien["kolvenix.log"], tag + "\r\n");
   EXPECT_FALSE(e.dateien.count("19990101.log"));
   auto zeilen = ZEILEN(e.dateien[log_name]);
-  // The banner, the start time and the quantities box; the settings box
-  // stays on the screen.
-  ASSERT_EQ(zeilen.size(), 8u);
-  EXPECT_EQ(zeilen[0], " KOLVENIX 3.2.3");
+  // The banner, the start time, the count line and the quantities box;
+  // the settings box stays on the screen.
+  ASSERT_EQ(zeilen.size(), 9u);
+  EXPECT_EQ(zeilen[0], " KOLVENIX " KOLVENIX_VERSION);
   EXPECT_EQ(zeilen[1].substr(0, 15),
             "M3: " + tag.substr(0, 4) + "-" + tag.substr(4, 2) + "-" + tag.substr(6, 2) + " ");
-  EXPECT_EQ(zeilen[2], "+--------+");
-  EXPECT_EQ(zeilen[3], "|M149 0 B|");
-  EXPECT_EQ(zeilen[7], "+--------+");
+  EXPECT_EQ(zeilen[2], "M29 \"mail\"!");
+  EXPECT_EQ(zeilen[3], "+--------+");
+  EXPECT_EQ(zeilen[4], "|M149 0 B|");
+  EXPECT_EQ(zeilen[8], "+--------+");
   EXPECT_EQ(e.dateien[log_name].find('\x1b'), std::string::npos);
 }
 
@@ -170,33 +183,26 @@ TEST(Tageslog, UnwritableIndexAsksAgainUntilTheInputEnds) {
   lauf.eingabe = "\n";
   ERGEBNIS e = STARTEN(lauf);
   EXPECT_EQ(e.status, 232);
-  const std::string frage = gelb("M19") + "\r\n\x1b[30;5;43mM141" + AUS + "\r\n";
+  const std::string frage = gelb("M19") + "\r\n" + ZEILE(FARBE_ANKUENDIGUNG, "M141");
   EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + frage + frage);
 }
 
 // The page prompt takes message 141, cut or filled to 79 characters.
-class SeitenfrageTest : public kolvenix_test::KonsoleTest {
+class SeitenfrageTest : public kolvenix_test::OrdnerTest {
  protected:
-  fs::path ordner, vorher;
   void SetUp() override {
-    KonsoleTest::SetUp();
-    char vorlage[] = "/tmp/kolvenix-sprache-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = vorlage;
-    vorher = fs::current_path();
-    fs::current_path(ordner);
+    OrdnerTest::SetUp();
+    hineinwechseln();
     speicher::LEEREN();
   }
   void TearDown() override {
-    fs::current_path(vorher);
-    fs::remove_all(ordner);
     speicher::LEEREN();
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
   int32_t laden(const std::string& datei) {
     fs::remove("kolvenix.spr");
     speicher::LEEREN();
-    std::ofstream("kolvenix.txt", std::ios::binary) << datei;
+    schreiben("kolvenix.txt", datei);
     int32_t RC = -1;
     EINLESEN_SPRACHDATEI("", RC);
     return RC;
@@ -204,7 +210,7 @@ class SeitenfrageTest : public kolvenix_test::KonsoleTest {
 };
 
 TEST_F(SeitenfrageTest, Message141BecomesThePagePrompt) {
-  const std::string kopf = "3.2.3\r\n1 Test\r\n";
+  const std::string kopf = KOLVENIX_VERSION "\r\n1 Test\r\n";
   const struct {
     const char* name;
     std::string text141;  // as written behind "1 "; "-" for no text line

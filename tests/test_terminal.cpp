@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/konsole.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;
@@ -103,13 +104,13 @@ class TERMINALLAUF {
 };
 
 // The test language file with umlauts in the three questions of the
-// settings reader.
+// settings reader, and a code-page arrowhead below the blank in the first.
 std::string sprachdatei_mit_umlauten() {
   std::string datei = TESTSPRACHDATEI();
   auto ersetzen = [&](const std::string& alt, const std::string& neu) {
     datei.replace(datei.find(alt), alt.size(), neu);
   };
-  ersetzen("1 M94\r\n", "1 Server f\x81r M94:\r\n");
+  ersetzen("1 M94\r\n", "1 \x10 Server f\x81r M94:\r\n");
   ersetzen("1 M95\r\n", "1 Benutzer M95:\r\n");
   ersetzen("1 M96\r\n", "1 Kennw\x94rter M96:\r\n");
   return datei;
@@ -127,42 +128,53 @@ TEST(Terminal, Utf8ScreenAndHiddenAnswer) {
     ASSERT_NE(f, nullptr);
     fwrite(datei.data(), 1, datei.size(), f);
     fclose(f);
+    // A session over an empty simulation folder asks nothing, and no page
+    // prompt waits before the final prompt.
+    f = fopen((ordner / "kolvenix.prm").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("m=mail\r\nz=0\r\n", f);
+    fclose(f);
+    fs::create_directory(ordner / "mail");
   }
   TERMINALLAUF lauf(ordner);
   ASSERT_TRUE(lauf.gestartet());
+  const std::string normal(kolvenix::FARBE_RESET);
+  const std::string verdeckt(kolvenix::FARBE_VERDECKT);
 
-  // Code page 850 bytes are shown as the characters they stand for.
-  ASSERT_TRUE(lauf.warten_auf("Server f\xC3\xBCr M94:")) << lauf.bildschirm();
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
+  // Code page 850 bytes are shown as the characters they stand for, the
+  // arrowhead below the blank as well.
+  ASSERT_TRUE(lauf.warten_auf("\xE2\x96\xBA Server f\xC3\xBCr M94:")) << lauf.bildschirm();
+  ASSERT_TRUE(lauf.warten_auf(normal));
   lauf.tippen("pop.example\r");
   ASSERT_TRUE(lauf.warten_auf("Benutzer M95:"));
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
-  // Typed UTF-8 becomes the code page bytes again (checked in the file).
-  lauf.tippen("h\xC3\xA4nsel\r");
+  ASSERT_TRUE(lauf.warten_auf(normal));
+  // Typed UTF-8 becomes the code page bytes again (checked in the file); a
+  // stray byte and a character without a code-page byte are one "?" each.
+  lauf.tippen("h\xC3\xA4nsel\xE9" "ab\xF0\x9F\x98\x80\r");
 
   ASSERT_TRUE(lauf.warten_auf("Kennw\xC3\xB6rter M96:")) << lauf.bildschirm();
   // The hidden colour comes once echo is off.
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;30;40m"));
+  ASSERT_TRUE(lauf.warten_auf(verdeckt));
   EXPECT_FALSE(lauf.echo_an());
   std::size_t vor_der_antwort = lauf.stand();
   lauf.tippen("geheim\r");
   // Only the line end is echoed, so the cursor moves below the question
   // before the colours are restored.
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;30;40m\r\x1b[0;37;40m")) << lauf.bildschirm();
+  ASSERT_TRUE(lauf.warten_auf(verdeckt + "\r" + normal)) << lauf.bildschirm();
   std::string nach_der_frage = lauf.seit(vor_der_antwort);
   EXPECT_EQ(nach_der_frage.find("geheim"), std::string::npos);
-  EXPECT_EQ(nach_der_frage.rfind("\r\n\x1b[0;30;40m\r\x1b[0;37;40m", 0), 0u)
+  EXPECT_EQ(nach_der_frage.rfind("\r\n" + verdeckt + "\r" + normal, 0), 0u)
       << nach_der_frage;
   EXPECT_TRUE(lauf.echo_an());
 
   ASSERT_TRUE(lauf.warten_auf("M4")) << lauf.bildschirm();
-  ASSERT_TRUE(lauf.warten_auf("\x1b[0;37;40m"));
+  ASSERT_TRUE(lauf.warten_auf(normal));
   EXPECT_TRUE(lauf.echo_an());
   lauf.tippen("\r");
   EXPECT_EQ(lauf.status(), 0);
 
   std::string einstellungen = DATEI_LESEN((ordner / "kolvenix.prm").string());
-  EXPECT_NE(einstellungen.find("k=h\x84nsel\r\n"), std::string::npos) << einstellungen;
+  EXPECT_NE(einstellungen.find("k=h\x84nsel?ab?\r\n"), std::string::npos) << einstellungen;
   EXPECT_EQ(einstellungen.find("geheim"), std::string::npos);
   fs::remove_all(ordner);
 }

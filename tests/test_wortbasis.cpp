@@ -259,7 +259,7 @@ TEST_F(Speicher, CloseTwiceAndSaveFailure) {
   EXPECT_EQ(rc, 0);
 
   leer();
-  SPAM_SPEICHERN_DATENBESTAND(basis, ordner + "fehlt/kolvenix.bas", rc);
+  SPAM_SPEICHERN_DATENBESTAND(basis, pfad("fehlt/kolvenix.bas"), rc);
   EXPECT_EQ(rc, 1);
   EXPECT_EQ(bildschirm, ZEILE(FARBE_MELDUNG, TTT(126)));
 }

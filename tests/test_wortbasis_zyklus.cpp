@@ -35,20 +35,21 @@ TEST(WortbasisZyklus, DamagedFileEndsTheCycleAndTouchesNeitherFile) {
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien["kolvenix.bas"], kaputt);
   EXPECT_EQ(e.dateien["kolvenix.alt"], gute_basis());
-  EXPECT_NE(e.ausgabe.find("\x1b[1;35mM74"), std::string::npos) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(std::string(kolvenix::FARBE_MELDUNG) + "M74"), std::string::npos) << e.ausgabe;
 }
 
 TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
   LAUF lauf;
   lauf.dateien = {{"kolvenix.alt", gute_basis()},
                   {"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
-                  {"kolvenix.prm", kolvenix_test::TESTEINSTELLUNGEN()}};
+                  {"kolvenix.prm", kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\n"}};
+  lauf.ordner = {"mail"};
   lauf.eingabe = "\n";
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
   EXPECT_EQ(e.dateien["kolvenix.bas"], gute_basis());
-  EXPECT_EQ(e.ausgabe.find("\x1b[1;35m"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find(kolvenix::FARBE_MELDUNG), std::string::npos) << e.ausgabe;
 }
 
 }  // namespace

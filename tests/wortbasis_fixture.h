@@ -2,19 +2,16 @@
 // folder, file images written byte by byte, and a look at single nodes.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
 #include "startup/parameter.h"
-#include "tests/konsole_fixture.h"
+#include "tests/ordner_fixture.h"
 #include "wordbase/wortbasis.h"
 #include "wordbase/wortknoten.h"
 
@@ -91,50 +88,26 @@ inline bool KNOTEN_VON(const kolvenix::WORTBASIS* b, std::string_view wort, KN& 
   return true;
 }
 
-// A screen line as the writer sends it.
-inline std::string ZEILE(std::string_view farbe, const std::string& text,
-                         bool ende = true) {
-  return std::string(farbe) + text + std::string(kolvenix::FARBE_RESET) + (ende ? "\r\n" : "");
-}
-
-class WortbasisTest : public KonsoleTest {
+class WortbasisTest : public OrdnerTest {
  protected:
-  std::string ordner;
   kolvenix::WORTBASIS* basis = nullptr;
 
   void SetUp() override {
-    KonsoleTest::SetUp();
+    OrdnerTest::SetUp();
     using namespace kolvenix;
     SEITENZEILEN = 0;  // no page prompts between the lines
     RESTZEILEN = 0;
     GEBIETSGROESSE = GEBIETSSCHRITT;
-    char vorlage[] = "/tmp/kolvenix-wb-XXXXXX";
-    ASSERT_NE(mkdtemp(vorlage), nullptr);
-    ordner = std::string(vorlage) + "/";
-    PARAMETER.DATENVERZEICHNIS = ordner;
+    als_datenordner();
     WORTDATEI_GROESSE = -1;
   }
   void TearDown() override {
     int32_t rc = 0;
     kolvenix::SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
-    std::filesystem::remove_all(ordner);
-    kolvenix::PARAMETER.DATENVERZEICHNIS.clear();
-    KonsoleTest::TearDown();
+    OrdnerTest::TearDown();
   }
 
-  std::string bas() const { return ordner + "kolvenix.bas"; }
-  void schreiben(const std::string& name, const std::string& inhalt) {
-    std::ofstream(ordner + name, std::ios::binary) << inhalt;
-  }
-  std::string lesen(const std::string& name) {
-    std::ifstream f(ordner + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  bool vorhanden(const std::string& name) {
-    return std::filesystem::exists(ordner + name);
-  }
+  std::string bas() const { return pfad("kolvenix.bas"); }
   // Writes kolvenix.bas, measures it as the settings reader does, opens it.
   int32_t oeffnen(const std::string& inhalt, int32_t unter = 3000,
                   int32_t ober = 5000, bool ohne_frage = true) {

@@ -1,6 +1,6 @@
 // The rating of a text: the probabilities of its known words, of which the
-// at most 15 farthest from 0.5 are kept; their geometric mean is the spam
-// probability of the text.
+// at most WORTPLAETZE (15) farthest from 0.5 are kept; their geometric mean
+// is the spam probability of the text.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,23 +26,42 @@ struct TABELLENEINTRAG {
   std::string_view text() const { return {wort, laenge}; }
 };
 
-// One list of a side, least significant entry first. The fixed storage
-// plays the part of the linked list of the table: an entry pushed out of a
-// full list gives its place to the one that replaces it.
-struct LISTE {
+// One list of a side: a ring of WORTPLAETZE places, the entries in use at
+// erster .. erster + anzahl - 1 (counted round the ring) in ascending order
+// of significance, so the first is the least significant. An entry pushed
+// out of a full list gives its place to the one that replaces it.
+struct liste {
   TABELLENEINTRAG eintrag[WORTPLAETZE];
   int32_t anzahl = 0;
-  int32_t erster = 0;  // the entries in use are erster .. erster + anzahl - 1
+  int32_t erster = 0;
 };
 
+// The rating table: its storage is its own, so a rating needs no more
+// whatever the length of the text.
 struct TABELLE {
-  LISTE gut;   // probability <= 0.5
-  LISTE spam;  // probability > 0.5
+  liste gut;   // probability <= 0.5
+  liste spam;  // probability > 0.5
 };
+
+void ANLEGEN_TABELLE(TABELLE& t) {
+  MIT_FEHLERBEHANDLUNG(853, [&] {
+    t.gut.anzahl = t.gut.erster = 0;
+    t.spam.anzahl = t.spam.erster = 0;
+  });
+}
+
+// The storage is part of the table, which lives for one rating: there is
+// nothing to give back, and the release leaves it empty.
+void FREIGEBEN_TABELLE(TABELLE& t) {
+  MIT_FEHLERBEHANDLUNG(1131, [&] {
+    t.gut.anzahl = t.gut.erster = 0;
+    t.spam.anzahl = t.spam.erster = 0;
+  });
+}
 
 // Words compared byte by byte as unsigned values, the shorter padded with
 // blanks.
-int VERGLEICHEN(std::string_view a, std::string_view b) {
+int vergleichen(std::string_view a, std::string_view b) {
   std::size_t n = std::max(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
@@ -70,7 +89,7 @@ float BEWERTEN(WORTBASIS& b, int32_t o) {
 }
 
 // A word of the text with the node its lookup found.
-struct GELESENES_WORT {
+struct gelesenes_wort {
   SUCHE suche;
   int32_t knoten = 0;
   uint8_t laenge = 0;
@@ -79,7 +98,7 @@ struct GELESENES_WORT {
 };
 
 // The words of the text being rated; kept between calls for its storage.
-std::vector<GELESENES_WORT> WOERTER;
+std::vector<gelesenes_wort> woerter;
 
 // Looks the words up some words ahead of their rating, so that the reads
 // of the index and of the nodes overlap instead of waiting one by one. The
@@ -88,10 +107,50 @@ std::vector<GELESENES_WORT> WOERTER;
 constexpr std::size_t VORLAUF_INDEX = 16;
 constexpr std::size_t VORLAUF_KNOTEN = 8;
 
+// The walk of BEWERTEN to a word's node, done ahead of the rating, so an
+// error in it is one of BEWERTEN's: the keys of the words from
+// schluessel_von to schluessel_bis and the nodes of those from knoten_von
+// to knoten_bis (each end excluded).
+void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
+                  std::size_t schluessel_bis, std::size_t knoten_von,
+                  std::size_t knoten_bis) {
+  MIT_FEHLERBEHANDLUNG(749, [&] {
+    for (std::size_t i = schluessel_von; i < schluessel_bis; ++i)
+      SUCHE_VORBEREITEN(b, woerter[i].text(), woerter[i].suche);
+    for (std::size_t i = knoten_von; i < knoten_bis; ++i) {
+      gelesenes_wort& w = woerter[i];
+      w.knoten = SUCHEN_VORBEREITET(b, w.text(), w.suche);
+      if (w.knoten != 0) VORAUSLADEN_KNOTEN(b, w.knoten);
+    }
+  });
+}
+
+// Takes a place for a new entry and puts it in before the entry at `stelle`
+// of the list (at its end when stelle is its count): a full list gives up
+// its first entry, and the new one takes that place.
+void EINFUEGEN(liste& l, int32_t stelle, std::string_view wort, float p, float s) {
+  MIT_FEHLERBEHANDLUNG(948, [&] {
+    if (l.anzahl == WORTPLAETZE) {
+      l.erster = (l.erster + 1) % WORTPLAETZE;
+      --l.anzahl;
+      --stelle;
+    }
+    for (int32_t i = l.anzahl; i > stelle; --i)
+      l.eintrag[(l.erster + i) % WORTPLAETZE] =
+          l.eintrag[(l.erster + i - 1) % WORTPLAETZE];
+    TABELLENEINTRAG& neu = l.eintrag[(l.erster + stelle) % WORTPLAETZE];
+    neu.wahrsch = p;
+    neu.gewicht = s;
+    neu.laenge = static_cast<uint8_t>(std::min(wort.size(), WORTLAENGE));
+    std::memcpy(neu.wort, wort.data(), neu.laenge);
+    ++l.anzahl;
+  });
+}
+
 void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
   MIT_FEHLERBEHANDLUNG(892, [&] {
     const bool spam = p > 0.5f;
-    LISTE& l = spam ? t.spam : t.gut;
+    liste& l = spam ? t.spam : t.gut;
     const float s = spam ? static_cast<float>(static_cast<double>(p) - 0.5)
                          : static_cast<float>(0.5 - static_cast<double>(p));
     // The walk: stop at the first entry that ranks above the new one.
@@ -100,29 +159,13 @@ void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
       const TABELLENEINTRAG& e = l.eintrag[(l.erster + stelle) % WORTPLAETZE];
       if (s < e.gewicht) break;
       if (s == e.gewicht) {
-        int v = VERGLEICHEN(wort, e.text());
+        int v = vergleichen(wort, e.text());
         if (v == 0) return;
         if (v < 0) break;
       }
     }
     if (stelle == 0 && l.anzahl == WORTPLAETZE) return;
-    // EINFUEGEN: a full list gives up its first entry.
-    MIT_FEHLERBEHANDLUNG(948, [&] {
-      if (l.anzahl == WORTPLAETZE) {
-        l.erster = (l.erster + 1) % WORTPLAETZE;
-        --l.anzahl;
-        --stelle;
-      }
-      for (int32_t i = l.anzahl; i > stelle; --i)
-        l.eintrag[(l.erster + i) % WORTPLAETZE] =
-            l.eintrag[(l.erster + i - 1) % WORTPLAETZE];
-      TABELLENEINTRAG& neu = l.eintrag[(l.erster + stelle) % WORTPLAETZE];
-      neu.wahrsch = p;
-      neu.gewicht = s;
-      neu.laenge = static_cast<uint8_t>(std::min(wort.size(), WORTLAENGE));
-      std::memcpy(neu.wort, wort.data(), neu.laenge);
-      ++l.anzahl;
-    });
+    EINFUEGEN(l, stelle, wort, p, s);
   });
 }
 
@@ -132,10 +175,10 @@ void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
   MIT_FEHLERBEHANDLUNG(1040, [&] {
     produkt = 1.0f;
     summe = 0.0f;
-    auto kopf = [](const LISTE& l) -> const TABELLENEINTRAG& {
+    auto kopf = [](const liste& l) -> const TABELLENEINTRAG& {
       return l.eintrag[l.erster];
     };
-    auto entnehmen = [](LISTE& l) {
+    auto entnehmen = [](liste& l) {
       l.erster = (l.erster + 1) % WORTPLAETZE;
       --l.anzahl;
     };
@@ -173,7 +216,7 @@ void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
   });
 }
 
-std::string GLEITZAHL(double wert) {
+std::string gleitzahl(double wert) {
   char puffer[40];
   std::snprintf(puffer, sizeof puffer, "%.7g", wert);
   return puffer;
@@ -186,40 +229,25 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
                         WORT_LISTE_FELD& WORT_LISTE, int32_t&) {
   MIT_FEHLERBEHANDLUNG(671, [&] {
-    TABELLE tabelle;  // ANLEGEN_TABELLE: fixed storage, on the stack
+    TABELLE tabelle;
+    ANLEGEN_TABELLE(tabelle);
     if (basis != nullptr) {
       WEITERZAEHLEN_STEMPEL(*basis);
       WORTBASIS& b = *basis;
       // An empty base knows no word.
       if (WURZEL(b) != 0) {
-        WOERTER.clear();
+        woerter.clear();
         ZERLEGEN_TEXT(text, [&](std::string_view wort) {
-          GELESENES_WORT& w = WOERTER.emplace_back();
+          gelesenes_wort& w = woerter.emplace_back();
           w.laenge = static_cast<uint8_t>(std::min(wort.size(), WORTLAENGE));
           std::memcpy(w.wort, wort.data(), w.laenge);
         });
-        const std::size_t n = WOERTER.size();
-        MIT_FEHLERBEHANDLUNG(749, [&] {
-          for (std::size_t i = 0; i < std::min(n, VORLAUF_INDEX); ++i)
-            SUCHE_VORBEREITEN(b, WOERTER[i].text(), WOERTER[i].suche);
-          for (std::size_t i = 0; i < std::min(n, VORLAUF_KNOTEN); ++i) {
-            WOERTER[i].knoten = SUCHEN_VORBEREITET(b, WOERTER[i].text(), WOERTER[i].suche);
-            if (WOERTER[i].knoten != 0) VORAUSLADEN_KNOTEN(b, WOERTER[i].knoten);
-          }
-        });
+        const std::size_t n = woerter.size();
+        nachschlagen(b, 0, std::min(n, VORLAUF_INDEX), 0, std::min(n, VORLAUF_KNOTEN));
         for (std::size_t i = 0; i < n; ++i) {
-          MIT_FEHLERBEHANDLUNG(749, [&] {
-            if (i + VORLAUF_INDEX < n) {
-              GELESENES_WORT& voraus = WOERTER[i + VORLAUF_INDEX];
-              SUCHE_VORBEREITEN(b, voraus.text(), voraus.suche);
-            }
-            if (i + VORLAUF_KNOTEN < n) {
-              GELESENES_WORT& spaeter = WOERTER[i + VORLAUF_KNOTEN];
-              spaeter.knoten = SUCHEN_VORBEREITET(b, spaeter.text(), spaeter.suche);
-              if (spaeter.knoten != 0) VORAUSLADEN_KNOTEN(b, spaeter.knoten);
-            }
-          });
-          const GELESENES_WORT& w = WOERTER[i];
+          nachschlagen(b, i + VORLAUF_INDEX, std::min(n, i + VORLAUF_INDEX + 1),
+                       i + VORLAUF_KNOTEN, std::min(n, i + VORLAUF_KNOTEN + 1));
+          const gelesenes_wort& w = woerter[i];
           float p = BEWERTEN(b, w.knoten);
           if (p > 0.0f) EINSORTIEREN(tabelle, w.text(), p);
         }
@@ -235,18 +263,18 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
     } else {
       SPAMWAHRSCH = static_cast<float>(
           std::pow(static_cast<double>(produkt), 1.0 / WORTANZAHL));
-      SUMMWAHRSCH = static_cast<float>(static_cast<double>(summe) / 15.0);
+      SUMMWAHRSCH = static_cast<float>(static_cast<double>(summe) / WORTPLAETZE);
     }
     if (SPUR) {
-      SPUR_ZEILE("~~~ Wahrschprodukt: " + GLEITZAHL(produkt));
+      SPUR_ZEILE("~~~ Wahrschprodukt: " + gleitzahl(produkt));
       SPUR_ZEILE_RC("~~~ Anzahl: ", WORTANZAHL);
-      SPUR_ZEILE("~~~ \xf5Spamwahrsch: " + GLEITZAHL(SPAMWAHRSCH));
+      SPUR_ZEILE("~~~ \xf5Spamwahrsch: " + gleitzahl(SPAMWAHRSCH));
       SPUR_ZEILE("~~~ Probe: " +
-                 GLEITZAHL(std::pow(static_cast<double>(SPAMWAHRSCH), WORTANZAHL)));
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"Spamwahrsch: ", GLEITZAHL(SPAMWAHRSCH)}, true, false);
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"Summwahrsch: ", GLEITZAHL(SUMMWAHRSCH)}, true, false);
+                 gleitzahl(std::pow(static_cast<double>(SPAMWAHRSCH), WORTANZAHL)));
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"Spamwahrsch: ", gleitzahl(SPAMWAHRSCH)}, true, false);
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"Summwahrsch: ", gleitzahl(SUMMWAHRSCH)}, true, false);
     }
-    // FREIGEBEN_TABELLE: the table ends with this call.
+    FREIGEBEN_TABELLE(tabelle);
   });
 }
 

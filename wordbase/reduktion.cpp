@@ -14,13 +14,14 @@
 #include "include/text.h"
 #include "wordbase/wortbasis.h"
 #include "wordbase/wortknoten.h"
+#include "wordbase/zerleger.h"
 
 namespace kolvenix {
 
 namespace {
 
 constexpr std::string_view FARBE_REDUKTIONSSPUR = "\x1b[1;33;5;41m";
-constexpr int64_t HOECHSTENS_PRO_WORT = 16 * KNOTENGROESSE;  // 384
+constexpr int64_t HOECHSTENS_PRO_WORT = WORTLAENGE * KNOTENGROESSE;  // 384
 constexpr uint32_t HALBIEREN_AB = 200;
 
 struct SPALTENEINTRAG {
@@ -34,7 +35,7 @@ struct SPALTENEINTRAG {
 };
 
 // a ranks below b: smaller total, then smaller stamp, then nearer to 0.5.
-bool WENIGER_WERT(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
+bool weniger_wert(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
   uint32_t sa = uint32_t{a.gut} + a.spam;
   uint32_t sb = uint32_t{b.gut} + b.spam;
   if (sa != sb) return sa < sb;
@@ -61,7 +62,7 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
       const uint16_t gut = LESEN_U16(k + K_GUT);
       const uint16_t spam = LESEN_U16(k + K_SPAM);
       if ((k[K_MARKE] & MARKE_WORTENDE) && !(k[K_MARKE] & MARKE_ZURUECKGENOMMEN) &&
-          gut + spam > 0 && tiefe + 1 >= MINDESTLAENGE) {
+          gut + spam > 0 && tiefe + 1 >= static_cast<int64_t>(MINDESTLAENGE)) {
         SPALTENEINTRAG e;
         e.laenge = static_cast<uint8_t>(std::min<int64_t>(tiefe + 1, WORTLAENGE));
         std::memcpy(e.wort, pfad, e.laenge);
@@ -80,6 +81,8 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
   });
 }
 
+// The "2" of the name: it sorts the second table, the index of positions
+// into the collection, and leaves the collection itself in its order.
 // The quicksort of the index with the pivot at the low position, its exact
 // steps kept (the order of equal entries depends on them), with the ranges
 // still to sort on an explicit stack. Ranges are disjoint, so the order in
@@ -103,7 +106,7 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
       auto [unten, oben] = bereiche.back();
       bereiche.pop_back();
       if (oben - unten == 1) {
-        if (WENIGER_WERT(eintrag(oben), eintrag(unten))) tauschen(unten, oben);
+        if (weniger_wert(eintrag(oben), eintrag(unten))) tauschen(unten, oben);
         continue;
       }
       if (oben - unten < 2) continue;
@@ -111,8 +114,8 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
       int32_t i = unten;
       int32_t j = oben;
       for (;;) {
-        while (!WENIGER_WERT(pivot, eintrag(i)) && i < oben) ++i;
-        while (WENIGER_WERT(pivot, eintrag(j))) --j;
+        while (!weniger_wert(pivot, eintrag(i)) && i < oben) ++i;
+        while (weniger_wert(pivot, eintrag(j))) --j;
         if (j > i)
           tauschen(i, j);
         else

@@ -18,8 +18,6 @@ extern WORTBASIS* WORTBASIS_ZEIGER;  // null while no base is open
 extern int32_t GEBIETSGROESSE;
 
 inline constexpr int32_t GEBIETSSCHRITT = 100000;
-inline constexpr int32_t MINDESTLAENGE = 4;     // shortest word kept
-inline constexpr std::size_t WORTLAENGE = 16;   // longest word kept
 
 // Kinds of a learned text.
 inline constexpr uint8_t ART_GUT = 1;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wordbase/wortindex.h"
+
 namespace kolvenix {
 
 // Block layout: root, area size, STEMPEL, then the area. The area begins
@@ -35,24 +37,6 @@ inline constexpr int32_t K_STEMPEL = 20;
 
 inline constexpr uint8_t MARKE_WORTENDE = 0x80;
 inline constexpr uint8_t MARKE_ZURUECKGENOMMEN = 0x40;
-
-// A shortcut into the trie, held beside the block and never written: a hash
-// table from the path of every node (up to 16 characters) to the node, so
-// that a lookup costs one probe instead of a sibling walk per character. It
-// names the very node the walk would find; an empty index is built from the
-// block on first use. A slot holds the path in 6 bits a character, which
-// covers the characters words are made of; a path with any other byte is
-// not held, and its lookup walks.
-struct WORTINDEX {
-  static constexpr std::size_t PFAD = 16;
-  struct PLATZ {
-    uint64_t vorn = 0;    // characters 1 to 10
-    uint64_t hinten = 0;  // characters 11 to 16, above them the node (0: free)
-  };
-  bool gueltig = false;
-  std::vector<PLATZ> plaetze;  // a power of two
-  std::size_t belegt = 0;
-};
 
 // Only the used part of the area is held in memory; the logical area size
 // (the field at BLOCK_GEBIETSGROESSE) decides when the area grows, while the
@@ -115,25 +99,13 @@ void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse);
 // Forgets the index; the next lookup builds it anew from the block.
 inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
 
-// The node of the word's last character, 0 when the path is missing.
-int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort);
-// A lookup in two steps, for a caller with many words: SUCHE_VORBEREITEN
-// takes the word's key and asks the memory for its slot (building the index
-// when it is missing), so that a caller who does this some words ahead
-// does not wait; SUCHEN_VORBEREITET then finds what SUCHEN_WORT finds.
-struct SUCHE {
-  WORTINDEX::PLATZ schluessel;
-  std::size_t laenge = 0;  // characters the key holds
-};
-void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche);
-int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche);
 inline void VORAUSLADEN_KNOTEN(const WORTBASIS& b, int32_t o) {
   __builtin_prefetch(KNOTEN(b, o));
 }
 
-// The insertion walk: the node of the word's last character, the missing
-// nodes created (the area grows when it is full). Location of the caller.
-int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort);
+// A new node at the used end (the area grows when it is full): child and
+// sibling 0, probability 0.5, counts and stamp 0.
+int32_t NEUER_KNOTEN(WORTBASIS& b, unsigned char zeichen);
 
 // The word probability from the counts: (n * q + 0.4) / (n + 1) with
 // q = s / n, limited to 0.01 .. 0.99. The rating rounds q to single

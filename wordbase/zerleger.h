@@ -1,8 +1,9 @@
 // The word splitter: the words of a text as the word base stores them.
 // Word characters are $ - . / A-Z _ a-z 0x9F and the ISO 8859-1 umlauts and
 // sharp s; everything else separates. Words are lower case, trimmed of
-// - . / at both ends, cut to 16 bytes and dropped below 4. A run that reaches
-// the end of the text without a separator after it is not delivered.
+// - . / at both ends, cut to WORTLAENGE bytes and dropped below
+// MINDESTLAENGE. A run that reaches the end of the text without a separator
+// after it is not delivered.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -11,6 +12,9 @@
 #include "include/text.h"
 
 namespace kolvenix {
+
+inline constexpr std::size_t WORTLAENGE = 16;    // longest word kept
+inline constexpr std::size_t MINDESTLAENGE = 4;  // shortest word kept
 
 namespace zerleger {
 // 0 for a separator, else the lower-case byte.
@@ -44,14 +48,14 @@ void ZERLEGEN_TEXT(std::string_view text, F&& wort) {
   text = text.substr(0, LAENGE_BEWERTUNGSTEXT);
   const auto* z = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t groesse = text.size();
-  char kopie[16];
+  char kopie[WORTLAENGE];
   auto lauf = [&](std::size_t anfang, std::size_t ende) {
     if (ende - anfang > LAENGSTER_LAUF) ende = anfang + LAENGSTER_LAUF;
     while (anfang < ende && RANDZEICHEN(z[anfang])) ++anfang;
     while (ende > anfang && RANDZEICHEN(z[ende - 1])) --ende;
     std::size_t n = ende - anfang;
-    if (n > 16) n = 16;
-    if (n < 4) return;
+    if (n > WORTLAENGE) n = WORTLAENGE;
+    if (n < MINDESTLAENGE) return;
     for (std::size_t i = 0; i < n; ++i) kopie[i] = static_cast<char>(KLEIN_WORTZEICHEN[z[anfang + i]]);
     wort(std::string_view(kopie, n));
   };

@@ -46,9 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
   ENTFERNEN_HTMLMURKS(text);
   pruefen(text.size() <= LAENGE_BEWERTUNGSTEXT);
 
-  std::string attribute(eingabe.substr(0, 100));
-  std::string wort_fuer_link = HREF(attribute);
-  pruefen(wort_fuer_link.size() <= 100 && wort_fuer_link.size() >= 2);
+  // A tag of one A with any attributes gives a link word of 2 to 100
+  // characters and nothing else.
+  std::string a_tag = "<a " + std::string(eingabe.substr(0, 100)) + ">";
+  if (a_tag.find('>') == a_tag.size() - 1 && a_tag.find('<', 1) == std::string::npos) {
+    ENTFERNEN_HTMLMURKS(a_tag);
+    pruefen(a_tag.size() <= 100 && a_tag.size() >= 2);
+  }
 
   std::string wort(eingabe);
   bool umgewandelt = false;

@@ -1,13 +1,18 @@
 // Fuzz target for the whole mail reader: the input is one mail, read as a
-// saved-mail file or, by the first byte, as the lines of a server reply
-// (over-long lines in pieces of 1001). Whatever it holds, reading must end
-// without a crash, an overrun or a fatal error.
+// saved-mail file or, by the first byte, as a server's reply to TOP over a
+// socket: either its lines (split at LF, dot-stuffed) or its bytes as they
+// stand, so that the line reader meets every CR, LF and dot the input holds.
+// Whatever it holds, reading must end without a crash, an overrun or a
+// fatal error.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +24,13 @@
 #include "mailread/lesezustand.h"
 #include "pass/mail_lesen.h"
 #include "mailread/mailkopf.h"
-#include "platform/plattform.h"
+#include "mailread/simulationsdatei.h"
+#include "platform/dateien.h"
+#include "platform/terminal.h"
 #include "pop3/pop3.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
+#include "tests/zeilenserver.h"
 
 using namespace kolvenix;
 
@@ -30,25 +38,15 @@ namespace {
 
 std::string ordner;
 std::string bildschirm;
-std::vector<std::pair<std::string, int32_t>> antwort;
-std::size_t antwort_pos = 0;
-
-void kopf(int32_t, int32_t, int32_t& ergebnis) { ergebnis = ERGEBNIS_OK; }
-void zeile(std::string& z, int32_t& ergebnis) {
-  if (antwort_pos < antwort.size()) {
-    z = antwort[antwort_pos].first;
-    ergebnis = antwort[antwort_pos].second;
-    ++antwort_pos;
-  } else {
-    z = ".";
-    ergebnis = ERGEBNIS_ENDE;
-  }
-}
 
 void einrichten() {
   char muster[] = "/tmp/kolvenix_fuzzXXXXXX";
   if (mkdtemp(muster) == nullptr) abort();
   ordner = muster;
+  std::atexit([] {  // the folder goes with the process
+    std::error_code egal;
+    std::filesystem::remove_all(ordner, egal);
+  });
   std::string mail = ordner + "/mail";
   PLATTFORM_ORDNER_ANLEGEN(mail);
   PLATTFORM_AUSGABE_UMLEITEN(&bildschirm);
@@ -81,23 +79,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
     if (f == nullptr) abort();
     std::fwrite(mail.data(), 1, mail.size(), f);
     std::fclose(f);
-  } else {
-    antwort.clear();
-    antwort_pos = 0;
-    std::size_t pos = 0;
-    while (pos <= mail.size()) {
-      std::size_t lf = mail.find('\n', pos);
-      std::string z = mail.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos);
-      while (z.size() > 1001) {
-        antwort.emplace_back(z.substr(0, 1001), ERGEBNIS_GEKUERZT);
-        z.erase(0, 1001);
+  }
+  std::unique_ptr<kolvenix_test::ZeilenServer> server;
+  if (!SIMULATION) {
+    std::string antwort;
+    if (wahl & 32) {
+      // The end line after the input: the reply always ends, wherever the
+      // input's own line ends and dots fall.
+      antwort = "+OK\r\n" + mail + "\r\n.\r\n";
+    } else {
+      std::vector<std::string> zeilen;
+      std::size_t pos = 0;
+      for (;;) {
+        std::size_t lf = mail.find('\n', pos);
+        zeilen.push_back(mail.substr(pos, lf == std::string::npos ? std::string::npos : lf - pos));
+        if (lf == std::string::npos) break;
+        pos = lf + 1;
       }
-      antwort.emplace_back(z, ERGEBNIS_OK);
-      if (lf == std::string::npos) break;
-      pos = lf + 1;
+      antwort = kolvenix_test::TOP_ANTWORT(zeilen);
     }
-    POP3_TESTKOPF = kopf;
-    POP3_TESTZEILE = zeile;
+    server = std::make_unique<kolvenix_test::ZeilenServer>(std::vector<std::string>{antwort});
   }
 
   int32_t rc = -1;
@@ -109,10 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
       CHARSET_LISTE.size() > 300 || BOUNDARY_TIEFE() > 64)
     abort();
 
-  POP3_TESTKOPF = nullptr;
-  POP3_TESTZEILE = nullptr;
+  server.reset();
   VK_LEEREN_LISTE(ROHZEILEN);
   bildschirm.clear();
-  SCHLIESSEN_SIMULATIONSDATEI();
+  schliessen_simulationsdatei();
   return 0;
 }

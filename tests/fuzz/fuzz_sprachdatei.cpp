@@ -9,7 +9,7 @@
 
 #include "console/meldungsspeicher.h"
 #include "console/meldungsspeicher_intern.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   using namespace kolvenix;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/konsole.h"
-#include "platform/plattform.h"
+#include "platform/terminal.h"
 #include "wordbase/wortbasis.h"
 
 namespace {
@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   static const std::string datei =
       "/tmp/fuzz_wortbasis_" + std::to_string(getpid()) + ".bas";
   REDUZIEREN(basis, datei, 1, true);
+  std::remove(datei.c_str());  // the saved base is of no further use
   SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
   PLATTFORM_AUSGABE_UMLEITEN(nullptr);
   return 0;

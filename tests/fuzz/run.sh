@@ -12,24 +12,25 @@ cmake --build build-fuzz
 
 korpus=build-fuzz/korpus
 ziele=$(cd tests/fuzz && ls fuzz_*.cpp | sed "s/\.cpp$//")
-for ziel in $ziele; do mkdir -p "$korpus/$ziel"; done
-# Starting points: a small two-language file (after the byte that chooses
-# the language) and the caches of an empty and a small store.
-printf '\0003.2.3\r\n1 Deutsch\r\n2 English\r\n#1\r\n1 Eins\r\n2 One\r\n#2\r\n \r\n1 Zwei\r\n' \
-  > "$korpus/fuzz_sprachdatei/saat-zwei"
-printf '3.2.3   \000\000\000\000' > "$korpus/fuzz_sprachcache/saat-leer"
-{
-  printf '3.2.3   \001\000\000\000\144\000\000\000\001\003\000One\001\000\000'
-  head -c 98 /dev/zero
-} > "$korpus/fuzz_sprachcache/saat-klein"
+# The committed inputs of each target (tests/fuzz/<target>/: seeds saat-*,
+# and fund-* for every input that once found a fault) join the working
+# corpus, so each run starts from them and checks them again.
+for ziel in $ziele; do
+  mkdir -p "$korpus/$ziel"
+  if [ -d "tests/fuzz/$ziel" ]; then cp tests/fuzz/"$ziel"/* "$korpus/$ziel/"; fi
+done
 
 for ziel in $ziele; do
   echo "== $ziel, ${sekunden} s =="
   # The fuzzer's progress goes to a log; a crash shows its end.
+  # A reader that ends the process may do so with status 0; only a run that
+  # reached its end says "Done".
   if ! "build-fuzz/tests/fuzz/$ziel" -max_total_time="$sekunden" -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel" > "build-fuzz/$ziel.log" 2>&1; then
+      -artifact_prefix="build-fuzz/$ziel-" "$korpus/$ziel" > "build-fuzz/$ziel.log" 2>&1 ||
+      ! grep -q '^Done [0-9]* runs' "build-fuzz/$ziel.log"; then
     tail -n 40 "build-fuzz/$ziel.log"
-    echo "$ziel: the fuzzer found a fault"
+    echo "$ziel: the fuzzer found a fault; keep its input (build-fuzz/$ziel-*) as"
+    echo "tests/fuzz/$ziel/fund-<what it shows> once the fault is mended"
     exit 1
   fi
   grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "build-fuzz/$ziel.log" || true

@@ -1,0 +1,203 @@
+#include "pass/anschauen.h"
+
+#include <string>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "console/zeichensatz.h"
+#include "console/zeilenliste.h"
+#include "decision/erfragen.h"
+#include "decision/klartext.h"
+#include "include/gemeinsam.h"
+#include "include/records.h"
+#include "include/text.h"
+#include "mailread/lesezustand.h"
+#include "pass/fragment.h"
+#include "pass/mail_lesen.h"
+#include "pass/nummern.h"
+#include "wordbase/wortbasis.h"
+
+namespace kolvenix {
+
+namespace {
+
+constexpr std::string_view FARBE_GUT_GESPEICHERT = "\x1b[32;5;47m";
+constexpr std::string_view FARBE_SPAM_GESPEICHERT = "\x1b[1;31;5;47m";
+constexpr std::string_view FARBE_PLUS = "\x1b[1;32m";
+constexpr std::string_view FARBE_MINUS = "\x1b[1;31m";
+constexpr std::size_t LAENGE_SRVZEILE = 80;
+
+KENNUNG_EINTRAG& eintrag(int32_t nummer) {
+  return KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
+}
+
+// A stored line as the screen may show it: the known-mail file is a text
+// file that may have been edited, so its control bytes are shown as blanks
+// like those of a mail.
+std::string gespeichert(const std::string& zeile) {
+  return UMSETZEN_850(SICHTBAR(zeile));
+}
+
+// A mail whose judgement was kept from an earlier run: counted, and shown by
+// its stored lines unless q=1.
+void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
+  const bool gut = mail.MARKE == MARKE_GUT;
+  if (!PARAMETER.SCHALTER.LEISE) {
+    START_STREIFEN(nummer);
+    AUSGEBEN_ZEILE(FARBE_OHNE, {"<<<<<: ", gespeichert(mail.SRVZEILE2)});
+    AUSGEBEN_ZEILE(FARBE_OHNE, {">>>>>: ", gespeichert(mail.SRVZEILE3)});
+    AUSGEBEN_ZEILE(FARBE_OHNE, {"====>: ", gespeichert(mail.SRVZEILE4)});
+    AUSGEBEN_ZEILE(gut ? FARBE_GUT_GESPEICHERT : FARBE_SPAM_GESPEICHERT,
+                   {gut ? "++++++++++++++++ " : "---------------- ", TTT(85)});
+  }
+  // The count is this session's status of the mail, so that judging it
+  // again takes the count back like that of any other decision.
+  const uint8_t status = gut ? 4 : 1;
+  ++*ZAEHLER_FUER_STATUS(status);
+  mail.MERKER = status;
+  PROGRAMM_RC |= gut ? RC_GUT_GEZAEHLT : RC_SPAM_GEZAEHLT;
+}
+
+// The reader results as the loop reports them; false ends the pass.
+bool lesen_melden(const MAIL_LESEERGEBNIS& ergebnis) {
+  switch (ergebnis.KOPF) {
+    case ERGEBNIS_OK: break;
+    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2088); return false;
+    case ERGEBNIS_ENDE: MELDUNG_ORT(144, 2093); return true;
+    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2098); return true;
+    default: ABBRUCHFEHLER(2102);
+  }
+  switch (ergebnis.RUMPF) {
+    case ERGEBNIS_OK:
+    case ERGEBNIS_ENDE: return true;
+    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2075); return false;
+    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2082); return true;
+    default: ABBRUCHFEHLER(2084);
+  }
+}
+
+}  // namespace
+
+void START_STREIFEN(int32_t nummer) {
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(nummer), " ", std::string(60, '=')});
+}
+
+void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
+                     int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1969, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Anschauen_mails:");
+    // A stop typed at a page prompt ends the pass it was typed in, not the
+    // passes the user asks for afterwards.
+    ABBRUCH_GEWUENSCHT = false;
+    const int32_t N = anzahl;
+    for (int32_t k = 1; k <= N; ++k) {
+      if (ABBRUCH_GEWUENSCHT) break;
+      int32_t i = k;
+      if (NEU_BEWERTEN) {
+        if (AUSGEWAEHLTE_NUMMERN.empty()) break;
+        i = AUSGEWAEHLTE_NUMMERN.back();
+        AUSGEWAEHLTE_NUMMERN.pop_back();
+      }
+      if (i == PARAMETER.SPUR_AB) SPUR = true;
+      ZURUECKSETZEN(RC);
+      if (RC != 0) break;
+
+      KENNUNG_EINTRAG& mail = eintrag(i);
+      if (!NEU_BEWERTEN && (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM)) {
+        bekannte_mail(i, mail);
+        continue;
+      }
+
+      START_STREIFEN(i);
+      MAIL_LESEERGEBNIS gelesen;
+      LESEN_MAILINHALT(i, gelesen);
+      if (!lesen_melden(gelesen)) {
+        RC = ERGEBNIS_FEHLER;
+        break;
+      }
+      // A mail read only in part is judged by what was read.
+      RC = 0;
+      ZUWEISEN(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
+      ZUWEISEN(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
+      ZUWEISEN(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
+
+      if (NEU_BEWERTEN) {
+        if (int32_t* zaehler = ZAEHLER_FUER_STATUS(mail.MERKER)) --*zaehler;
+        // Only what was learned from the mail is withdrawn: a decision by a
+        // pair list in this session learned nothing. A mark kept from an
+        // earlier run is taken as learned.
+        const uint8_t art = mail.DURCH_LISTE ? MARKE_NEU : mail.MARKE;
+        SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
+        if (RC != 0) {
+          MELDUNG_ORT(87, 2176);
+          break;
+        }
+        mail.MARKE = MARKE_NEU;
+        mail.DURCH_LISTE = false;
+      }
+
+      float SPAMWAHRSCH = 0.0f;
+      float SUMMWAHRSCH = 0.0f;
+      int32_t WORTANZAHL = 0;
+      WORT_WAHRSCH_FELD WORT_WAHRSCH{};
+      WORT_LISTE_FELD WORT_LISTE{};
+      SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, SPAMWAHRSCH, SUMMWAHRSCH,
+                         WORTANZAHL, WORT_WAHRSCH, WORT_LISTE, RC);
+      if (RC != 0) {
+        MELDUNG_ORT(88, 2197);
+        break;
+      }
+
+      ENTSCHEIDUNG entscheidung = ENTSCHEIDUNG_UNENTSCHIEDEN;
+      ERFRAGEN(i, WORT_WAHRSCH, WORT_LISTE, SPAMWAHRSCH, SUMMWAHRSCH,
+               ALLE_ERFRAGEN, NEU_BEWERTEN, entscheidung, RC);
+      if (RC != 0) {
+        MELDUNG_ORT(89, 2213);
+        break;
+      }
+
+      bool gelernt = false;
+      switch (entscheidung) {
+        case ENTSCHEIDUNG_GUT:
+        case ENTSCHEIDUNG_SPAM:
+          SPAM_UEBERNEHMEN_TEXT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT,
+                                entscheidung == ENTSCHEIDUNG_GUT ? ART_GUT : ART_SPAM,
+                                RC);
+          if (RC != 0) {
+            MELDUNG_ORT(90, 2228);
+            break;
+          }
+          mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
+          mail.DURCH_LISTE = false;
+          gelernt = true;
+          break;
+        case ENTSCHEIDUNG_GUT_LISTE:
+          AUSGEBEN_ZEILE(FARBE_PLUS, {"<Plus>"}, true, false);
+          mail.MARKE = MARKE_GUT;
+          mail.DURCH_LISTE = true;
+          break;
+        case ENTSCHEIDUNG_SPAM_LISTE:
+          AUSGEBEN_ZEILE(FARBE_MINUS, {"<Minus>"}, true, false);
+          mail.MARKE = MARKE_SPAM;
+          mail.DURCH_LISTE = true;
+          break;
+        default:
+          mail.MARKE = MARKE_UNENTSCHIEDEN;
+          mail.DURCH_LISTE = false;
+          break;
+      }
+      if (RC != 0) break;
+      // The folder being read in simulation mode would receive the files.
+      if (!gelernt && PARAMETER.SCHALTER.MAILS_ABLEGEN && !SIMULATION) {
+        int32_t rc = 0;
+        ABSPEICHERN_FRAGMENT(rc);
+      }
+      VK_LEEREN_LISTE(ROHZEILEN);
+    }
+    SPUR_ZEILE_RC("<<< Anschauen_mails:", RC);
+  });
+}
+
+}  // namespace kolvenix

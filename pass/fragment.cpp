@@ -1,0 +1,176 @@
+#include "pass/fragment.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "console/zeilenliste.h"
+#include "include/gemeinsam.h"
+#include "include/text.h"
+#include "platform/dateien.h"
+
+namespace kolvenix {
+
+namespace {
+
+constexpr std::size_t LAENGE_DATUM = 8;
+constexpr std::size_t LAENGE_ZAEHLERZEILE = 100;
+constexpr std::size_t HOECHSTE_ZAEHLERZIFFERN = 7;
+// Line 1 takes at most seven digits; a counter beyond them could not be read
+// back, so the search for a free name stops there.
+constexpr int64_t HOECHSTER_ZAEHLER = 9999999;
+
+bool ziffern(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int32_t zahl_von(std::string_view text) {
+  int32_t wert = 0;
+  for (char c : text) wert = wert * 10 + (c - '0');
+  return wert;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t tagnummer(int32_t jahr, int32_t monat, int32_t tag) {
+  jahr -= monat <= 2;
+  const int64_t aera = (jahr >= 0 ? jahr : jahr - 399) / 400;
+  const int64_t im_zyklus = jahr - aera * 400;
+  const int64_t im_jahr = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
+  const int64_t im_zyklus_tag =
+      im_zyklus * 365 + im_zyklus / 4 - im_zyklus / 100 + im_jahr;
+  return aera * 146097 + im_zyklus_tag - 719468;
+}
+
+// The day number of a valid date "YYYYMMDD"; false for anything else.
+bool datum_lesen(std::string_view datum, int64_t& tag_nr) {
+  if (datum.size() != LAENGE_DATUM || !ziffern(datum)) return false;
+  const int32_t jahr = zahl_von(datum.substr(0, 4));
+  const int32_t monat = zahl_von(datum.substr(4, 2));
+  const int32_t tag = zahl_von(datum.substr(6, 2));
+  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
+  static constexpr int32_t TAGE[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+  const int32_t im_monat = TAGE[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
+  if (tag > im_monat) return false;
+  tag_nr = tagnummer(jahr, monat, tag);
+  return true;
+}
+
+std::string dateiname(const std::string& datum, int64_t zaehler) {
+  std::string name = "mail/" + datum;
+  if (zaehler < 1000) {
+    std::string drei = ZAHL(zaehler);
+    while (drei.size() < 3) drei.insert(drei.begin(), '0');
+    return name + "." + drei;
+  }
+  return name + "._" + ZAHL(zaehler);
+}
+
+void schreibfehler(const std::string& name, int32_t ort) {
+  MELDUNG(TTT(78) + " \"" + name + "\"!" + ORT(ort));
+}
+
+// The saved mail under a name that nobody else holds: written whole under a
+// temporary name first, then renamed without replacing anything.
+enum class ANLAGE { ANGELEGT, VERGEBEN, FEHLER };
+ANLAGE anlegen(const std::string& pfad, std::string_view inhalt) {
+  const std::string vorlaeufig = pfad + ".neu";
+  if (!PLATTFORM_DATEI_ERSETZEN(vorlaeufig, inhalt)) return ANLAGE::FEHLER;
+  if (PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(vorlaeufig, pfad)) return ANLAGE::ANGELEGT;
+  PLATTFORM_LOESCHEN(vorlaeufig);
+  return PLATTFORM_DATEI_FEHLT(pfad) ? ANLAGE::FEHLER : ANLAGE::VERGEBEN;
+}
+
+}  // namespace
+
+void ABSPEICHERN_FRAGMENT(int32_t&) {
+  MIT_FEHLERBEHANDLUNG(574, [&] {
+    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    const std::string heute = STARTZEIT.substr(0, LAENGE_DATUM);
+    int64_t heute_nr = 0;
+    if (!datum_lesen(heute, heute_nr)) throw LAUFZEITFEHLER(FEHLER_UNBEKANNT);
+
+    // 1. The counter file; one that cannot be read counts as empty.
+    int64_t zaehler = 0;
+    std::vector<std::string> behalten;
+    std::vector<std::string> abgelaufen;
+    std::string inhalt;
+    if (PLATTFORM_DATEI_LESEN(ordner + "kolvenix.n", inhalt)) {
+      std::string_view rest = inhalt;
+      int32_t gelesen = 0;
+      if (!rest.empty()) {
+        std::string_view erste = NAECHSTE_ZEILE(rest).substr(0, LAENGE_ZAEHLERZEILE);
+        if (!erste.empty() && erste.size() <= HOECHSTE_ZAEHLERZIFFERN && ziffern(erste))
+          gelesen = zahl_von(erste);
+      }
+      while (!rest.empty()) {
+        std::string datum(NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATUM));
+        datum.resize(LAENGE_DATUM, ' ');
+        int64_t tag_nr = 0;
+        if (!datum_lesen(datum, tag_nr)) continue;
+        if (heute_nr - tag_nr > PARAMETER.AUFBEWAHRUNG_TAGE)
+          abgelaufen.push_back(datum);
+        else if (datum == heute)
+          // The counter of the last save goes on only on the same day; the
+          // date itself is written last.
+          zaehler = gelesen;
+        else
+          behalten.push_back(datum);
+      }
+    }
+
+    std::string zeilen;
+    VK_ELEMENT* element = nullptr;
+    int32_t anzahl = 0;
+    VK_ERFRAGEN_ANFANG(ROHZEILEN, element, anzahl);
+    for (; element != nullptr; element = element->NAECHSTES) {
+      zeilen += element->TEXT;
+      zeilen += "\r\n";
+    }
+
+    // 2. The next number, and past every name that is already taken.
+    ++zaehler;
+    const std::string mailordner = ordner + "mail/";
+    ANLAGE anlage = ANLAGE::VERGEBEN;
+    std::string name;
+    bool zaehler_geschrieben = true;
+    bool abgelaufene_geloescht = false;
+    while (anlage == ANLAGE::VERGEBEN) {
+      while (zaehler < HOECHSTER_ZAEHLER &&
+             !PLATTFORM_DATEI_FEHLT(ordner + dateiname(heute, zaehler)))
+        ++zaehler;
+      name = dateiname(heute, zaehler);
+
+      // 3. The counter file, newest kept date first, today's last.
+      std::string neu = ZAHL(zaehler) + "\r\n";
+      for (auto d = behalten.rbegin(); d != behalten.rend(); ++d) neu += *d + "\r\n";
+      neu += heute + "\r\n";
+      zaehler_geschrieben = PLATTFORM_DATEI_ERSETZEN(ordner + "kolvenix.n", neu);
+
+      // 4. The saved mails of the expired days.
+      if (!abgelaufene_geloescht) {
+        abgelaufene_geloescht = true;
+        std::vector<std::string> namen;
+        if (!abgelaufen.empty() && PLATTFORM_ORDNER_LISTEN(mailordner, namen))
+          for (auto d = abgelaufen.rbegin(); d != abgelaufen.rend(); ++d)
+            for (const std::string& n : namen)
+              if (n.size() > LAENGE_DATUM && n.compare(0, LAENGE_DATUM, *d) == 0 &&
+                  n[LAENGE_DATUM] == '.')
+                PLATTFORM_LOESCHEN(mailordner + n);
+      }
+
+      // 5. The mail itself.
+      anlage = zaehler < HOECHSTER_ZAEHLER ? anlegen(ordner + name, zeilen)
+                                           : ANLAGE::FEHLER;
+      if (anlage == ANLAGE::VERGEBEN) ++zaehler;
+    }
+    if (!zaehler_geschrieben) schreibfehler("kolvenix.n", 575);
+    if (anlage == ANLAGE::FEHLER) schreibfehler(name, 576);
+  });
+}
+
+}  // namespace kolvenix

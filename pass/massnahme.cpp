@@ -1,0 +1,108 @@
+#include "pass/massnahme.h"
+
+#include <string>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/gemeinsam.h"
+#include "include/records.h"
+#include "include/text.h"
+#include "mailread/lesezustand.h"
+#include "pass/nummern.h"
+#include "pop3/pop3.h"
+#include "wordbase/wortbasis.h"
+
+namespace kolvenix {
+
+namespace {
+
+void ausgeben_bits() {
+  if (ZAEHLER_SPAM_AUTO > 0 || ZAEHLER_SPAM_BESTAETIGT > 0 ||
+      ZAEHLER_SPAM_KORRIGIERT > 0)
+    PROGRAMM_RC |= RC_SPAM_GEZAEHLT;
+  if (ZAEHLER_GUT_AUTO > 0 || ZAEHLER_GUT_BESTAETIGT > 0 ||
+      ZAEHLER_GUT_KORRIGIERT > 0)
+    PROGRAMM_RC |= RC_GUT_GEZAEHLT;
+  if (ZAEHLER_UNENTSCHIEDEN > 0) PROGRAMM_RC |= RC_UNENTSCHIEDEN_GEZAEHLT;
+}
+
+// Deletes the mails marked spam. False when a deletion failed; RC then holds
+// its result and the mails after it are left alone.
+bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
+  const bool nur_zeigen = SIMULATION || PARAMETER.SCHALTER.NICHT_LOESCHEN;
+  const int32_t letzte = MAILANZAHL;
+  for (int32_t k = 1; k <= letzte; ++k) {
+    KENNUNG_EINTRAG& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
+    if (mail.MARKE != MARKE_SPAM) continue;
+    if (nur_zeigen) {
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"### ", ZAHL(k)});
+      continue;
+    }
+    POP3_LOESCHEN_MITT(VERBINDUNG, k, RC);
+    if (RC == ERGEBNIS_ZEITABLAUF) MELDUNG_ORT(143, 2541);
+    if (RC != 0) {
+      MELDUNG_ORT(72, 2551);
+      return false;
+    }
+    AUSGEBEN_ZEILE(FARBE_SCHRITT, {TTT(71), ": ", ZAHL(k)});
+    mail.MARKE = MARKE_GELOESCHT;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
+                         bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN, bool& SICHERN,
+                         int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(2477, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Ergreifen_ma$nahme:");
+    ausgeben_bits();
+    ALLE_ERFRAGEN = false;
+    NEU_BEWERTEN = false;
+
+    if (SPAMANZAHL == 0)
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(63)});
+    else if (SPAMANZAHL == 1)
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(64)});
+    else
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(SPAMANZAHL), " ", TTT(65)});
+
+    std::string antwort;
+    if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
+      EINGABE.clear();
+    } else {
+      for (;;) {
+        for (int32_t nachricht = 66; nachricht <= 69; ++nachricht)
+          AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, FRAGEFORM::EIGENE_ZEILE, true);
+        antwort = OHNE_RANDBLANKS(EINGABE);
+        if (antwort.empty() || antwort == "a" || antwort == "b") break;
+        if (GUELTIGE_NUMMERN(antwort, MAILANZAHL)) break;
+      }
+    }
+
+    if (antwort.empty()) {
+      SICHERN = false;
+      if (SPAMANZAHL > 0 && !loeschen(MAILANZAHL, RC)) {
+        SPUR_ZEILE_RC("<<< Ergreifen_ma$nahme:", RC);
+        return;
+      }
+      SICHERN = true;
+    } else if (antwort == "a") {
+      SICHERN = true;
+    } else if (antwort == "b") {
+      SICHERN = false;
+      SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
+      if (RC != 0)
+        MELDUNG("FEHLER: Wortbasis konnte nicht geschlossen werden! (2568)");
+    } else {
+      NEU_BEWERTEN = true;
+    }
+    SPUR_ZEILE_RC("<<< Ergreifen_ma$nahme:", RC);
+  });
+}
+
+}  // namespace kolvenix

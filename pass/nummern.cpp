@@ -1,0 +1,56 @@
+#include "pass/nummern.h"
+
+#include <string_view>
+
+#include "console/meldung.h"
+#include "mailread/lesezustand.h"
+
+namespace kolvenix {
+
+std::vector<int32_t> AUSGEWAEHLTE_NUMMERN;
+
+namespace {
+
+constexpr std::size_t HOECHSTE_ZIFFERN = 5;
+
+bool ablehnen(int32_t nachricht, int32_t ort) {
+  MELDUNG_ORT(nachricht, ort);
+  AUSGEWAEHLTE_NUMMERN.clear();
+  return false;
+}
+
+}  // namespace
+
+bool GUELTIGE_NUMMERN(const std::string& antwort, int32_t hoechste) {
+  return MIT_FEHLERBEHANDLUNG(2597, [&] {
+    SPUR_ZEILE(">>> G\x81ltige_nummern:");
+    AUSGEWAEHLTE_NUMMERN.clear();
+    // The characters are checked before any number, so "3 0 x" is reported
+    // for its letter and not for its zero.
+    for (char c : antwort)
+      if (c != ' ' && (c < '0' || c > '9')) return ablehnen(75, 2610);
+
+    std::vector<int32_t> getippt;  // in the typed order
+    std::string_view rest = antwort;
+    for (;;) {
+      std::size_t anfang = rest.find_first_not_of(' ');
+      if (anfang == std::string_view::npos) break;
+      rest.remove_prefix(anfang);
+      std::string_view wort = rest.substr(0, rest.find(' '));
+      rest.remove_prefix(wort.size());
+      // Leading zeros count towards the five digits.
+      if (wort.size() > HOECHSTE_ZIFFERN) return ablehnen(76, 2619);
+      int32_t wert = 0;
+      for (char c : wort) wert = wert * 10 + (c - '0');
+      if (wert == 0) return ablehnen(77, 2625);
+      if (wert > hoechste) return ablehnen(76, 2630);
+      getippt.push_back(wert);
+    }
+    // The first number typed goes on top, so the pass takes them in order.
+    AUSGEWAEHLTE_NUMMERN.assign(getippt.rbegin(), getippt.rend());
+    SPUR_ZEILE("<<< G\x81ltige_nummern");
+    return true;
+  });
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,53 @@
+// Files and folders: whole files read, rewritten by rename, appended line by
+// line; folder listings; renames that never replace.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvenix {
+
+// Size of a regular file, -1 when it cannot be opened or is no regular file.
+int64_t PLATTFORM_DATEIGROESSE(const std::string& pfad);
+// A regular file that can be opened for reading.
+bool PLATTFORM_DATEI_LESBAR(const std::string& pfad);
+// True only when no file of that name exists (not for one that exists but
+// cannot be read).
+bool PLATTFORM_DATEI_FEHLT(const std::string& pfad);
+bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
+// Asks for large memory pages for a big block that is not yet in use (its
+// fresh pages then cost one fault per 2 MB, and random reads fewer address
+// translations); changes nothing else, and may be ignored.
+void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
+// The mode of a rewritten file when the caller names none: that of the file
+// it replaces, or for a new file what the umask allows.
+inline constexpr unsigned MODUS_WIE_BISHER = ~0u;
+// Writes a temporary file in the same folder, flushes and closes it, then
+// renames it over `pfad`; a failure leaves the old file whole.
+bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
+                              unsigned modus = MODUS_WIE_BISHER);
+// True when the file exists and this process may not write it, so that a
+// rewrite by rename would override the user's protection.
+bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
+// The same, telling a file that could not be made at all (no temporary file,
+// or the rename refused) from one whose writing was begun but not completed.
+enum class ERSETZUNG { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
+ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
+                                         std::string_view inhalt,
+                                         unsigned modus = MODUS_WIE_BISHER);
+// Rename that never replaces an existing file.
+bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
+                                        const std::string& neu);
+bool PLATTFORM_LOESCHEN(const std::string& pfad);
+bool PLATTFORM_ORDNER_ANLEGEN(const std::string& pfad);
+// Regular files of a folder, sorted by name byte by byte.
+bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,
+                             std::vector<std::string>& namen);
+// A file opened for appending whole lines, one write(2) each.
+int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad);
+bool PLATTFORM_ANHAENGEN(int datei, std::string_view bytes);
+void PLATTFORM_SCHLIESSEN(int datei);
+
+}  // namespace kolvenix

@@ -1,0 +1,230 @@
+#include "pop3/kennungen.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "console/meldung.h"
+#include "console/meldungsspeicher.h"
+#include "include/gemeinsam.h"
+#include "include/records.h"
+#include "include/text.h"
+#include "platform/dateien.h"
+#include "pop3/pop3.h"
+
+namespace kolvenix {
+
+bool SRVDATEI_ERLAUBT = true;
+
+namespace {
+
+constexpr std::size_t LAENGE_KENNUNG = 70;
+constexpr std::size_t LAENGE_SRVZEILE = 80;
+constexpr std::size_t LAENGE_SCHLUESSEL = 80;
+// With g=1 the first eight characters of every id are left out of the
+// comparison (servers that put a changing prefix before the same id).
+constexpr std::size_t KUERZUNG = 8;
+
+const char* const SRVDATEI = "kolvenix.srv";
+
+void meldung_ort(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ORT(ort)); }
+
+// The key of a text from position `ab` (0-based) on, cut to 80 and without
+// trailing blanks: two keys are equal exactly when their texts compare
+// equal with the shorter one padded with blanks.
+std::string_view schluessel(std::string_view text, std::size_t ab) {
+  if (text.size() <= ab) return {};
+  std::string_view s = text.substr(ab, LAENGE_SCHLUESSEL);
+  std::size_t ende = s.find_last_not_of(' ');
+  return ende == std::string_view::npos ? std::string_view() : s.substr(0, ende + 1);
+}
+
+// Reads and drops the rest of the id list, so that it is not taken for the
+// reply to the next command.
+void liste_verwerfen() {
+  std::string zeile;
+  for (;;) {
+    int32_t r = 0;
+    POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+    if (r != ERGEBNIS_OK && r != ERGEBNIS_GEKUERZT) return;
+  }
+}
+
+enum class ZEILENART { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
+
+// "number blank id": only the blank separates, one blank after the number is
+// skipped, the rest is the id as it stands.
+ZEILENART zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
+  std::size_t anfang = zeile.find_first_not_of(' ');
+  if (anfang == std::string_view::npos) anfang = zeile.size();
+  std::size_t ende = zeile.find(' ', anfang);
+  if (ende == std::string_view::npos) ende = zeile.size();
+  std::string_view zahltext = zeile.substr(anfang, ende - anfang);
+  int64_t nummer = 0;
+  if (!zahltext.empty() && !DEZIMAL(zahltext, nummer)) return ZEILENART::KEINE_ZAHL;
+  if (nummer < 1 || nummer > static_cast<int64_t>(KENNUNGEN.size()))
+    return ZEILENART::AUSSERHALB;
+  std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
+  const std::size_t i = static_cast<std::size_t>(nummer - 1);
+  ZUWEISEN(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
+  if (gesehen[i] < 2) ++gesehen[i];
+  return ZEILENART::GENOMMEN;
+}
+
+// A text as one line of the known-mail file: a CR or LF inside it would
+// split the group and shift every later group by a line.
+void dateizeile(std::string& inhalt, std::string_view text) {
+  const std::size_t anfang = inhalt.size();
+  inhalt.append(text);
+  for (std::size_t i = anfang; i < inhalt.size(); ++i)
+    if (inhalt[i] == '\r' || inhalt[i] == '\n') inhalt[i] = ' ';
+  inhalt.append("\r\n");
+}
+
+}  // namespace
+
+void MISCHEN_KENNUNGEN(std::string_view inhalt) {
+  const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
+  // One look-up a group instead of a comparison with every entry: the index
+  // holds the lowest entry of each key, or -1 when several entries share
+  // it, since a group cannot tell which of them it describes.
+  std::unordered_map<std::string_view, int64_t> index;
+  index.reserve(KENNUNGEN.size());
+  for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+    std::string_view s = schluessel(KENNUNGEN[i].KENNUNG, kuerzen ? KUERZUNG : 0);
+    if (s.empty()) continue;  // an empty id names no mail
+    auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
+    if (!neu) platz->second = -1;
+  }
+
+  std::string_view rest = inhalt;
+  while (!rest.empty()) {
+    std::string_view gruppe[4];
+    int gelesen = 0;
+    while (gelesen < 4 && !rest.empty()) gruppe[gelesen++] = NAECHSTE_ZEILE(rest);
+    if (gelesen < 4) break;  // the file ended inside a group
+    std::string_view kopf = gruppe[0].substr(0, LAENGE_POP3_ZEILE);
+    std::string_view s = schluessel(kopf, 1 + (kuerzen ? KUERZUNG : 0));
+    if (s.empty()) continue;
+    auto platz = index.find(s);
+    if (platz == index.end() || platz->second < 0) continue;
+    KENNUNG_EINTRAG& e = KENNUNGEN[static_cast<std::size_t>(platz->second)];
+    e.MARKE = kopf[0] == '+' ? MARKE_GUT : kopf[0] == '-' ? MARKE_SPAM : MARKE_UNENTSCHIEDEN;
+    ZUWEISEN(e.SRVZEILE2, gruppe[1], LAENGE_SRVZEILE);
+    ZUWEISEN(e.SRVZEILE3, gruppe[2], LAENGE_SRVZEILE);
+    ZUWEISEN(e.SRVZEILE4, gruppe[3], LAENGE_SRVZEILE);
+  }
+}
+
+void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
+  MIT_FEHLERBEHANDLUNG(1830, [&] {
+    RC = 0;
+    SPUR_ZEILE(">>> Holen_kennungen:");
+    KENNUNGEN.clear();
+    KENNUNGEN.shrink_to_fit();
+    KENNUNGEN.resize(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0));
+    auto fertig = [&] {
+      if (RC != 0) SRVDATEI_ERLAUBT = false;
+      SPUR_ZEILE_RC("<<< Holen_kennungen:", RC);
+    };
+    if (SIMULATION) {
+      RC = ERGEBNIS_FEHLER;
+      return fertig();
+    }
+
+    int32_t r = 0;
+    POP3_ANFORDERN_KENNUNG(VERBINDUNG, r);
+    if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 1852);
+    if (r != ERGEBNIS_OK) {
+      RC = r;
+      return fertig();
+    }
+
+    std::vector<uint8_t> gesehen(KENNUNGEN.size(), 0);
+    std::string zeile;
+    for (bool weiter = true; weiter;) {
+      POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+      switch (r) {
+        case ERGEBNIS_OK:
+          break;
+        case ERGEBNIS_GEKUERZT:
+          meldung_ort(147, 1875);
+          break;
+        case ERGEBNIS_ENDE:
+          weiter = false;
+          continue;
+        case ERGEBNIS_FEHLER:
+          RC = ERGEBNIS_FEHLER;
+          return fertig();
+        case ERGEBNIS_ZEITABLAUF:
+          meldung_ort(143, 1882);
+          RC = ERGEBNIS_ZEITABLAUF;
+          return fertig();
+        default:
+          ABBRUCHFEHLER(1886);
+      }
+      ZEILENART art = zeile_nehmen(zeile, gesehen);
+      if (art != ZEILENART::GENOMMEN) {
+        // A list that names no mail or one the count does not know cannot
+        // be trusted for any mail: the merge is off, and the rest of the
+        // list is read so that the connection stays in step.
+        meldung_ort(54, art == ZEILENART::KEINE_ZAHL ? 1860 : 1830);
+        liste_verwerfen();
+        RC = ERGEBNIS_FEHLER;
+        return fertig();
+      }
+    }
+    // A mail listed twice has no id that can be trusted; it counts as new,
+    // so a group of the file can never hand it another mail's mark.
+    for (std::size_t i = 0; i < gesehen.size(); ++i)
+      if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
+
+    const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+    std::string inhalt;
+    if (!PLATTFORM_DATEI_LESEN(pfad, inhalt)) {
+      // Only a missing file means that no mail is known yet; one that
+      // cannot be read must not be replaced by a file without its mails.
+      if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
+      return fertig();
+    }
+    MISCHEN_KENNUNGEN(inhalt);
+    fertig();
+  });
+}
+
+void ERZEUGEN_SRVDATEI(int32_t& RC) {
+  // Every failure of the writer, whatever its kind, is the same message.
+  bool geschrieben = true;
+  try {
+    SPUR_ZEILE(">>> Erzeugen_srvdatei:");
+    if (SRVDATEI_ERLAUBT && !SIMULATION) {
+      std::string inhalt;
+      for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
+        char marke = e.MARKE == MARKE_GUT    ? '+'
+                     : e.MARKE == MARKE_SPAM ? '-'
+                     : e.MARKE == MARKE_UNENTSCHIEDEN ? '='
+                                                      : '\0';
+        if (marke == '\0') continue;  // not judged, or deleted on the server
+        inhalt += marke;
+        dateizeile(inhalt, e.KENNUNG);
+        dateizeile(inhalt, e.SRVZEILE2);
+        dateizeile(inhalt, e.SRVZEILE3);
+        dateizeile(inhalt, e.SRVZEILE4);
+      }
+      const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+      // A file the user protected is not replaced behind the protection.
+      geschrieben = !PLATTFORM_DATEI_SCHREIBGESCHUETZT(pfad) &&
+                    PLATTFORM_DATEI_ERSETZEN(pfad, inhalt);
+    }
+  } catch (...) {
+    geschrieben = false;
+  }
+  if (!geschrieben) {
+    MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ORT(2665));
+    MELDUNG(TTT(79));
+  }
+  SPUR_ZEILE_RC("<<< Erzeugen_srvdatei:", RC);
+}
+
+}  // namespace kolvenix

@@ -1,0 +1,187 @@
+#include "pop3/tcp.h"
+
+#include <cstring>
+
+#include "console/konsole.h"
+#include "console/meldung.h"
+#include "include/text.h"
+#include "platform/netz.h"
+
+namespace kolvenix {
+
+namespace {
+
+// The transport's trace lines go to the screen only. The sent text is never
+// shown: the log-in command carries the password.
+void spur_schlicht(std::string_view text) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
+}
+
+std::string rechtsbuendig(int64_t wert, std::size_t breite) {
+  std::string text = ZAHL(wert);
+  if (text.size() < breite) text.insert(0, breite - text.size(), ' ');
+  return text;
+}
+
+// "send-SELECT 7 - Rc:1" and, after a failed wait, the socket's error.
+void spur_warten(std::string_view art, int32_t socket, int r) {
+  if (!SPUR) return;
+  AUSGEBEN_ZEILE(FARBE_SPUR, {art, ZAHL(socket)}, false, false);
+  AUSGEBEN_ZEILE(FARBE_SPUR, {" - Rc:", ZAHL(r)}, true, false);
+  if (r < 0)
+    AUSGEBEN_ZEILE(FARBE_SPUR,
+                   {"Socket ", rechtsbuendig(socket, 14), " - Error ",
+                    rechtsbuendig(NETZ_FEHLERNUMMER(), 14)},
+                   true, false);
+}
+
+}  // namespace
+
+void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
+                            int32_t& socket, uint32_t& adresse, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(334, [&] {
+    ergebnis = ERGEBNIS_FEHLER;
+    // Nothing needs initialising for BSD sockets; the line stays so a trace
+    // reads as it always has.
+    spur_schlicht("      TCP - init:");
+    spur_schlicht("      TCP - GetHostByName:");
+    uint32_t gefunden = 0;
+    if (!NETZ_AUFLOESEN(host, gefunden)) return;
+    adresse = gefunden;
+    spur_schlicht("      TCP - socket:");
+    socket = NETZ_SOCKET();
+    if (socket < 0) return;
+    spur_schlicht("      TCP - connect1:");
+    spur_schlicht("      TCP - connect2:");
+    spur_schlicht("      TCP - connect3:");
+    spur_schlicht("      TCP - connect4:");
+    if (NETZ_VERBINDEN(socket, adresse, port_netz)) ergebnis = ERGEBNIS_OK;
+  });
+}
+
+void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+                      const std::string& text, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(588, [&] {
+    const int32_t socket = verbindung.SOCKETNUMMER;
+    int r = NETZ_WARTEN(socket, true, zeit_ms);
+    spur_warten("send-SELECT ", socket, r);
+    if (r < 0) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    if (r == 0) {
+      ergebnis = ERGEBNIS_ZEITABLAUF;
+      return;
+    }
+    // The whole command goes out: a short count is followed by the rest, so
+    // the server never sees half a command followed by the next one.
+    int64_t gesendet = NETZ_SENDEN(socket, text, zeit_ms);
+    if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", ZAHL(gesendet)}, true, false);
+    ergebnis = gesendet == -2  ? ERGEBNIS_ZEITABLAUF
+               : gesendet < 0 ? ERGEBNIS_FEHLER
+                              : ERGEBNIS_OK;
+  });
+}
+
+void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+                     std::string& puffer, int32_t kapazitaet, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(456, [&] {
+    const int32_t socket = verbindung.SOCKETNUMMER;
+    int r = NETZ_WARTEN(socket, false, zeit_ms);
+    spur_warten("recv-SELECT ", socket, r);
+    if (r < 0) {
+      ergebnis = ERGEBNIS_FEHLER;
+      return;
+    }
+    if (r == 0) {
+      ergebnis = ERGEBNIS_ZEITABLAUF;
+      return;
+    }
+    puffer.resize(static_cast<std::size_t>(kapazitaet > 0 ? kapazitaet : 0));
+    int64_t n = NETZ_EMPFANGEN(socket, puffer.data(), puffer.size());
+    puffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (SPUR) {
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", ZAHL(n)}, true, false);
+      std::string auszug = SICHTBAR(std::string_view(puffer).substr(0, 32));
+      auszug.resize(32, ' ');
+      AUSGEBEN_ZEILE(FARBE_SPUR, {auszug}, true, false);
+    }
+    ergebnis = n > 0 ? ERGEBNIS_OK : ERGEBNIS_FEHLER;
+  });
+}
+
+void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+                         std::string& zeile, std::size_t kapazitaet,
+                         int32_t& ergebnis) {
+  zeile.clear();
+  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  for (;;) {
+    std::size_t pos = static_cast<std::size_t>(p.LESEPOSITION - 1);
+    if (pos >= p.PUFFERINHALT.size()) {
+      p.PUFFERINHALT.clear();
+      p.LESEPOSITION = 1;
+      int32_t r = 0;
+      EMPFANGEN_DATEN(verbindung, zeit_ms, p.PUFFERINHALT, p.PUFFERGROESSE, r);
+      if (r != ERGEBNIS_OK) {
+        // CR_GESEHEN stays: a CR LF that the wait split still ends the line.
+        ergebnis = r;
+        return;
+      }
+      pos = 0;
+    }
+    const char* daten = p.PUFFERINHALT.data();
+    const std::size_t laenge = p.PUFFERINHALT.size();
+    if (p.CR_GESEHEN) {
+      if (daten[pos] == '\n') {
+        p.LESEPOSITION = static_cast<int32_t>(pos + 2);
+        p.CR_GESEHEN = false;
+        ergebnis = ERGEBNIS_OK;
+        return;
+      }
+      // A CR without LF is text; when the line is full it opens the next piece.
+      if (zeile.size() >= kapazitaet) {
+        p.GEKAPPT = true;
+        ergebnis = ERGEBNIS_GEKUERZT;
+        return;
+      }
+      zeile += '\r';
+      p.CR_GESEHEN = false;
+    }
+    const void* cr = std::memchr(daten + pos, '\r', laenge - pos);
+    const std::size_t n = cr != nullptr
+                              ? static_cast<std::size_t>(static_cast<const char*>(cr) - (daten + pos))
+                              : laenge - pos;
+    if (zeile.size() + n > kapazitaet) {
+      const std::size_t passt = kapazitaet - zeile.size();
+      zeile.append(daten + pos, passt);
+      p.LESEPOSITION = static_cast<int32_t>(pos + passt + 1);
+      p.GEKAPPT = true;
+      ergebnis = ERGEBNIS_GEKUERZT;
+      return;
+    }
+    zeile.append(daten + pos, n);
+    pos += n;
+    p.CR_GESEHEN = cr != nullptr;
+    if (cr != nullptr) ++pos;
+    p.LESEPOSITION = static_cast<int32_t>(pos + 1);
+    p.GEKAPPT = false;
+  }
+}
+
+void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
+  MIT_FEHLERBEHANDLUNG(711, [&] {
+    spur_schlicht("      TCP - closesocket:");
+    ergebnis = NETZ_SCHLIESSEN(socket) ? ERGEBNIS_OK : ERGEBNIS_FEHLER;
+  });
+}
+
+void LEEREN_EMPFANGSPUFFER(VERBINDUNG_SATZ& verbindung) {
+  if (verbindung.EMPFANGSPUFFER == nullptr) return;
+  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  p.PUFFERINHALT.clear();
+  p.LESEPOSITION = 1;
+  p.CR_GESEHEN = false;
+  p.GEKAPPT = false;
+}
+
+}  // namespace kolvenix

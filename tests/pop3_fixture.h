@@ -1,0 +1,96 @@
+// In-process tests of the mailbox access: console captured, message n reads
+// "M<n>", a fresh data folder, the session's state reset, and the daily log
+// open in that folder, so a test can check screen and log alike.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "console/meldungsspeicher.h"
+#include "console/meldungsspeicher_intern.h"
+#include "console/protokoll.h"
+#include "include/gemeinsam.h"
+#include "include/text.h"
+#include "pop3/kennungen.h"
+#include "pop3/pop3.h"
+#include "pop3/tcp.h"
+#include "startup/hauptprogramm.h"
+#include "startup/parameter.h"
+#include "tests/harness.h"
+#include "tests/konsole_fixture.h"
+
+namespace kolvenix_test {
+
+class Pop3Test : public KonsoleTest {
+ protected:
+  std::filesystem::path ordner;
+
+  void SetUp() override {
+    using namespace kolvenix;
+    KonsoleTest::SetUp();
+    char vorlage[] = "/tmp/kolvenix-pop3-XXXXXX";
+    ASSERT_NE(mkdtemp(vorlage), nullptr);
+    ordner = vorlage;
+    SETZEN_VORGABEN();
+    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    PARAMETER.NUTZER = "anna";
+    PARAMETER.PASSWORT = "Geheim-7531";
+    STARTZEIT = "20240301120000000";
+    SIMULATION = false;
+    SIMULATIONSDATEIEN.clear();
+    SRVDATEI_ERLAUBT = true;
+    KENNUNGEN.clear();
+    verbindung_zuruecksetzen();
+    speicher::LEEREN();
+    int32_t rc = 0;
+    MULTI_EINLESEN_TEXTDATEN(TESTSPRACHDATEI(), 1, rc);
+    AKTUELLE_SPRACHE = 1;
+  }
+  void TearDown() override {
+    using namespace kolvenix;
+    verbindung_zuruecksetzen();
+    NACHBEREITEN_PROTOKOLL();
+    speicher::LEEREN();
+    SPUR = false;
+    std::filesystem::remove_all(ordner);
+    KonsoleTest::TearDown();
+  }
+
+  // Closes what a test left open and leaves the record as before a session.
+  static void verbindung_zuruecksetzen() {
+    using namespace kolvenix;
+    if (VERBINDUNG.SOCKETNUMMER >= 0) {
+      int32_t r = 0;
+      TCP_STOPPEN_VERBINDUNG(VERBINDUNG.SOCKETNUMMER, r);
+    }
+    VERBINDUNG.SOCKETNUMMER = -1;
+    VERBINDUNG.EMPFANGSPUFFER.reset();
+    VERBINDUNG.FORTSETZUNG = VERBINDUNG.VORIGE_FORTSETZUNG = false;
+    VERBINDUNG.UNBRAUCHBAR = false;
+    VERBINDUNG.OFFEN = ANTWORTREST::KEINER;
+    VERBINDUNG.ANTWORTANFANG.clear();
+  }
+
+  void protokoll_oeffnen() {
+    int32_t rc = -1;
+    kolvenix::VORBEREITEN_PROTOKOLL(rc);
+    ASSERT_EQ(rc, 0);
+  }
+  // The day's log as written so far (the log is closed for it).
+  std::string protokoll() {
+    kolvenix::NACHBEREITEN_PROTOKOLL();
+    return DATEI_LESEN((ordner / "20240301.log").string());
+  }
+
+  // A message line as MELDUNG shows it: magenta, "M<n>", the location.
+  static std::string meldung(int32_t nummer, int32_t ort) {
+    return "\x1b[1;35mM" + std::to_string(nummer) + kolvenix::ORT(ort) + "\x1b[0;37;40m\r\n";
+  }
+  bool gezeigt(const std::string& text) const {
+    return bildschirm.find(text) != std::string::npos;
+  }
+};
+
+}  // namespace kolvenix_test

@@ -1,0 +1,256 @@
+// The per-mail table from the unique-id list, the merge of the known-mail
+// file into it, and the file's rewrite.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/pop3_fixture.h"
+#include "tests/zeilenserver.h"
+
+using namespace kolvenix;
+using kolvenix_test::DATEI_LESEN;
+using kolvenix_test::TOP_ANTWORT;
+using kolvenix_test::ZeilenServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Kennungen : public kolvenix_test::Pop3Test {
+ protected:
+  void tabelle(const std::vector<std::string>& ids) {
+    KENNUNGEN.assign(ids.size(), KENNUNG_EINTRAG{});
+    for (std::size_t i = 0; i < ids.size(); ++i) KENNUNGEN[i].KENNUNG = ids[i];
+  }
+  void datei(const std::string& inhalt) {
+    std::ofstream(ordner / "kolvenix.srv", std::ios::binary) << inhalt;
+  }
+  std::string datei() { return DATEI_LESEN((ordner / "kolvenix.srv").string()); }
+};
+
+// Four lines a group, CR LF each.
+std::string gruppe(const std::string& kopf, const std::string& von, const std::string& an,
+                   const std::string& betreff) {
+  return kopf + "\r\n" + von + "\r\n" + an + "\r\n" + betreff + "\r\n";
+}
+
+// "mark:From:To:Subject" of each entry.
+std::vector<std::string> ergebnis() {
+  std::vector<std::string> e;
+  for (const auto& k : KENNUNGEN)
+    e.push_back(std::to_string(k.MARKE) + ":" + k.SRVZEILE2 + ":" + k.SRVZEILE3 + ":" +
+                k.SRVZEILE4);
+  return e;
+}
+
+}  // namespace
+
+TEST_F(Kennungen, MergeTable) {
+  struct FALL {
+    const char* name;
+    std::vector<std::string> ids;
+    std::string datei;
+    bool kuerzen;
+    std::vector<std::string> erwartet;
+  };
+  const std::string dovecot1 = "00000001499602d2", dovecot2 = "00000002499602d2";
+  const FALL faelle[] = {
+      {"known and unknown",
+       {"id1", "id2", "id3"},
+       gruppe("+id2", "F2", "T2", "S2") + gruppe("-gone", "x", "y", "z") +
+           gruppe("-id3", "F3", "T3", "S3"),
+       false,
+       {"0:::", "1:F2:T2:S2", "2:F3:T3:S3"}},
+      {"every other mark is undecided",
+       {"a", "b", "c"},
+       gruppe("=a", "", "", "") + gruppe("xb", "1", "2", "3") + gruppe(" c", "", "", ""),
+       false,
+       {"3:::", "3:1:2:3", "3:::"}},
+      {"trailing blanks do not count, leading ones do",
+       {"  abc  ", "abc", "q"},
+       gruppe("+  abc", "lead", "", "") + gruppe("-q   ", "tail", "", ""),
+       false,
+       {"1:lead::", "0:::", "2:tail::"}},
+      {"comparison is case-sensitive", {"AbC"}, gruppe("+abc", "F", "", ""), false, {"0:::"}},
+      {"an empty id matches nothing",
+       {"", "x"},
+       gruppe("+", "empty", "", "") + gruppe("-   ", "blank", "", ""),
+       false,
+       {"0:::", "0:::"}},
+      {"a shared id matches nothing",
+       {"same", "other", "same"},
+       gruppe("-same", "S", "", "") + gruppe("+other", "O", "", ""),
+       false,
+       {"0:::", "1:O::", "0:::"}},
+      {"the later group wins",
+       {"a"},
+       gruppe("-a", "first", "", "") + gruppe("+a", "second", "", ""),
+       false,
+       {"1:second::"}},
+      {"g=1: the first eight characters do not count",
+       {"AAAAAAAAkey", "short"},
+       gruppe("+BBBBBBBBkey", "cut", "", "") + gruppe("-short", "s", "", ""),
+       true,
+       {"1:cut::", "0:::"}},
+      {"without g=1 they do",
+       {"AAAAAAAAkey"},
+       gruppe("+BBBBBBBBkey", "cut", "", ""),
+       false,
+       {"0:::"}},
+      {"g=1 on ids that share their rest: all new",
+       {dovecot1, dovecot2},
+       gruppe("-" + dovecot1, "one", "", "") + gruppe("+" + dovecot2, "two", "", ""),
+       true,
+       {"0:::", "0:::"}},
+      {"the same ids without g=1",
+       {dovecot1, dovecot2},
+       gruppe("-" + dovecot1, "one", "", "") + gruppe("+" + dovecot2, "two", "", ""),
+       false,
+       {"2:one::", "1:two::"}},
+      {"a short last group is dropped",
+       {"a", "b"},
+       gruppe("+a", "F", "T", "S") + "-b\r\nF\r\n",
+       false,
+       {"1:F:T:S", "0:::"}},
+      {"no line end at the end, LF-only lines",
+       {"a", "b"},
+       "+a\nF\nT\nS\n-b\r\nG\r\nU\r\nV",
+       false,
+       {"1:F:T:S", "2:G:U:V"}},
+      {"over-long lines are cut to their fields",
+       {"a", std::string(70, 'k')},
+       gruppe("+a", std::string(200, 'f'), std::string(81, 't'), "s") +
+           gruppe("-" + std::string(70, 'k') + std::string(2000, ' '), "long", "", ""),
+       false,
+       {"1:" + std::string(80, 'f') + ":" + std::string(80, 't') + ":s", "2:long::"}},
+      {"binary bytes and lone CRs are text",
+       {std::string("a\0b", 3), "c\rd"},
+       gruppe(std::string("+a\0b", 4), std::string("\x01\xff", 2), "", "") +
+           gruppe("-c\rd", "\r", "", ""),
+       false,
+       {std::string("1:\x01\xff::", 6), "2:\r::"}},
+      {"an empty file", {"a"}, "", false, {"0:::"}},
+  };
+  for (const FALL& f : faelle) {
+    tabelle(f.ids);
+    PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
+    MISCHEN_KENNUNGEN(f.datei);
+    EXPECT_EQ(ergebnis(), f.erwartet) << f.name;
+    for (const auto& k : KENNUNGEN) EXPECT_EQ(k.MERKER, 0) << f.name;
+  }
+}
+
+// The whole way in: UIDL from a server, then the file of the last session.
+TEST_F(Kennungen, FetchedIdsAreMergedWithTheFile) {
+  datei(gruppe("-uid-2", "Spammer", "me", "Buy") + gruppe("+uid-1", "Friend", "me", "Hi"));
+  ZeilenServer server({TOP_ANTWORT({"1 uid-1", "2 uid-2", "3 uid-3"})});
+  int32_t rc = -1;
+  HOLEN_KENNUNGEN(3, rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(server.BEFEHLE(), (std::vector<std::string>{"UIDL"}));
+  EXPECT_EQ(ergebnis(), (std::vector<std::string>{"1:Friend:me:Hi", "2:Spammer:me:Buy", "0:::"}));
+  EXPECT_TRUE(SRVDATEI_ERLAUBT);
+  EXPECT_EQ(bildschirm, "");
+}
+
+// A piece of an over-long id line is taken as a line, and so is its rest:
+// which is no number.
+TEST_F(Kennungen, OverLongIdLineIsTakenInPieces) {
+  ZeilenServer server({TOP_ANTWORT({"1 " + std::string(1100, 'i'), "2 b"})});
+  int32_t rc = -1;
+  HOLEN_KENNUNGEN(2, rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, std::string(70, 'i'));
+  EXPECT_EQ(bildschirm, meldung(147, 1875) + meldung(54, 1860));
+  EXPECT_FALSE(SRVDATEI_ERLAUBT);
+  // The rest of the list was read: the connection is ready for the next
+  // command.
+  EXPECT_EQ(VERBINDUNG.OFFEN, ANTWORTREST::KEINER);
+  EXPECT_FALSE(VERBINDUNG.UNBRAUCHBAR);
+}
+
+TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
+  SIMULATION = true;
+  int32_t rc = -1;
+  HOLEN_KENNUNGEN(4, rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(KENNUNGEN.size(), 4u);
+  EXPECT_FALSE(SRVDATEI_ERLAUBT);
+  SIMULATION = false;
+
+  // A missing file: nothing known yet, the file may be written later.
+  SRVDATEI_ERLAUBT = true;
+  {
+    ZeilenServer server({TOP_ANTWORT({"1 a"})});
+    HOLEN_KENNUNGEN(1, rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(SRVDATEI_ERLAUBT);
+  }
+  // One that exists but cannot be read must not be replaced by a file
+  // without its mails.
+  fs::create_directory(ordner / "kolvenix.srv");
+  {
+    ZeilenServer server({TOP_ANTWORT({"1 a"})});
+    HOLEN_KENNUNGEN(1, rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, "a");
+    EXPECT_FALSE(SRVDATEI_ERLAUBT);
+  }
+  ERZEUGEN_SRVDATEI(rc);
+  EXPECT_TRUE(fs::is_directory(ordner / "kolvenix.srv"));
+}
+
+TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
+  datei(std::string(5000, 'o'));  // the old file, replaced as a whole
+  tabelle({"good", "spam", "undecided", "new", "deleted", "line\r\nbreak"});
+  const uint8_t marken[] = {1, 2, 3, 0, 4, 1};
+  for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+    KENNUNGEN[i].MARKE = marken[i];
+    KENNUNGEN[i].SRVZEILE2 = "F" + std::to_string(i + 1);
+    KENNUNGEN[i].SRVZEILE3 = "T" + std::to_string(i + 1);
+    KENNUNGEN[i].SRVZEILE4 = "S " + std::to_string(i + 1);
+  }
+  KENNUNGEN[5].SRVZEILE4 = "two\nlines";
+  int32_t rc = 42;
+  ERZEUGEN_SRVDATEI(rc);
+  EXPECT_EQ(rc, 42);
+  // A line break inside a text would shift every later group by a line; it
+  // is written as a blank.
+  EXPECT_EQ(datei(), gruppe("+good", "F1", "T1", "S 1") + gruppe("-spam", "F2", "T2", "S 2") +
+                         gruppe("=undecided", "F3", "T3", "S 3") +
+                         gruppe("+line  break", "F6", "T6", "two lines"));
+  for (const auto& e : fs::directory_iterator(ordner))
+    EXPECT_EQ(e.path().filename().string().rfind("kolvenix.srv.", 0), std::string::npos)
+        << "temporary file left: " << e.path();
+
+  const std::string geschrieben = datei();
+  tabelle({"x", "undecided", "good", "spam"});
+  MISCHEN_KENNUNGEN(geschrieben);
+  EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "3:F3:T3:S 3", "1:F1:T1:S 1",
+                                                   "2:F2:T2:S 2"}));
+  EXPECT_EQ(bildschirm, "");
+}
+
+TEST_F(Kennungen, NothingWrittenWhenForbiddenAndAMessageWhenItFails) {
+  tabelle({"a"});
+  KENNUNGEN[0].MARKE = MARKE_GUT;
+  SRVDATEI_ERLAUBT = false;
+  int32_t rc = 0;
+  ERZEUGEN_SRVDATEI(rc);
+  EXPECT_FALSE(fs::exists(ordner / "kolvenix.srv"));
+  SRVDATEI_ERLAUBT = true;
+  SIMULATION = true;
+  ERZEUGEN_SRVDATEI(rc);
+  EXPECT_FALSE(fs::exists(ordner / "kolvenix.srv"));
+  SIMULATION = false;
+  EXPECT_EQ(bildschirm, "");
+
+  protokoll_oeffnen();
+  PARAMETER.DATENVERZEICHNIS = (ordner / "missing").string() + "/";
+  ERZEUGEN_SRVDATEI(rc);
+  EXPECT_EQ(rc, 0);
+  const std::string zeile78 = "M78 \"kolvenix.srv\"! (2665)";
+  EXPECT_EQ(bildschirm, "\x1b[1;35m" + zeile78 + "\x1b[0;37;40m\r\n\x1b[1;35mM79\x1b[0;37;40m\r\n");
+  PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+  EXPECT_EQ(protokoll(), zeile78 + "\r\nM79\r\n");
+}

@@ -1,0 +1,480 @@
+// The POP3 commands and session steps against a scripted server that does
+// what a real one will not: refuse to greet, split its replies, send lines
+// of any length, stall, hang up mid-reply, list broken unique ids, report
+// impossible counts. Each case says what the server received, what the user
+// saw and what every step returned.
+#include <functional>
+
+#include "pop3/sitzung.h"
+#include "tests/pop3_fixture.h"
+#include "tests/skriptserver.h"
+#include "tests/zeitteiler.h"
+
+using namespace kolvenix;
+using kolvenix_test::DANACH;
+using kolvenix_test::GANZ;
+using kolvenix_test::GETEILT;
+using kolvenix_test::MEHRZEILIG;
+using kolvenix_test::SCHRITT;
+using kolvenix_test::SkriptServer;
+using kolvenix_test::STUECK;
+
+namespace {
+
+class Pop3Skript : public kolvenix_test::Pop3Test {};
+
+enum class OP { START, ANMELDEN, STATUS, KENNUNGEN, KOPF, LOESCHEN, ABMELDEN, BEENDEN };
+
+struct AUFRUF {
+  OP op;
+  int32_t rc;          // expected result
+  int32_t nummer = 0;  // mail number, or the mail count for KENNUNGEN
+};
+
+struct STUECKZEILE {
+  std::string zeile;
+  int32_t ergebnis;
+  bool operator==(const STUECKZEILE& o) const {
+    return zeile == o.zeile && ergebnis == o.ergebnis;
+  }
+};
+
+std::ostream& operator<<(std::ostream& aus, const STUECKZEILE& z) {
+  std::string kurz = z.zeile.size() > 20 ? z.zeile.substr(0, 8) + "..(" +
+                                               std::to_string(z.zeile.size()) + ")"
+                                         : z.zeile;
+  return aus << "[" << kurz << "|" << z.ergebnis << "]";
+}
+
+struct FALL {
+  const char* name;
+  std::vector<SCHRITT> skript;
+  std::vector<AUFRUF> aufrufe;
+  std::vector<std::string> befehle;   // what the server received
+  std::vector<std::string> gezeigt;   // screen lines in this order (others may stand between)
+  std::vector<STUECKZEILE> zeilen{};  // every line of every TOP reply read
+  std::vector<std::string> kennungen{};
+  int32_t anzahl = 0, oktette = 0;     // of the last count
+  int teiler = 0;  // time-outs divided by this (the case waits for one)
+};
+
+const std::string GRUSS = "+OK ready\r\n";
+
+// Greeting, USER and PASS accepted; the case's own steps follow.
+std::vector<SCHRITT> angemeldet(std::vector<SCHRITT> danach) {
+  std::vector<SCHRITT> skript = {
+      {"", GANZ(GRUSS)}, {"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+OK logged in\r\n")}};
+  skript.insert(skript.end(), danach.begin(), danach.end());
+  return skript;
+}
+std::vector<AUFRUF> nach_anmeldung(std::vector<AUFRUF> danach) {
+  std::vector<AUFRUF> a = {{OP::START, 0}, {OP::ANMELDEN, 0}};
+  a.insert(a.end(), danach.begin(), danach.end());
+  return a;
+}
+std::vector<std::string> mit_anmeldung(std::vector<std::string> danach) {
+  std::vector<std::string> b = {"USER anna", "PASS Geheim-7531"};
+  b.insert(b.end(), danach.begin(), danach.end());
+  return b;
+}
+
+std::vector<STUECK> spaet(const std::string& daten, int pause_ms) {
+  return {STUECK{daten, pause_ms}};
+}
+
+}  // namespace
+
+TEST_F(Pop3Skript, FaultsOfTheServer) {
+  const std::string x1001(1001, 'x'), z3000(3000, 'z');
+  const std::string schritt = "\x1b[1;30m";
+  const std::vector<FALL> faelle = {
+      {"greeting -ERR",
+       {{"", GANZ("-ERR go away\r\n")}},
+       {{OP::START, 1}, {OP::ANMELDEN, 1}, {OP::ABMELDEN, 1}, {OP::BEENDEN, 1}},
+       {},
+       {meldung(47, 1695), meldung(50, 1743), meldung(82, 2728), meldung(53, 2770)}},
+      {"greeting never comes",
+       {{"", {}, DANACH::HAENGEN}},
+       {{OP::START, 7}, {OP::ANMELDEN, 1}},
+       {},
+       {meldung(143, 1690), meldung(50, 1743)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"PASS never answered",
+       {{"", GANZ(GRUSS)}, {"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}},
+       {{OP::START, 0}, {OP::ANMELDEN, 7}, {OP::ANMELDEN, 1}},
+       {"USER anna", "PASS Geheim-7531"},
+       {meldung(143, 1738), meldung(50, 1743)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"QUIT never answered",
+       angemeldet({{"QUIT", {}, DANACH::HAENGEN}}),
+       nach_anmeldung({{OP::ABMELDEN, 7}}),
+       mit_anmeldung({"QUIT"}),
+       {meldung(143, 2720)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"TOP status line broken off and never finished",
+       angemeldet({{"TOP 1", GANZ("+O"), DANACH::HAENGEN}}),
+       nach_anmeldung({{OP::KOPF, 7, 1}, {OP::KOPF, 1, 2}, {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"TOP 1 50"}),
+       {meldung(82, 2728)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"greeting of 1100 characters",
+       {{"", GANZ("+OK" + std::string(1100, 'g') + "\r\n")}},
+       {{OP::START, 2}},
+       {},
+       {meldung(47, 1695)}},
+      {"replies in pieces, CR and LF apart",
+       {{"", GETEILT(GRUSS, {2, 10})},
+        {"USER", GETEILT("+OK\r\n", {3, 4})},
+        {"PASS", GETEILT("+OK in\r\n", {6})},
+        {"STAT", GETEILT("+OK 2 345 more words\r\n", {5, 7, 20})},
+        {"QUIT", GETEILT("+OK bye\r\n", {7})}},
+       nach_anmeldung({{OP::STATUS, 0}, {OP::ABMELDEN, 0}, {OP::BEENDEN, 0}}),
+       mit_anmeldung({"STAT", "QUIT"}),
+       {schritt + "M46 \"127.0.0.1:", "M48: 0 s.", schritt + "M49 \"anna\" ...", "M51",
+        "M52: 0 s.", "M80 \"anna\" ...", "M81", "M83 \"127.0.0.1:", "M84"},
+       {},
+       {},
+       2,
+       345},
+      {"USER refused: no PASS",
+       {{"", GANZ(GRUSS)}, {"USER", GANZ("-ERR who?\r\n")}, {"QUIT", GANZ("+OK\r\n")}},
+       {{OP::START, 0}, {OP::ANMELDEN, 1}, {OP::ABMELDEN, 0}},
+       {"USER anna", "QUIT"},
+       {meldung(50, 1743), "M81"}},
+      {"long lines, a dot inside a cut line, dot-stuffing",
+       angemeldet({{"TOP 1", GANZ(MEHRZEILIG("+OK", {x1001, x1001 + "y", z3000, x1001 + ".",
+                                                      x1001 + "..", ".hidden", ".", "",
+                                                      "." + std::string(1499, 'd')}))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}}),
+       mit_anmeldung({"TOP 1 50"}),
+       {},
+       {{x1001, 0},
+        {x1001, 2},
+        {"y", 0},
+        {std::string(1001, 'z'), 2},
+        {std::string(1001, 'z'), 2},
+        {std::string(998, 'z'), 0},
+        {x1001, 2},
+        {".", 0},
+        {x1001, 2},
+        {"..", 0},
+        {".hidden", 0},
+        {".", 0},
+        {"", 0},
+        {"." + std::string(999, 'd'), 2},
+        {std::string(500, 'd'), 0},
+        {".", 3}}},
+      {"a reply line of 1002 characters is read to its end",
+       angemeldet({{"STAT", GETEILT("+OK 1 " + std::string(996, '9') + "\r\n", {1001})},
+                   {"STAT", GANZ("+OK 3 4\r\n")}}),
+       nach_anmeldung({{OP::STATUS, 2}, {OP::STATUS, 0}}),
+       mit_anmeldung({"STAT", "STAT"}),
+       {meldung(53, 1798)},
+       {},
+       {},
+       3,
+       4},
+      {"late DELE reply is dropped, not taken for QUIT's",
+       angemeldet({{"DELE 1", spaet("-ERR late\r\n", 750)}, {"QUIT", GANZ("+OK bye\r\n")}}),
+       nach_anmeldung({{OP::LOESCHEN, 7, 1}, {OP::ABMELDEN, 0}}),
+       mit_anmeldung({"DELE 1", "QUIT"}),
+       {"M81"},
+       {},
+       {},
+       0,
+       0,
+       20},
+      {"TOP stalls mid-reply, its rest arrives late",
+       angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\nFro", 0}, STUECK{"m: b\r\n.\r\n", 750}}},
+                   {"TOP 2", GANZ(MEHRZEILIG("+OK", {"Subject: two"}))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
+       mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
+       {},
+       {{"Subject: a", 0}, {"Fro", 7}, {"Subject: two", 0}, {".", 3}},
+       {},
+       0,
+       0,
+       20},
+      {"a reply that never comes: nothing more is sent",
+       angemeldet({{"DELE 1", {}, DANACH::HAENGEN}}),
+       nach_anmeldung({{OP::LOESCHEN, 7, 1}, {OP::LOESCHEN, 1, 2}, {OP::STATUS, 1},
+                       {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"DELE 1"}),
+       {meldung(53, 1798), meldung(82, 2728)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"STAT that never answers",
+       angemeldet({{"STAT", {}, DANACH::HAENGEN}}),
+       nach_anmeldung({{OP::STATUS, 7}, {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"STAT"}),
+       {meldung(143, 1793), meldung(82, 2728)},
+       {},
+       {},
+       0,
+       0,
+       1000},
+      {"closed mid-reply",
+       angemeldet({{"TOP 1", GANZ("+OK\r\nSubject: a\r\nFrom"), DANACH::SCHLIESSEN}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::LOESCHEN, 1, 1}, {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"TOP 1 50"}),
+       {meldung(82, 2728)},
+       {{"Subject: a", 0}, {"From", 1}}},
+      {"STAT closed mid-line",
+       angemeldet({{"STAT", GANZ("+OK 2 "), DANACH::SCHLIESSEN}}),
+       nach_anmeldung({{OP::STATUS, 1}, {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"STAT"}),
+       {meldung(53, 1798), meldung(82, 2728)}},
+      {"UIDL number out of range: the rest is read, the next command answered",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "4 d", "2 b", "3 c"}))},
+                   {"STAT", GANZ("+OK 3 30\r\n")}}),
+       nach_anmeldung({{OP::KENNUNGEN, 1, 3}, {OP::STATUS, 0}}),
+       mit_anmeldung({"UIDL", "STAT"}),
+       {meldung(54, 1830)},
+       {},
+       {"a", "", ""},
+       3,
+       30},
+      {"UIDL number that is no number",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "two b", "2 b"}))},
+                   {"STAT", GANZ("+OK 2 20\r\n")}}),
+       nach_anmeldung({{OP::KENNUNGEN, 1, 2}, {OP::STATUS, 0}}),
+       mit_anmeldung({"UIDL", "STAT"}),
+       {meldung(54, 1860)},
+       {},
+       {"a", ""},
+       2,
+       20},
+      {"UIDL empty line counts as number 0",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "   "}))}}),
+       nach_anmeldung({{OP::KENNUNGEN, 1, 1}}),
+       mit_anmeldung({"UIDL"}),
+       {meldung(54, 1830)}},
+      {"UIDL numbers missing and listed twice",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"3 c", "  1   a  ", "4", "3 again"}))}}),
+       nach_anmeldung({{OP::KENNUNGEN, 0, 4}}),
+       mit_anmeldung({"UIDL"}),
+       {},
+       {},
+       {"  a  ", "", "", ""}},
+      {"UIDL refused, UIDL silent",
+       angemeldet({{"UIDL", GANZ("-ERR no\r\n")}, {"UIDL", {}, DANACH::HAENGEN}}),
+       nach_anmeldung({{OP::KENNUNGEN, 1, 2}, {OP::KENNUNGEN, 7, 2}}),
+       mit_anmeldung({"UIDL", "UIDL"}),
+       {meldung(143, 1852)},
+       {},
+       {"", ""},
+       0,
+       0,
+       1000},
+      {"STAT with impossible counts",
+       angemeldet({{"STAT", GANZ("+OK 1000001 5\r\n")},
+                   {"STAT", GANZ("+OK -1 5\r\n")},
+                   {"STAT", GANZ("+OK 99999999999 5\r\n")},
+                   {"STAT", GANZ("+OK 3\r\n")},
+                   {"STAT", GANZ("+OK 1000000 99999999999\r\n")}}),
+       nach_anmeldung({{OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 1},
+                       {OP::STATUS, 0}}),
+       mit_anmeldung({"STAT", "STAT", "STAT", "STAT", "STAT"}),
+       {meldung(53, 1798), meldung(53, 1798), meldung(53, 1798), meldung(53, 1798)},
+       {},
+       {},
+       1000000,
+       2147483647},
+      {"QUIT answered with an over-long line",
+       angemeldet({{"QUIT", GANZ("+OK" + std::string(1200, 'q') + "\r\n")}}),
+       nach_anmeldung({{OP::ABMELDEN, 2}}),
+       mit_anmeldung({"QUIT"}),
+       {meldung(82, 2728)}},
+  };
+
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (f.teiler != 0 && !kolvenix_test::ZeitTeiler::WIRKT()) continue;
+    std::unique_ptr<kolvenix_test::ZeitTeiler> teiler;
+    if (f.teiler != 0) teiler = std::make_unique<kolvenix_test::ZeitTeiler>(f.teiler);
+    bildschirm.clear();
+    SkriptServer server(f.skript);
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    std::vector<STUECKZEILE> zeilen;
+    int32_t anzahl = -1, oktette = -1;
+    for (std::size_t i = 0; i < f.aufrufe.size(); ++i) {
+      const AUFRUF& a = f.aufrufe[i];
+      int32_t rc = -1;
+      switch (a.op) {
+        case OP::START: STARTEN_SITZUNG(rc); break;
+        case OP::ANMELDEN: ANMELDEN_NUTZER(rc); break;
+        case OP::STATUS: ERMITTELN_MAILANZAHL(anzahl, oktette, rc); break;
+        case OP::KENNUNGEN: HOLEN_KENNUNGEN(a.nummer, rc); break;
+        case OP::LOESCHEN: POP3_LOESCHEN_MITT(VERBINDUNG, a.nummer, rc); break;
+        case OP::ABMELDEN: ABMELDEN_NUTZER(rc); break;
+        case OP::BEENDEN: BEENDEN_SITZUNG(rc); break;
+        case OP::KOPF:
+          POP3_ANFORDERN_KOPF(VERBINDUNG, a.nummer, 50, rc);
+          for (int32_t r = rc == 0 ? 0 : -1; r == 0 || r == 2;) {
+            std::string zeile;
+            POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+            zeilen.push_back({zeile, r});
+          }
+          break;
+      }
+      EXPECT_EQ(rc, a.rc) << "call " << i;
+    }
+    verbindung_zuruecksetzen();
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), f.befehle);
+    EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
+    std::size_t ab = 0;
+    for (const std::string& text : f.gezeigt) {
+      std::size_t wo = bildschirm.find(text, ab);
+      EXPECT_NE(wo, std::string::npos) << text << "\n" << bildschirm;
+      if (wo != std::string::npos) ab = wo + text.size();
+    }
+    EXPECT_EQ(zeilen, f.zeilen);
+    if (!f.kennungen.empty()) {
+      std::vector<std::string> ids;
+      for (const auto& e : KENNUNGEN) ids.push_back(e.KENNUNG);
+      EXPECT_EQ(ids, f.kennungen);
+    }
+    if (anzahl != -1) {
+      EXPECT_EQ(anzahl, f.anzahl);
+      EXPECT_EQ(oktette, f.oktette);
+    }
+  }
+}
+
+// A failed start leaves the record closed; a refused connection too.
+TEST_F(Pop3Skript, FailedStartLeavesNothingOpen) {
+  {
+    SkriptServer server({{"", GANZ("-ERR\r\n")}});
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    int32_t rc = -1;
+    STARTEN_SITZUNG(rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(VERBINDUNG.EMPFANGSPUFFER, nullptr);
+    EXPECT_EQ(VERBINDUNG.SOCKETNUMMER, -1);
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.VOM_CLIENT_GESCHLOSSEN(), 1);
+  }
+  int32_t port = 0;
+  {
+    SkriptServer weg({});
+    port = weg.PORT();
+  }
+  PARAMETER.SERVER = "127.0.0.1:" + std::to_string(port);
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(VERBINDUNG.SOCKETNUMMER, -1);
+  EXPECT_TRUE(gezeigt(meldung(47, 1695)));
+  EXPECT_FALSE(gezeigt("M48"));
+}
+
+// host:port, and the note when the port is missing or not a number.
+TEST_F(Pop3Skript, ServerTextWithAndWithoutPort) {
+  SkriptServer server({{"", GANZ(GRUSS)}});
+  const std::string port = std::to_string(server.PORT());
+  int32_t rc = -1;
+  POP3_STARTEN_SITZUNG("127.0.0.1:" + port, VERBINDUNG, rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(bildschirm, "");
+  verbindung_zuruecksetzen();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_EQ(server.VERBINDUNGEN(), 1);
+
+  // Each of these goes to port 110 (where no test server listens) with
+  // the note, on the screen only.
+  protokoll_oeffnen();
+  for (const std::string& text :
+       std::vector<std::string>{"127.0.0.1:", "127.0.0.1:abc", "127.0.0.1:" + port + ":1",
+                                "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:-5"}) {
+    bildschirm.clear();
+    POP3_STARTEN_SITZUNG(text, VERBINDUNG, rc);
+    EXPECT_EQ(bildschirm, "\x1b[1;35mPort: 110\x1b[0;37;40m\r\n") << text;
+    verbindung_zuruecksetzen();
+  }
+  bildschirm.clear();
+  POP3_STARTEN_SITZUNG("127.0.0.1", VERBINDUNG, rc);
+  EXPECT_EQ(bildschirm, "");
+  EXPECT_EQ(server.VERBINDUNGEN(), 1);
+  EXPECT_EQ(protokoll(), "");
+}
+
+// The password goes out in PASS and nowhere else: not on the screen, not
+// in a trace line, not in the log, also with the trace on. The user name is
+// shown and logged.
+TEST_F(Pop3Skript, PasswordOnlyInPass) {
+  protokoll_oeffnen();
+  SkriptServer server(angemeldet({{"STAT", GANZ("+OK 1 10\r\n")},
+                                  {"TOP 1", GANZ(MEHRZEILIG("+OK", {"Subject: s"}))},
+                                  {"QUIT", GANZ("+OK\r\n")}}));
+  PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+  SPUR = true;
+  int32_t rc = -1, anzahl = 0, oktette = 0;
+  STARTEN_SITZUNG(rc);
+  ANMELDEN_NUTZER(rc);
+  EXPECT_EQ(rc, 0);
+  ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+  POP3_ANFORDERN_KOPF(VERBINDUNG, 1, 50, rc);
+  std::string zeile;
+  for (int32_t r = 0; r == 0;) POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+  ABMELDEN_NUTZER(rc);
+  BEENDEN_SITZUNG(rc);
+  SPUR = false;
+  const std::string log = protokoll();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_NE(server.ROH().find("PASS Geheim-7531\r\n"), std::string::npos);
+  EXPECT_EQ(bildschirm.find("Geheim"), std::string::npos);
+  EXPECT_EQ(log.find("Geheim"), std::string::npos);
+  EXPECT_NE(bildschirm.find("M49 \"anna\" ..."), std::string::npos);
+  EXPECT_NE(log.find("M49 \"anna\" ...\r\n"), std::string::npos);
+  // The trace of the steps is logged, the transport's and the commands'
+  // own lines are not.
+  EXPECT_NE(log.find(">>> Anmelden_nutzer:"), std::string::npos);
+  EXPECT_NE(log.find("Erfragen Status ..."), std::string::npos);
+  EXPECT_NE(bildschirm.find("   POP3 - anmelden Nutzer:"), std::string::npos);
+  EXPECT_NE(bildschirm.find("   POP3 - \"+OK\""), std::string::npos);
+  EXPECT_NE(bildschirm.find("snd:544F5020312035300D0A"), std::string::npos);
+  EXPECT_NE(bildschirm.find("snd:TOP 1 50  "), std::string::npos);
+  EXPECT_NE(bildschirm.find("geholt:2B4F4B2020"), std::string::npos);
+  EXPECT_NE(bildschirm.find("PUNKT:1"), std::string::npos);
+  EXPECT_EQ(log.find("recv-SELECT"), std::string::npos);
+  EXPECT_EQ(log.find("POP3 -"), std::string::npos);
+}
+
+// Neither a user name nor a password with a line break in it can put a
+// command of its own on the wire.
+TEST_F(Pop3Skript, LineBreakInUserOrPasswordIsNeverSent) {
+  SkriptServer server({{"", GANZ(GRUSS)}, {"USER", GANZ("+OK\r\n")}});
+  PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  PARAMETER.NUTZER = "anna\r\nDELE 1";
+  ANMELDEN_NUTZER(rc);
+  EXPECT_EQ(rc, 1);
+  PARAMETER.NUTZER = "anna";
+  PARAMETER.PASSWORT = "x\nDELE 1";
+  ANMELDEN_NUTZER(rc);
+  EXPECT_EQ(rc, 1);
+  verbindung_zuruecksetzen();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_EQ(server.BEFEHLE(), (std::vector<std::string>{"USER anna"}));
+}

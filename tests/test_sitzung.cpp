@@ -1,0 +1,403 @@
+// Whole sessions of the built program against a real POP3 server (Dovecot),
+// with the answers on standard input; the Maildir, the known-mail file and
+// the word base are checked afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/chiffre.h"
+#include "tests/dovecot.h"
+#include "tests/durchgang_fixture.h"
+#include "tests/harness.h"
+
+using namespace kolvenix;
+using kolvenix_test::DovecotServer;
+using kolvenix_test::ERGEBNIS;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::LAUF;
+using kolvenix_test::STARTEN;
+using kolvenix_test::WOERTER;
+using kolvenix_test::woerter_der_basis;
+
+namespace {
+
+const std::string TEXTE = kolvenix_test::TESTSPRACHDATEI();
+const std::string STREIFEN = std::string(60, '=');
+
+const std::string MAIL_1 =
+    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
+    "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
+const std::string MAIL_2 =
+    "From: Cheap Pills <pills@spam.example>\r\nTo: anna@example.org\r\n"
+    "Subject: Cheap pills\r\n\r\nBuy cheap pills now, visit pharmacy online.\r\n";
+const std::string MAIL_3 =
+    "From: Carla <carla@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Question\r\n\r\nWhich colour should the bikeshed have?\r\n";
+const std::string MAIL_4 =
+    "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
+
+std::size_t anzahl(const std::string& heuhaufen, const std::string& nadel) {
+  std::size_t n = 0;
+  for (std::size_t p = heuhaufen.find(nadel); p != std::string::npos;
+       p = heuhaufen.find(nadel, p + 1))
+    ++n;
+  return n;
+}
+
+// The day's log of a run (the one dated log file).
+std::string tageslog(const ERGEBNIS& e) {
+  for (const auto& [name, inhalt] : e.dateien)
+    if (name.size() == 12 && name.ends_with(".log") && name != "kolvenix.log") return inhalt;
+  return "";
+}
+
+class SitzungTest : public kolvenix_test::DurchgangTest {
+ protected:
+  // Settings for the Dovecot of the test: its address, its user, a password
+  // (the right one unless given); thresholds of their own; no page prompts.
+  std::string einstellungen(const DovecotServer& server, const std::string& zusatz = "",
+                            const std::string& nutzer = "", const std::string& passwort = "") {
+    return "s=" + server.HOST() + ":" + std::to_string(server.PORT()) + "\r\nk=" +
+           (nutzer.empty() ? server.BENUTZER() : nutzer) + "\r\np=" +
+           ENCRYPT(passwort.empty() ? server.PASSWORT() : passwort, SCHLUESSEL) +
+           "\r\na=20\r\nl=80\r\nz=0\r\n" + zusatz;
+  }
+  LAUF lauf(const DovecotServer& server, const std::string& eingabe,
+            const std::string& zusatz = "") {
+    LAUF l;
+    l.dateien = {{"kolvenix.txt", TEXTE}, {"kolvenix.prm", einstellungen(server, zusatz)}};
+    l.eingabe = eingabe;
+    return l;
+  }
+  // The known-mail group of a mail as the program writes it.
+  static std::string gruppe(char marke, int uid, const std::string& von, const std::string& an,
+                            const std::string& betreff) {
+    return std::string(1, marke) + DovecotServer::UIDL(uid) + "\r\n" + von + "\r\n" + an +
+           "\r\n" + betreff + "\r\n";
+  }
+  void pruefen(const ERGEBNIS& e) {
+    ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+    // The password reaches neither screen nor log nor any file in clear.
+    EXPECT_EQ(e.ausgabe.find("geheim"), std::string::npos);
+    for (const auto& [name, inhalt] : e.dateien)
+      EXPECT_EQ(inhalt.find("geheim"), std::string::npos) << name;
+  }
+};
+
+TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
+  DovecotServer server({.mails = {MAIL_1, MAIL_2, MAIL_3}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  // Asked about every mail; the base knows only good mails, so good is
+  // proposed each time. Mail 1 confirmed good, mail 2 corrected to spam,
+  // mail 3 left undecided; Enter deletes the spam.
+  ERGEBNIS e = STARTEN(lauf(server, "a\n+\n-\n=\n\n\n", "i=1\r\n"));
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT |
+                          RC_GELOESCHT)
+      << e.ausgabe;
+  // The count, the beep right after it, no known mail yet.
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "3 M34") + "\a"), std::string::npos)
+      << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "3 M37")), std::string::npos);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M64")), std::string::npos);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_SCHRITT, "M71: 2")), std::string::npos);
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3}));
+  // The statistics box in the log: confirmed good, corrected to spam,
+  // undecided.
+  const std::string log = tageslog(e);
+  for (const char* zeile : {"|M56 0|", "|M57 0|", "|M58 0|", "|M59 0|", "|M60 1|", "|M61 1|",
+                            "|M62 1|"})
+    EXPECT_NE(log.find(zeile), std::string::npos) << zeile << "\n" << log;
+  // The deleted mail is not remembered; the undecided one is.
+  EXPECT_EQ(e.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow") +
+                gruppe('=', 3, "Carla <carla@example.net>", "anna@example.org", "Question"));
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_1, false);
+  erwarten(erwartet, MAIL_2, true);
+  EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
+
+  // The next run: mail 1 is known and only shown, even when every mail is
+  // to be asked about; mail 3 (undecided) and a new mail are read. "a" at
+  // the menu keeps the results without deleting.
+  server.MAIL_HINZUFUEGEN(MAIL_4);
+  LAUF weiter = lauf(server, "a\n+\n+\na\n\n");
+  weiter.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  ERGEBNIS z = STARTEN(weiter);
+  pruefen(z);
+  EXPECT_EQ(z.status, RC_GUT_GEZAEHLT) << z.ausgabe;
+  EXPECT_EQ(z.ausgabe.find('\a'), std::string::npos);  // i=0
+  EXPECT_NE(z.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M37")), std::string::npos) << z.ausgabe;
+  EXPECT_NE(z.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN) +
+                           "<<<<<: Bernd <bernd@example.org>\r\n"
+                           ">>>>>: Anna <anna@example.org>\r\n"
+                           "====>: Meeting tomorrow\r\n" +
+                           FARBZEILE("\x1b[32;5;47m", std::string(16, '+') + " M85")),
+            std::string::npos)
+      << z.ausgabe;
+  EXPECT_EQ(anzahl(z.ausgabe, "Dear Anna"), 0u);
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(z.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow") +
+                gruppe('+', 3, "Carla <carla@example.net>", "anna@example.org", "Question") +
+                gruppe('+', 4, "Dora <dora@example.net>", "anna@example.org", "Holiday photos"));
+  erwarten(erwartet, MAIL_3, false);
+  erwarten(erwartet, MAIL_4, false);
+  EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), erwartet);
+  EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
+}
+
+TEST_F(SitzungTest, MailsThatShareTheirIdAreNeverTakenAsKnown) {
+  DovecotServer server({.mails = {MAIL_1, MAIL_3}, .uidl_format = "%08Xv"});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  ERGEBNIS e = STARTEN(lauf(server, "a\n+\n+\n\n\n"));
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
+  // Both were judged good, and the next run still reads both: a shared id
+  // says nothing about which mail it was.
+  LAUF weiter = lauf(server, "a\n=\n=\na\n\n");
+  weiter.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  ERGEBNIS z = STARTEN(weiter);
+  pruefen(z);
+  EXPECT_NE(z.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M37")), std::string::npos) << z.ausgabe;
+  EXPECT_EQ(z.ausgabe.find("M85"), std::string::npos);
+  EXPECT_EQ(z.status, RC_UNENTSCHIEDEN_GEZAEHLT) << z.ausgabe;
+}
+
+TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
+  const struct {
+    const char* fall;
+    std::string eingabe;
+    std::string zusatz;
+    int status;
+    std::vector<int> uebrig;
+    bool gesichert;
+  } faelle[] = {
+      {"a keeps without deleting", "a\n-\n+\na\n\n", "", RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       {1, 2}, true},
+      {"b throws the session away", "a\n-\n+\nb\n\n", "", RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       {1, 2}, false},
+      {"d=0: Enter only lists", "a\n-\n+\n\n\n", "d=0\r\n", RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       {1, 2}, true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    DovecotServer server({.mails = {MAIL_2, MAIL_1}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    ERGEBNIS e = STARTEN(lauf(server, f.eingabe, f.zusatz));
+    pruefen(e);
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), f.uebrig);
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), f.gesichert ? 1u : 0u);
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), f.gesichert ? 1u : 0u);
+    if (f.gesichert) {
+      EXPECT_EQ(e.dateien["kolvenix.srv"].rfind("-" + DovecotServer::UIDL(1) + "\r\n", 0), 0u);
+    }
+    EXPECT_EQ(e.ausgabe.find("M71"), std::string::npos);
+    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_SPUR, "### 1")), f.zusatz.empty() ? 0u : 1u);
+  }
+}
+
+TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
+  DovecotServer server({.mails = {MAIL_1, MAIL_2}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  // Both good at first (every mail asked about); then invalid lists, then
+  // mail 2 again: spam.
+  ERGEBNIS e = STARTEN(lauf(server, "a\n+\n+\n1,2\n3\n00000\n2\n-\n\n\n"));
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M75 (2610)")), std::string::npos);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M76 (2630)")), std::string::npos);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M77 (2625)")), std::string::npos);
+  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "2 " + STREIFEN)), 2u);
+  EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_HINWEIS, "1 " + STREIFEN)), 1u);
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
+  // Mail 2's good learning was withdrawn before it was learned as spam.
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_1, false);
+  erwarten(erwartet, MAIL_2, true);
+  for (const auto& [wort, z] : woerter_der_basis(e.dateien["kolvenix.bas"]))
+    EXPECT_EQ(z, erwartet[wort]) << wort;
+  EXPECT_EQ(e.dateien["kolvenix.srv"],
+            gruppe('+', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                   "Meeting tomorrow"));
+}
+
+TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
+  DovecotServer server({.mails = {MAIL_1, "Subject: .dots\r\n\r\n.\r\n..two\r\nend\r\n"}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, "", "r=0\r\nn=1\r\n");
+  ERGEBNIS e = STARTEN(l);
+  pruefen(e);
+  // Nothing is known, so with r=0 both stay undecided and are saved.
+  EXPECT_EQ(e.status, RC_UNENTSCHIEDEN_GEZAEHLT) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M41")), std::string::npos);
+  EXPECT_EQ(e.ausgabe.find(FARBZEILE(FARBE_FRAGE, "M70")), std::string::npos);
+  std::vector<std::string> gespeichert;
+  for (const auto& [name, inhalt] : e.dateien)
+    if (name.starts_with("mail/")) gespeichert.push_back(name);
+  ASSERT_EQ(gespeichert.size(), 2u);
+  const std::string tag = gespeichert[0].substr(5, 8);
+  EXPECT_EQ(tag.find_first_not_of("0123456789"), std::string::npos) << tag;
+  EXPECT_EQ(gespeichert[0], "mail/" + tag + ".001");
+  EXPECT_EQ(gespeichert[1], "mail/" + tag + ".002");
+  EXPECT_EQ(e.dateien["mail/" + tag + ".001"], MAIL_1 + ".\r\n");
+  // The lines as the reader delivered them: the dots of the server's
+  // stuffing removed, the end line kept.
+  EXPECT_EQ(e.dateien["mail/" + tag + ".002"], "Subject: .dots\r\n\r\n.\r\n..two\r\nend\r\n.\r\n");
+  EXPECT_EQ(e.dateien["kolvenix.n"], "2\r\n" + tag + "\r\n");
+  EXPECT_EQ(e.dateien["kolvenix.srv"].substr(0, 17), "=" + DovecotServer::UIDL(1));
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+
+  // Read back in simulation mode: the same two mails, nothing saved again.
+  LAUF zurueck;
+  zurueck.dateien = {{"kolvenix.txt", TEXTE},
+                     {"kolvenix.prm", einstellungen(server, "r=0\r\nn=1\r\nm=mail\r\n")},
+                     {"kolvenix.n", e.dateien["kolvenix.n"]}};
+  for (const std::string& name : gespeichert) zurueck.dateien[name] = e.dateien[name];
+  ERGEBNIS s = STARTEN(zurueck);
+  pruefen(s);
+  EXPECT_EQ(s.status, RC_UNENTSCHIEDEN_GEZAEHLT) << s.ausgabe;
+  EXPECT_NE(s.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "2 M31 \"mail\"!")), std::string::npos);
+  EXPECT_NE(s.ausgabe.find("====>: Meeting tomorrow"), std::string::npos) << s.ausgabe;
+  EXPECT_NE(s.ausgabe.find("====>: .dots"), std::string::npos);
+  EXPECT_EQ(s.dateien["kolvenix.n"], e.dateien["kolvenix.n"]);
+  std::size_t dateien = 0;
+  for (const auto& [name, inhalt] : s.dateien) dateien += name.starts_with("mail/");
+  EXPECT_EQ(dateien, 2u);
+}
+
+TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
+  {
+    DovecotServer server({.mails = {MAIL_1}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    ERGEBNIS e = STARTEN(lauf(server, "A\nb\n\n", "i=1\r\n"));
+    pruefen(e);
+    EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M33") + "\a"), std::string::npos);
+    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M41")), 2u);
+    EXPECT_EQ(e.ausgabe.find(STREIFEN), std::string::npos);
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    // Logged out and closed after the second count.
+    EXPECT_NE(e.ausgabe.find("M81"), std::string::npos);
+    EXPECT_NE(e.ausgabe.find("M84"), std::string::npos);
+  }
+  {
+    DovecotServer server;
+    KOLVENIX_DOVECOT_BEREIT(server);
+    ERGEBNIS e = STARTEN(lauf(server, "\n", "i=1\r\n"));
+    pruefen(e);
+    EXPECT_EQ(e.status, 0) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_HINWEIS, "M32")), std::string::npos);
+    EXPECT_EQ(e.ausgabe.find('\a'), std::string::npos);
+    EXPECT_EQ(e.ausgabe.find("M41"), std::string::npos);
+    EXPECT_EQ(e.ausgabe.find("M70"), std::string::npos);
+    EXPECT_NE(e.ausgabe.find("M81"), std::string::npos);
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+  }
+}
+
+TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
+  // Umlaut in the password: typed in code page 850, sent as ISO 8859-1.
+  DovecotServer server({.mails = {MAIL_1}, .passwort = "gr\xFCn"});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  const struct {
+    const char* fall;
+    std::string nutzer, passwort, eingabe;
+  } faelle[] = {
+      {"new password", "kolvenix", "falsch", "x\nA\nb\ngr\x81n\nb\n\n"},
+      {"new user name", "anna", "gr\xFCn", "a\n  kolvenix  \nb\n\n"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    LAUF l;
+    l.dateien = {{"kolvenix.txt", TEXTE},
+                 {"kolvenix.prm", einstellungen(server, "", f.nutzer, f.passwort)}};
+    l.eingabe = f.eingabe;
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, RC_START_VERLASSEN) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M50 (1743)")), std::string::npos);
+    // The four lines again after an answer that is no choice.
+    EXPECT_EQ(anzahl(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M25")), f.fall[4] == 'p' ? 3u : 1u);
+    // The settings are written back with the new value, the password
+    // enciphered; neither password is shown or logged.
+    const std::string prm = e.dateien["kolvenix.prm"];
+    EXPECT_NE(prm.find("k=kolvenix\r\n"), std::string::npos) << prm;
+    const std::size_t p = prm.find("p=") + 2;
+    EXPECT_EQ(DECRYPT(prm.substr(p, prm.find("\r\n", p) - p), SCHLUESSEL), "gr\xFCn");
+    for (const std::string& geheim : {std::string("gr\x81n"), std::string("gr\xFCn"),
+                                      std::string("falsch")}) {
+      EXPECT_EQ(e.ausgabe.find(geheim), std::string::npos);
+      EXPECT_EQ(tageslog(e).find(geheim), std::string::npos);
+    }
+    if (f.fall[4] == 'p') {
+      // The hidden question: the answer is typed in black on black.
+      EXPECT_NE(e.ausgabe.find("\x1b[1;33mM28\x1b[0;37;40m\x1b[0;30;40m"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(SitzungTest, LoginGivenUpOrEndOfInput) {
+  DovecotServer server({.mails = {MAIL_1}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  const struct {
+    const char* fall;
+    std::string zusatz, eingabe;
+    int status;
+  } faelle[] = {
+      {"empty answer", "", "\n\n", 96},
+      {"empty user name", "", "a\n  \n\n", 96},
+      {"empty password", "", "b\n\n\n", 96},
+      {"r=0 asks nothing", "r=0\r\n", "", 96},
+      {"end of input at the question", "", "", 232},
+      {"end of input at the user name", "", "a\n", 232},
+      {"end of input at the password", "", "b\n", 232},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    LAUF l;
+    const std::string prm = einstellungen(server, f.zusatz, "", "falsch");
+    l.dateien = {{"kolvenix.txt", TEXTE}, {"kolvenix.prm", prm}};
+    l.eingabe = f.eingabe;
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_EQ(e.dateien["kolvenix.prm"], prm);
+    EXPECT_EQ(e.ausgabe.find("M81"), std::string::npos);  // no QUIT
+  }
+}
+
+TEST_F(SitzungTest, EndOfInputAtAQuestionOfThePassChangesNothing) {
+  const struct {
+    const char* fall;
+    std::string eingabe;
+  } faelle[] = {
+      {"start prompt", ""},
+      {"decision", "\n"},
+      {"action menu", "\n-\n"},
+      {"after a rejected list", "\n-\n9\n"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    DovecotServer server({.mails = {MAIL_2}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    ERGEBNIS e = STARTEN(lauf(server, f.eingabe));
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 232) << e.ausgabe;
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    EXPECT_EQ(e.ausgabe.find("M71"), std::string::npos);
+    EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
+  }
+}
+
+}  // namespace

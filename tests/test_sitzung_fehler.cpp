@@ -1,0 +1,224 @@
+// Whole sessions against the scripted server: failures during the pass,
+// during the deletion and after it, with the commands the server received.
+// After a failure no further command is sent: no DELE, no QUIT, so the
+// server deletes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "startup/chiffre.h"
+#include "tests/durchgang_fixture.h"
+#include "tests/harness.h"
+#include "tests/skriptserver.h"
+#include "tests/zeitteiler.h"
+
+using namespace kolvenix;
+using kolvenix_test::DANACH;
+using kolvenix_test::ERGEBNIS;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::GANZ;
+using kolvenix_test::LAUF;
+using kolvenix_test::MEHRZEILIG;
+using kolvenix_test::SCHRITT;
+using kolvenix_test::SkriptServer;
+using kolvenix_test::STARTEN;
+using kolvenix_test::WOERTER;
+using kolvenix_test::woerter_der_basis;
+
+namespace {
+
+const std::vector<std::string> GUT = {"From: bernd@example.org", "Subject: Meeting", "",
+                                      "the project meeting"};
+const std::vector<std::string> SPAM = {"From: pills@spam.example", "Subject: Cheap pills", "",
+                                       "cheap pills pharmacy"};
+
+// Greeting, login, count and id list of a mailbox with mail 1 good and mail
+// 2 spam.
+std::vector<SCHRITT> bis_uidl() {
+  return {{"", GANZ("+OK ready\r\n")},
+          {"USER", GANZ("+OK\r\n")},
+          {"PASS", GANZ("+OK logged in\r\n")},
+          {"STAT", GANZ("+OK 2 200\r\n")},
+          {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 id-spam"}))}};
+}
+SCHRITT top(int n) {
+  return {"TOP " + std::to_string(n), GANZ(MEHRZEILIG("+OK", n == 1 ? GUT : SPAM))};
+}
+std::vector<SCHRITT> plus(std::vector<SCHRITT> a, const std::vector<SCHRITT>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<std::string> ANFANG = {"USER kolvenix", "PASS geheim", "STAT", "UIDL"};
+std::vector<std::string> befehle(std::vector<std::string> weitere) {
+  std::vector<std::string> alle = ANFANG;
+  alle.insert(alle.end(), weitere.begin(), weitere.end());
+  return alle;
+}
+
+class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
+ protected:
+  // A word base that knows mail 2's words as spam, so that with r=0 it is
+  // spam automatically and mail 1 good.
+  std::string basis() {
+    auto text = [&](const std::vector<std::string>& zeilen) {
+      std::string mail, woerter = " ";
+      for (const auto& z : zeilen) mail += z + "\r\n";
+      for (const std::string& w : woerter_der_mail(mail)) woerter += w + " ";
+      return woerter;
+    };
+    const std::string spam = text(SPAM), gut = text(GUT);
+    int32_t rc = 0;
+    SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
+    WORTBASIS_ZEIGER = new WORTBASIS;
+    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    for (int i = 0; i < 5; ++i) {
+      lernen(spam, ART_SPAM);
+      lernen(gut, ART_GUT);
+    }
+    return WORTBASIS_ABBILD(WORTBASIS_ZEIGER);
+  }
+  LAUF lauf(const SkriptServer& server, const std::string& zusatz = "") {
+    LAUF l;
+    l.dateien = {{"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
+                 {"kolvenix.prm", "s=" + server.HOST() + ":" + std::to_string(server.PORT()) +
+                                      "\r\nk=kolvenix\r\np=" + ENCRYPT("geheim", SCHLUESSEL) +
+                                      "\r\nr=0\r\na=40\r\nl=60\r\nz=0\r\n" + zusatz},
+                 {"kolvenix.bas", basis()}};
+    l.umgebung = {{"KOLVENIX_ZEITTEILER", "1000"}};
+    return l;
+  }
+};
+
+TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    bool wartet;
+    std::vector<std::string> gesendet;
+    std::string meldung;
+  } faelle[] = {
+      {"TOP refused",
+       plus(bis_uidl(), {top(1), {"TOP 2", GANZ("-ERR no such message\r\n")}}),
+       false,
+       befehle({"TOP 1 50", "TOP 2 50"}),
+       "M53 (2088)"},
+      {"closed in the middle of a mail",
+       plus(bis_uidl(), {top(1), {"TOP 2", GANZ("+OK\r\nSubject: x\r\n\r\nbod"), DANACH::SCHLIESSEN}}),
+       false,
+       befehle({"TOP 1 50", "TOP 2 50"}),
+       "M53 (2075)"},
+      {"TOP never answered",
+       plus(bis_uidl(), {{"TOP 1", GANZ(""), DANACH::HAENGEN}}),
+       true,
+       befehle({"TOP 1 50"}),
+       "M143 (2098)"},
+      {"a mail stops in the middle",
+       plus(bis_uidl(), {{"TOP 1", GANZ("+OK\r\nSubject: x\r\n\r\nline\r\n"), DANACH::HAENGEN}}),
+       true,
+       befehle({"TOP 1 50"}),
+       "M143 (2082)"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server);
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
+        << e.ausgabe;
+    // Nothing of the session is kept.
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+    EXPECT_EQ(e.status, 0);
+  }
+}
+
+TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  const struct {
+    const char* fall;
+    SCHRITT dele;
+    bool wartet;
+    std::string meldungen;
+  } faelle[] = {
+      {"DELE refused", {"DELE 2", GANZ("-ERR locked\r\n")}, false,
+       FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
+      {"DELE never answered", {"DELE 2", GANZ(""), DANACH::HAENGEN}, true,
+       FARBZEILE(FARBE_MELDUNG, "M143 (2541)") + FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    SkriptServer server(plus(bis_uidl(), {top(1), top(2), f.dele}));
+    LAUF l = lauf(server);
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2"})) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(f.meldungen), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+    // Nothing was deleted, so the bit is not set; the counts are.
+    EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT);
+  }
+}
+
+TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows) {
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> ende;
+    std::vector<std::string> gesendet;
+    std::string meldung;
+    int status;
+  } faelle[] = {
+      {"second count refused",
+       {{"STAT", GANZ("-ERR\r\n")}},
+       {"DELE 2", "STAT"},
+       "M53 (1798)",
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT},
+      {"QUIT refused",
+       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}},
+       {"DELE 2", "STAT", "QUIT"},
+       "M82 (2728)",
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT},
+      {"everything accepted",
+       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}},
+       {"DELE 2", "STAT", "QUIT"},
+       "",
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    std::vector<SCHRITT> skript = plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}});
+    SkriptServer server(plus(skript, f.ende));
+    LAUF l = lauf(server);
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_TRUE(server.ABWARTEN());
+    std::vector<std::string> erwartet = befehle({"TOP 1 50", "TOP 2 50"});
+    erwartet.insert(erwartet.end(), f.gesendet.begin(), f.gesendet.end());
+    EXPECT_EQ(server.BEFEHLE(), erwartet) << e.ausgabe;
+    if (!f.meldung.empty()) {
+      EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
+          << e.ausgabe;
+    }
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    // Mail 2 was deleted and is not remembered; mail 1 is.
+    EXPECT_EQ(e.dateien["kolvenix.srv"],
+              "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+    // The learning of the session is saved with the file, the old base kept.
+    WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+    WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
+    EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+    EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
+  }
+}
+
+}  // namespace
