@@ -45,6 +45,30 @@ bash tests/corpus_lesen.sh build-sanitize
 echo "== one unattended session over the whole corpus in a Dovecot mailbox =="
 bash tests/corpus_sitzung.sh build-sanitize
 
+echo "== the README's demo =="
+# Three unattended runs: spam learned, good learned, then the four sample
+# mails rated (two spam and two good, exit mask 3).
+demo=$(bash data/demo/run.sh 2>&1) || { echo "$demo"; echo "the demo failed"; exit 1; }
+for status in 1 2 3; do
+  grep -qx "== exit status $status" <<<"$demo" || { echo "$demo"; echo "the demo did not end a run with $status"; exit 1; }
+done
+tail -n 4 <<<"$demo"
+
+echo "== the install target =="
+ziel=$(mktemp -d)
+cmake --install build --prefix "$ziel" >/dev/null
+for datei in bin/kolvenix share/kolvenix/kolvenix.txt share/kolvenix/liesmich.txt \
+    share/kolvenix/readme.txt share/man/man1/kolvenix.1; do
+  [ -s "$ziel/$datei" ] || { echo "not installed: $datei"; exit 1; }
+done
+# The manual page must format without a warning, where groff is there.
+if command -v groff >/dev/null; then
+  warnungen=$(groff -man -Tutf8 -ww -z "$ziel/share/man/man1/kolvenix.1" 2>&1)
+  [ -z "$warnungen" ] || { echo "$warnungen"; echo "the manual page has faults"; exit 1; }
+fi
+rm -rf "$ziel"
+echo "installed: bin/kolvenix, share/kolvenix/, share/man/man1/kolvenix.1"
+
 # Speed and size against a peer: reported, never a failure.
 bash bench/ci.sh
 
