@@ -37,6 +37,22 @@
 
 namespace kolvenix_test {
 
+// Four small mails that the session tests serve: a meeting and two
+// questions to keep, pills to throw away.
+inline const std::string MAIL_BESPRECHUNG =
+    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
+    "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
+inline const std::string MAIL_PILLEN =
+    "From: Cheap Pills <pills@spam.example>\r\nTo: anna@example.org\r\n"
+    "Subject: Cheap pills\r\n\r\nBuy cheap pills now, visit pharmacy online.\r\n";
+inline const std::string MAIL_FRAGE =
+    "From: Carla <carla@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Question\r\n\r\nWhich colour should the bikeshed have?\r\n";
+inline const std::string MAIL_FOTOS =
+    "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
+    "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
+
+
 using WOERTER = std::map<std::string, std::pair<int, int>>;  // word -> good, spam
 
 // Every word of a word-base file with its counts, from a walk of the trie.

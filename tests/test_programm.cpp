@@ -39,6 +39,10 @@ using kolvenix_test::DovecotServer;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
 using kolvenix_test::LAUF;
+using kolvenix_test::MAIL_BESPRECHUNG;
+using kolvenix_test::MAIL_FOTOS;
+using kolvenix_test::MAIL_FRAGE;
+using kolvenix_test::MAIL_PILLEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TAGESLOG;
 using kolvenix_test::VORKOMMEN;
@@ -52,21 +56,9 @@ const std::string BANNER = " KOLVENIX " KOLVENIX_VERSION;
 const std::string STREIFEN = std::string(60, '=');
 const std::string PASSWORT = "Wald-Quelle-42";
 
-const std::string MEETING =
-    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
-    "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
-const std::string PILLS =
-    "From: Cheap Pills <pills@spam.example>\r\nTo: anna@example.org\r\n"
-    "Subject: Cheap pills\r\n\r\nBuy cheap pills now, visit pharmacy online.\r\n";
 const std::string MORE_PILLS =
     "From: Cheap Pills <offers@spam.example>\r\nTo: anna@example.org\r\n"
     "Subject: Cheap pills again\r\n\r\nCheap pills from the pharmacy online, buy now.\r\n";
-const std::string QUESTION =
-    "From: Carla <carla@example.net>\r\nTo: anna@example.org\r\n"
-    "Subject: Question\r\n\r\nWhich colour should the bikeshed have?\r\n";
-const std::string PHOTOS =
-    "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
-    "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
 
 const std::string PILLS_AGAIN =
     "From: Pharmacy <sales@spam.example>\r\nTo: anna@example.org\r\n"
@@ -150,7 +142,7 @@ class ProgrammTest : public kolvenix_test::DurchgangTest {
 };
 
 TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
-  DovecotServer server({.mails = {MEETING, PILLS, MORE_PILLS, QUESTION}, .passwort = PASSWORT});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN, MORE_PILLS, MAIL_FRAGE}, .passwort = PASSWORT});
   KOLVENIX_DOVECOT_BEREIT(server);
 
   // The first run: only the language file is there. The language menu, the
@@ -212,8 +204,8 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
                    "Meeting tomorrow") +
                 gruppe('=', 4, "Carla <carla@example.net>", "anna@example.org", "Question"));
   WOERTER gelernt;
-  erwarten(gelernt, MEETING, false);
-  erwarten(gelernt, PILLS, true);
+  erwarten(gelernt, MAIL_BESPRECHUNG, false);
+  erwarten(gelernt, MAIL_PILLEN, true);
   erwarten(gelernt, MORE_PILLS, true);
   EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), gelernt);
   // The log holds the dialogue and the statistics, never a settings answer
@@ -233,7 +225,7 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
   // left undecided, and the new mail 5 are fetched and judged good. No
   // language menu and no settings question: the cache and the settings are
   // there.
-  server.MAIL_HINZUFUEGEN(PHOTOS);
+  server.MAIL_HINZUFUEGEN(MAIL_FOTOS);
   LAUF zweiter = danach(e);
   zweiter.dialog = {
       ANTWORT("Your choice (Enter, a or b):", ""),
@@ -267,8 +259,8 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
                    "Meeting tomorrow") +
                 gruppe('+', 4, "Carla <carla@example.net>", "anna@example.org", "Question") +
                 gruppe('+', 5, "Dora <dora@example.net>", "anna@example.org", "Holiday photos"));
-  erwarten(gelernt, QUESTION, false);
-  erwarten(gelernt, PHOTOS, false);
+  erwarten(gelernt, MAIL_FRAGE, false);
+  erwarten(gelernt, MAIL_FOTOS, false);
   EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gelernt);
   EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
   EXPECT_EQ(z.dateien["kolvenix.prm"], prm);
@@ -321,7 +313,7 @@ TEST_F(ProgrammTest, ANewUserFirstInteractivelyThenKnownMailsThenUnattended) {
 
 TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  DovecotServer server({.mails = {MEETING, PILLS, QUESTION}});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN, MAIL_FRAGE}});
   KOLVENIX_DOVECOT_BEREIT(server);
   // Left running with e=1 after the language question; the minute of the
   // wait is a second in this build. SIGTERM comes once the second cycle has
@@ -350,8 +342,8 @@ TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
                    "Meeting tomorrow") +
                 gruppe('=', 3, "Carla <carla@example.net>", "anna@example.org", "Question"));
   WOERTER gelernt = woerter_der_basis(anfangsbasis);
-  erwarten(gelernt, MEETING, false);
-  erwarten(gelernt, PILLS, true);
+  erwarten(gelernt, MAIL_BESPRECHUNG, false);
+  erwarten(gelernt, MAIL_PILLEN, true);
   EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), gelernt);
   EXPECT_FALSE(e.dateien["kolvenix.spr"].empty());
   EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
@@ -509,7 +501,7 @@ class Stunnel {
 };
 
 TEST_F(ProgrammTest, ThroughStunnelToAServerThatTakesOnlyTls) {
-  DovecotServer server({.mails = {MEETING, PILLS}, .nur_tls = true});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}, .nur_tls = true});
   KOLVENIX_DOVECOT_BEREIT(server);
   ASSERT_TRUE(access("/usr/bin/stunnel4", X_OK) == 0 || access("/usr/bin/stunnel", X_OK) == 0)
       << "stunnel is not installed (Debian package stunnel4; tests/run-all.sh installs it)";

@@ -17,6 +17,10 @@ using kolvenix_test::DovecotServer;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
 using kolvenix_test::LAUF;
+using kolvenix_test::MAIL_BESPRECHUNG;
+using kolvenix_test::MAIL_FOTOS;
+using kolvenix_test::MAIL_FRAGE;
+using kolvenix_test::MAIL_PILLEN;
 using kolvenix_test::STARTEN;
 using kolvenix_test::TAGESLOG;
 using kolvenix_test::VORKOMMEN;
@@ -28,18 +32,6 @@ namespace {
 const std::string TEXTE = kolvenix_test::TESTSPRACHDATEI();
 const std::string STREIFEN = std::string(60, '=');
 
-const std::string MAIL_1 =
-    "From: Bernd <bernd@example.org>\r\nTo: Anna <anna@example.org>\r\n"
-    "Subject: Meeting tomorrow\r\n\r\nDear Anna, the project meeting is at ten.\r\n";
-const std::string MAIL_2 =
-    "From: Cheap Pills <pills@spam.example>\r\nTo: anna@example.org\r\n"
-    "Subject: Cheap pills\r\n\r\nBuy cheap pills now, visit pharmacy online.\r\n";
-const std::string MAIL_3 =
-    "From: Carla <carla@example.net>\r\nTo: anna@example.org\r\n"
-    "Subject: Question\r\n\r\nWhich colour should the bikeshed have?\r\n";
-const std::string MAIL_4 =
-    "From: Dora <dora@example.net>\r\nTo: anna@example.org\r\n"
-    "Subject: Holiday photos\r\n\r\nPhotos from the lake attached, almost.\r\n";
 
 class SitzungTest : public kolvenix_test::DurchgangTest {
  protected:
@@ -75,7 +67,7 @@ class SitzungTest : public kolvenix_test::DurchgangTest {
 };
 
 TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
-  DovecotServer server({.mails = {MAIL_1, MAIL_2, MAIL_3}});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN, MAIL_FRAGE}});
   KOLVENIX_DOVECOT_BEREIT(server);
   // Asked about every mail; the base knows only good mails, so good is
   // proposed each time. Mail 1 confirmed good, mail 2 corrected to spam,
@@ -104,14 +96,14 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                    "Meeting tomorrow") +
                 gruppe('=', 3, "Carla <carla@example.net>", "anna@example.org", "Question"));
   WOERTER erwartet;
-  erwarten(erwartet, MAIL_1, false);
-  erwarten(erwartet, MAIL_2, true);
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
   EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
 
   // The next run: mail 1 is known and only shown, even when every mail is
   // to be asked about; mail 3 (undecided) and a new mail are read. "a" at
   // the menu keeps the results without deleting.
-  server.MAIL_HINZUFUEGEN(MAIL_4);
+  server.MAIL_HINZUFUEGEN(MAIL_FOTOS);
   LAUF weiter = lauf(server, "a\n+\n+\na\n\n");
   weiter.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
   weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
@@ -134,14 +126,14 @@ TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
                    "Meeting tomorrow") +
                 gruppe('+', 3, "Carla <carla@example.net>", "anna@example.org", "Question") +
                 gruppe('+', 4, "Dora <dora@example.net>", "anna@example.org", "Holiday photos"));
-  erwarten(erwartet, MAIL_3, false);
-  erwarten(erwartet, MAIL_4, false);
+  erwarten(erwartet, MAIL_FRAGE, false);
+  erwarten(erwartet, MAIL_FOTOS, false);
   EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), erwartet);
   EXPECT_EQ(z.dateien["kolvenix.alt"], e.dateien["kolvenix.bas"]);
 }
 
 TEST_F(SitzungTest, MailsThatShareTheirIdAreNeverTakenAsKnown) {
-  DovecotServer server({.mails = {MAIL_1, MAIL_3}, .uidl_format = "%08Xv"});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_FRAGE}, .uidl_format = "%08Xv"});
   KOLVENIX_DOVECOT_BEREIT(server);
   ERGEBNIS e = STARTEN(lauf(server, "a\n+\n+\n\n\n"));
   pruefen(e);
@@ -176,7 +168,7 @@ TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    DovecotServer server({.mails = {MAIL_2, MAIL_1}});
+    DovecotServer server({.mails = {MAIL_PILLEN, MAIL_BESPRECHUNG}});
     KOLVENIX_DOVECOT_BEREIT(server);
     ERGEBNIS e = STARTEN(lauf(server, f.eingabe, f.zusatz));
     pruefen(e);
@@ -193,7 +185,7 @@ TEST_F(SitzungTest, MenuAnswersOtherThanEnter) {
 }
 
 TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
-  DovecotServer server({.mails = {MAIL_1, MAIL_2}});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
   KOLVENIX_DOVECOT_BEREIT(server);
   // Both good at first (every mail asked about); then invalid lists, then
   // mail 2 again: spam.
@@ -208,8 +200,8 @@ TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
   // Mail 2's good learning was withdrawn before it was learned as spam.
   WOERTER erwartet;
-  erwarten(erwartet, MAIL_1, false);
-  erwarten(erwartet, MAIL_2, true);
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
   for (const auto& [wort, z] : woerter_der_basis(e.dateien["kolvenix.bas"]))
     EXPECT_EQ(z, erwartet[wort]) << wort;
   EXPECT_EQ(e.dateien["kolvenix.srv"],
@@ -218,7 +210,7 @@ TEST_F(SitzungTest, ChosenMailsAreFetchedAndJudgedAgain) {
 }
 
 TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
-  DovecotServer server({.mails = {MAIL_1, "Subject: .dots\r\n\r\n.\r\n..two\r\nend\r\n"}});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, "Subject: .dots\r\n\r\n.\r\n..two\r\nend\r\n"}});
   KOLVENIX_DOVECOT_BEREIT(server);
   LAUF l = lauf(server, "", "r=0\r\nn=1\r\n");
   ERGEBNIS e = STARTEN(l);
@@ -235,7 +227,7 @@ TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
   EXPECT_EQ(tag.find_first_not_of("0123456789"), std::string::npos) << tag;
   EXPECT_EQ(gespeichert[0], "mail/" + tag + ".001");
   EXPECT_EQ(gespeichert[1], "mail/" + tag + ".002");
-  EXPECT_EQ(e.dateien["mail/" + tag + ".001"], MAIL_1 + ".\r\n");
+  EXPECT_EQ(e.dateien["mail/" + tag + ".001"], MAIL_BESPRECHUNG + ".\r\n");
   // The lines as the reader delivered them: the dots of the server's
   // stuffing removed, the end line kept.
   EXPECT_EQ(e.dateien["mail/" + tag + ".002"], "Subject: .dots\r\n\r\n.\r\n..two\r\nend\r\n.\r\n");
@@ -263,7 +255,7 @@ TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
 
 TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
   {
-    DovecotServer server({.mails = {MAIL_1}});
+    DovecotServer server({.mails = {MAIL_BESPRECHUNG}});
     KOLVENIX_DOVECOT_BEREIT(server);
     ERGEBNIS e = STARTEN(lauf(server, "A\nb\n\n", "i=1\r\n"));
     pruefen(e);
@@ -294,7 +286,7 @@ TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
 
 TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
   // Umlaut in the password: typed in code page 850, sent as ISO 8859-1.
-  DovecotServer server({.mails = {MAIL_1}, .passwort = "gr\xFCn"});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG}, .passwort = "gr\xFCn"});
   KOLVENIX_DOVECOT_BEREIT(server);
   const struct {
     const char* fall;
@@ -335,7 +327,7 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
 }
 
 TEST_F(SitzungTest, LoginGivenUpOrEndOfInput) {
-  DovecotServer server({.mails = {MAIL_1}});
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG}});
   KOLVENIX_DOVECOT_BEREIT(server);
   const struct {
     const char* fall;
@@ -376,7 +368,7 @@ TEST_F(SitzungTest, EndOfInputAtAQuestionOfThePassChangesNothing) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    DovecotServer server({.mails = {MAIL_2}});
+    DovecotServer server({.mails = {MAIL_PILLEN}});
     KOLVENIX_DOVECOT_BEREIT(server);
     ERGEBNIS e = STARTEN(lauf(server, f.eingabe));
     ASSERT_FALSE(e.zeit_abgelaufen);
