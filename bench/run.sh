@@ -19,16 +19,8 @@ runden="${KOLVENIX_BENCH_RUNDEN:-3}"
 
 # ---- what the run needs ------------------------------------------------------
 pakete=(bogofilter time g++ cmake ninja-build)
-fehlend=()
-for p in "${pakete[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || fehlend+=("$p")
-done
-if [ ${#fehlend[@]} -gt 0 ]; then
-  echo "installing: ${fehlend[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${fehlend[@]}" >/dev/null
-fi
+source tests/pakete.sh
+pakete_bereitstellen "${pakete[@]}"
 
 corpus="$(tests/corpus.sh)"
 
