@@ -253,6 +253,37 @@ TEST_F(SitzungTest, UnattendedRunSavesTheUndecidedMailsThenTheyAreReadBack) {
   EXPECT_EQ(dateien, 2u);
 }
 
+// The quantities box of a real session: the mailbox before and after as
+// the server counts it, what was read of the mails (header and the first 50
+// lines, without line ends, the end line of each reply included) and what
+// the deletion removed. The "min" list makes the pills spam, which r=0
+// deletes.
+TEST_F(SitzungTest, TheQuantitiesBoxCountsTheMailboxAndWhatWasRead) {
+  const std::vector<std::string> mails = {MAIL_BESPRECHUNG, MAIL_PILLEN, MAIL_FRAGE};
+  DovecotServer server({.mails = mails});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, "", "r=0\r\n");
+  l.dateien["kolvenix.min"] = "subject:cheap pills\r\n";
+  ERGEBNIS e = STARTEN(l);
+  pruefen(e);
+  ASSERT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 3})) << e.ausgabe;
+  std::size_t vorher = 0, gelesen = 0;
+  for (const std::string& mail : mails) {
+    vorher += mail.size();
+    gelesen += mail.size() - 2 * VORKOMMEN(mail, "\r\n") + 1;
+  }
+  const std::size_t entfernt = MAIL_PILLEN.size();
+  const std::string log = TAGESLOG(e);
+  for (const std::string& zeile :
+       {"|M149 " + std::to_string(vorher) + " B", "|M150 " + std::to_string(gelesen) + " B",
+        "|M151 " + std::to_string(entfernt) + " B",
+        "|M152 " + std::to_string(vorher - entfernt) + " B"})
+    EXPECT_NE(log.find(zeile), std::string::npos) << zeile << "\n" << log;
+  EXPECT_NE(e.ausgabe.find(std::string(FARBE_KASTEN) + "\xB3M149 " + std::to_string(vorher)),
+            std::string::npos)
+      << e.ausgabe;
+}
+
 TEST_F(SitzungTest, LeavingAtTheStartPromptAndAnEmptyMailbox) {
   {
     DovecotServer server({.mails = {MAIL_BESPRECHUNG}});
