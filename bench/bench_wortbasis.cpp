@@ -128,8 +128,8 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
     if (!LESEN(ordner, nummer, bytes)) return 2;
     float spamwahrsch = 0, summwahrsch = 0;
     int32_t wortanzahl = 0;
-    WORT_WAHRSCH_FELD wort_wahrsch{};
-    WORT_LISTE_FELD wort_liste{};
+    wort_wahrsch_feld wort_wahrsch{};
+    wort_liste_feld wort_liste{};
     SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, spamwahrsch, summwahrsch,
                        wortanzahl, wort_wahrsch, wort_liste, RC);
     KONSOLE.clear();

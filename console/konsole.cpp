@@ -45,7 +45,7 @@ void seitenpruefung() {
   if (RESTZEILEN != 0) return;
   RESTZEILEN = SEITENZEILEN;
   std::string frage(FARBE_SEITENFRAGE);
-  frage += GEKUERZT(WEITER_TEXT, LAENGE_WEITER_TEXT);
+  frage += gekuerzt(WEITER_TEXT, LAENGE_WEITER_TEXT);
   frage += FARBE_RESET;
   bildschirm(frage);
   std::string antwort;
@@ -58,7 +58,7 @@ std::string zusammensetzen(std::string_view farbe,
                            std::initializer_list<std::string_view> texte,
                            bool zeilenende) {
   std::string zeile(farbe.substr(0, LAENGE_BILDSCHIRMZEILE));
-  for (std::string_view t : texte) ANHAENGEN(zeile, t, LAENGE_BILDSCHIRMZEILE);
+  for (std::string_view t : texte) anhaengen(zeile, t, LAENGE_BILDSCHIRMZEILE);
   // A plain line carries no sequences at all.
   if (!farbe.empty()) zeile += FARBE_RESET;
   if (zeilenende) zeile += "\r\n";
@@ -115,7 +115,7 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   if (!gelesen && !ende_als_enter) STOPPEN();
   if (antwort.size() >= 2 && antwort[0] == '/' && antwort[1] == '*') STOPPEN();
 
-  ZUWEISEN(EINGABE, antwort, LAENGE_EINSTELLUNG);
+  zuweisen(EINGABE, antwort, LAENGE_EINSTELLUNG);
   if (form == FRAGEFORM::VERDECKT) {
     // A password never reaches the log; only the question's line is closed.
     if (frage_protokolliert) PROTOKOLL_ZEILENENDE();

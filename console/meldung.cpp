@@ -30,7 +30,7 @@ void MELDUNG(std::string_view text) {
 }
 
 void MELDUNG_ORT(int32_t nummer, int32_t ort) {
-  MELDUNG(TTT(nummer) + ORT(ort));
+  MELDUNG(TTT(nummer) + ortsangabe(ort));
 }
 
 int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
@@ -53,8 +53,8 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
 
 [[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code, int32_t untercode) {
   AUSGEBEN_ZEILE(FARBE_MELDUNG,
-                 {TTT(121), " ", ZAHL(code), "/", ZAHL(untercode), " ",
-                  TTT(122), " ", "KOLVENIX", " (", ZAHL(ort), ")."},
+                 {TTT(121), " ", dezimaltext(code), "/", dezimaltext(untercode), " ",
+                  TTT(122), " ", "KOLVENIX", " (", dezimaltext(ort), ")."},
                  true, false);
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(123)}, true, false);
   AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH - STOPP_ZUSCHLAG;
@@ -87,7 +87,7 @@ void SPUR_ZEILE(std::string_view text) {
 }
 
 void SPUR_ZEILE_RC(std::string_view text, int32_t rc) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(rc)}, true, true);
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(rc)}, true, true);
 }
 
 }  // namespace kolvenix

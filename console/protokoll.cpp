@@ -133,7 +133,7 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
       // No old log is deleted in a cycle whose index was not written.
       PROGRAMM_RC = RC_PROTOKOLLINDEX;
       RC = 1;
-      spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+      spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
       return;
     }
 
@@ -143,10 +143,10 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
 
     protokolldatei = PLATTFORM_ANHAENGEN_OEFFNEN(ordner + heute + ".log");
     if (protokolldatei < 0) {
-      MELDUNG(TTT(20) + ORT(1070));
+      MELDUNG(TTT(20) + ortsangabe(1070));
       RC = 1;
     }
-    spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+    spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
   });
 }
 

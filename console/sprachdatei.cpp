@@ -44,25 +44,25 @@ constexpr std::size_t LAENGE_TEXT = 300;
 
 // "FEHLER", the number right-aligned in 15 places, then the rest.
 void fehlerzeile(int32_t nummer, std::string_view rest) {
-  std::string zahl = ZAHL(nummer);
+  std::string zahl = dezimaltext(nummer);
   std::string zeile = "FEHLER" + std::string(15 - std::min<std::size_t>(15, zahl.size()), ' ') + zahl;
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {zeile, rest}, true, false);
 }
 
 void fehlerzeile_mit_nummer(int32_t nummer, int32_t zeilennummer) {
-  fehlerzeile(nummer, " in Multi-Datei, Zeile " + ZAHL(zeilennummer) + "!");
+  fehlerzeile(nummer, " in Multi-Datei, Zeile " + dezimaltext(zeilennummer) + "!");
 }
 
 // The next line of the text file, of which only the first 1000 characters
 // are kept; false when no line is left.
 bool naechste_dateizeile(std::string_view& rest, std::string_view& zeile) {
   if (rest.empty()) return false;
-  zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATEIZEILE);
+  zeile = naechste_zeile(rest).substr(0, LAENGE_DATEIZEILE);
   return true;
 }
 
 bool version_passt(std::string_view zeile) {
-  return GLEICH(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
+  return gleich(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
 }
 
 bool ueberspringen(std::string_view zeile) {

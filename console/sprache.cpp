@@ -20,7 +20,7 @@ std::vector<std::string> SPRACHNAMEN;
 // An answer as a number: blanks around it allowed, otherwise only digits;
 // anything else, the empty answer included, counts as 0.
 int32_t antwort_als_zahl(std::string_view antwort) {
-  antwort = OHNE_RANDBLANKS(antwort);
+  antwort = ohne_randblanks(antwort);
   int64_t wert = 0;
   if (antwort.size() > 9 || !ziffernwert(antwort, INT32_MAX, wert)) return 0;
   return static_cast<int32_t>(wert);
@@ -33,7 +33,7 @@ int32_t sprachmenue() {
   for (;;) {
     for (int32_t i = 1; i <= anzahl; ++i)
       AUSGEBEN_ZEILE(FARBE_FRAGE,
-                     {ZAHL(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
+                     {dezimaltext(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
                      true, false);
     EINLESEN_ANTWORT(FARBE_FRAGE, {"???"}, FRAGEFORM::GLEICHE_ZEILE, false);
     int32_t wahl = antwort_als_zahl(EINGABE);

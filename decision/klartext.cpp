@@ -27,14 +27,14 @@ std::string KLARTEXT(std::string_view wert) {
       std::size_t ende = wert.find_first_of(" \t", anfang);
       if (ende == std::string_view::npos) ende = wert.size();
       pos = ende;
-      std::string wort = GEKUERZT(wert.substr(anfang, ende - anfang), LAENGE_WORTFELD);
+      std::string wort = gekuerzt(wert.substr(anfang, ende - anfang), LAENGE_WORTFELD);
       bool dekodiert = false;
       UMWANDELN_ENCODED_WORD(wort, dekodiert);
       // White space between two adjacent encoded words is not part of the
       // text.
       if (!erstes && !(dekodiert && voriges_dekodiert))
-        ANHAENGEN(ergebnis, " ", LAENGE_KLARTEXT);
-      ANHAENGEN(ergebnis, wort, LAENGE_KLARTEXT);
+        anhaengen(ergebnis, " ", LAENGE_KLARTEXT);
+      anhaengen(ergebnis, wort, LAENGE_KLARTEXT);
       erstes = false;
       voriges_dekodiert = dekodiert;
     }

@@ -28,7 +28,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
       std::string_view rest(inhalt);
       int64_t zeilennummer = 0;
       while (!rest.empty()) {
-        std::string_view zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_LISTENZEILE);
+        std::string_view zeile = naechste_zeile(rest).substr(0, LAENGE_LISTENZEILE);
         ++zeilennummer;
         // Empty lines and lines that begin with a blank are comments.
         if (zeile.empty() || zeile[0] == ' ') continue;
@@ -39,7 +39,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
                                     : zeile.substr(doppelpunkt + 1);
         if (nur_blanks(name) || nur_blanks(text)) {
           MELDUNG(TTT(110) + " kolvenix." + code + ": " + TTT(111) +
-                  ZAHL(zeilennummer) + " " + TTT(112) + ORT(4955));
+                  dezimaltext(zeilennummer) + " " + TTT(112) + ortsangabe(4955));
           continue;
         }
         // Neither part is trimmed: blanks belong to what is looked for.

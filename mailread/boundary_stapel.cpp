@@ -79,13 +79,13 @@ void einordnen(const std::string& zeile, BOUNDARY_ZUSTAND& zustand) {
     // End line: the delimiter and "--", nothing after it but blanks.
     std::string ende(text);
     ende += "--";
-    if (GLEICH(zeile, ende)) {
+    if (gleich(zeile, ende)) {
       zustand = BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN;
       break;
     }
     // Delimiter line: the delimiter is a prefix of the line (padded with
     // blanks), whatever follows it.
-    if (GLEICH(std::string_view(zeile).substr(0, text.size()), text)) {
+    if (gleich(std::string_view(zeile).substr(0, text.size()), text)) {
       zustand = element == s.KOPF ? BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN
                                   : BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN;
       break;
@@ -165,7 +165,7 @@ void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
   einordnen(zeile, zustand);
   if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
   if (SPUR)
-    SPUR_ZEILE("Ergebnis:" + ZAHL(RC) + "!" + ", Fund: " +
+    SPUR_ZEILE("Ergebnis:" + dezimaltext(RC) + "!" + ", Fund: " +
                zustandsname(zustand));
   SPUR_ZEILE_RC("<<< Vergleichen_boundary: ", RC);
 }

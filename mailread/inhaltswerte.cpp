@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string tiefe() { return ZAHL(static_cast<int64_t>(CHARSET.size())); }
+std::string tiefe() { return dezimaltext(static_cast<int64_t>(CHARSET.size())); }
 
 // The stacks hold a level whenever a header is read; a caller that did not
 // push one gets one, so a value never lands nowhere.
@@ -56,7 +56,7 @@ void charset_setzen(std::string_view teil) {
 // The boundary value after "boundary=" at q, quoted or plain, as "--" + value.
 void entnehmen_boundary(std::string_view zeile, std::size_t q,
                         std::string& boundary) {
-  std::string_view roh = OHNE_RANDBLANKS(zeile.substr(q + 9));
+  std::string_view roh = ohne_randblanks(zeile.substr(q + 9));
   std::string wert;
   if (!roh.empty() && roh[0] == '"') {
     std::size_t zu = roh.find('"', 1);
@@ -71,8 +71,8 @@ void entnehmen_boundary(std::string_view zeile, std::size_t q,
   } else {
     wert = std::string(roh.substr(0, roh.find_first_of(" ;")));
   }
-  ZUWEISEN(boundary, wert, LAENGE_POP3_ZEILE);
-  if (!boundary.empty()) boundary = GEKUERZT("--" + boundary, LAENGE_POP3_ZEILE);
+  zuweisen(boundary, wert, LAENGE_POP3_ZEILE);
+  if (!boundary.empty()) boundary = gekuerzt("--" + boundary, LAENGE_POP3_ZEILE);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
     std::string_view k(kopie);
-    ZUWEISEN(CONTENT_TYPE.back(), OHNE_RANDBLANKS(k.substr(c, s - c)),
+    zuweisen(CONTENT_TYPE.back(), ohne_randblanks(k.substr(c, s - c)),
              LAENGE_KOPFWERT);
     std::string_view parameter = s < k.size() ? k.substr(s + 1) : std::string_view();
     SPUR_MAILTEXT("\x10\x10\x10 Content-Type " + tiefe() + ": <",
@@ -125,8 +125,8 @@ void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
-    ZUWEISEN(CONTENT_TRANSFER_ENCODING.back(),
-             OHNE_RANDBLANKS(std::string_view(kopie).substr(c, s - c)),
+    zuweisen(CONTENT_TRANSFER_ENCODING.back(),
+             ohne_randblanks(std::string_view(kopie).substr(c, s - c)),
              LAENGE_KOPFWERT);
     SPUR_MAILTEXT("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
                   CONTENT_TRANSFER_ENCODING.back(), ">");

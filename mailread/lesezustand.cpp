@@ -66,7 +66,7 @@ void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
                    std::string_view ende) {
   if (!SPUR) return;
   std::string zeile(text);
-  zeile += SICHTBAR(mailtext.substr(0, LAENGE_ZEILE));
+  zeile += ohne_steuerzeichen(mailtext.substr(0, LAENGE_ZEILE));
   zeile += ende;
   SPUR_ZEILE(zeile);
 }

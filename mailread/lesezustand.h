@@ -65,7 +65,7 @@ void ANLEGEN_KOPFEBENE();
 std::string KLEINE_KOPIE(std::string_view zeile);
 
 
-// The trace line text + SICHTBAR(mail text) + ende.
+// The trace line text + ohne_steuerzeichen(mail text) + ende.
 void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
                    std::string_view ende);
 

@@ -30,7 +30,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
     RC = 0;
     SPUR_ZEILE("\x10\x10\x10 Lesen_mailkopf:");
     ANLEGEN_KOPFEBENE();
-    SPUR_ZEILE("CCC Mailkopf " + ZAHL(static_cast<int64_t>(CHARSET.size())) +
+    SPUR_ZEILE("CCC Mailkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
 
     if (SIMULATION) {
@@ -97,7 +97,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
         break;
       }
       if (zeile.empty()) break;
-      if (protokoll) protokollzeile(UMSETZEN_850(SICHTBAR(zeile)));
+      if (protokoll) protokollzeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
       int32_t rc = 0;  // always 0
       UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
     }

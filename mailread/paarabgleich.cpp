@@ -20,7 +20,7 @@ void ABGLEICHEN_BONUS_MALUS(std::string_view zeile, std::string_view feldname) {
                 {&PLUSLISTE, &TREFFER_PLUS}};
   for (const auto& l : listen) {
     for (const PAAR& paar : l.liste->PAARE) {
-      if (GLEICH(paar.FELDNAME, feldname) && !paar.TEXT.empty() &&
+      if (gleich(paar.FELDNAME, feldname) && !paar.TEXT.empty() &&
           zeile.find(paar.TEXT) != std::string_view::npos) {
         *l.treffer = true;
         break;

@@ -80,26 +80,26 @@ void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
     dekodiert.clear();
     std::size_t pos = 0;
     while (pos < zeile.size()) {
-      std::size_t gleich = zeile.find('=', pos);
-      if (gleich == std::string_view::npos) {
-        ANHAENGEN(dekodiert, zeile.substr(pos), hoechstens);
+      std::size_t gleichzeichen = zeile.find('=', pos);
+      if (gleichzeichen == std::string_view::npos) {
+        anhaengen(dekodiert, zeile.substr(pos), hoechstens);
         break;
       }
-      ANHAENGEN(dekodiert, zeile.substr(pos, gleich - pos), hoechstens);
+      anhaengen(dekodiert, zeile.substr(pos, gleichzeichen - pos), hoechstens);
       // A truncated escape at the end of the line is dropped.
-      if (zeile.size() - gleich - 1 < 2) break;
+      if (zeile.size() - gleichzeichen - 1 < 2) break;
       char byte = 0;
       int32_t paar_rc = 0;
-      U_X2C(zeile.substr(gleich + 1, 2), byte, paar_rc);
+      U_X2C(zeile.substr(gleichzeichen + 1, 2), byte, paar_rc);
       if (paar_rc != 0) {
         // Not an escape: the "=" is text, and what follows it is scanned
         // afresh, so a mail with a stray "=" keeps all of its words.
-        ANHAENGEN(dekodiert, "=", hoechstens);
-        pos = gleich + 1;
+        anhaengen(dekodiert, "=", hoechstens);
+        pos = gleichzeichen + 1;
         continue;
       }
-      ANHAENGEN(dekodiert, std::string_view(&byte, 1), hoechstens);
-      pos = gleich + 3;
+      anhaengen(dekodiert, std::string_view(&byte, 1), hoechstens);
+      pos = gleichzeichen + 3;
     }
     SPUR_ZEILE_RC("<<< Umwandeln_quoted_printable: ", RC);
   });
@@ -111,15 +111,15 @@ void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
     SPUR_ZEILE(">>> Umwandeln_base64:");
     RC = 0;
     dekodiert.clear();
-    std::string arbeit = GEKUERZT(BASE64_REST, 3);
-    ANHAENGEN(arbeit, zeile, LAENGE_BASE64_ARBEIT);
+    std::string arbeit = gekuerzt(BASE64_REST, 3);
+    anhaengen(arbeit, zeile, LAENGE_BASE64_ARBEIT);
     BASE64_REST.clear();
     std::size_t pos = 0;
     std::string bytes;
     int32_t gruppe_rc = 0;
     for (; arbeit.size() - pos >= 4; pos += 4) {
       U_DEBASE64(std::string_view(arbeit).substr(pos, 4), bytes, gruppe_rc);
-      ANHAENGEN(dekodiert, bytes, hoechstens);
+      anhaengen(dekodiert, bytes, hoechstens);
     }
     BASE64_REST = arbeit.substr(pos);
     SPUR_ZEILE_RC("<<< Umwandeln_base64: ", RC);
@@ -139,10 +139,10 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
                                       ? std::string(VORGABE_TRANSFER_ENCODING)
                                       : CONTENT_TRANSFER_ENCODING.back();
-    const bool ist_html = GLEICH(typ, "text/html");
+    const bool ist_html = gleich(typ, "text/html");
     const bool ist_text = typ.compare(0, 4, "text") == 0;
-    const bool ist_qp = GLEICH(kodierung, "quoted-printable");
-    const bool ist_base64 = GLEICH(kodierung, "base64");
+    const bool ist_qp = gleich(kodierung, "quoted-printable");
+    const bool ist_base64 = gleich(kodierung, "base64");
     if (!ist_text) SPUR_MAILTEXT("KEIN TEXT (", typ, ")!");
 
     std::string zeile;
@@ -182,23 +182,23 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         const bool weich = !zeile.empty() && zeile.back() == '=';
         if (weich) zeile.pop_back();
         UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
-        if (!weich) ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        if (!weich) anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
         SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
       } else if (ist_base64) {
         UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
         SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
       } else {
-        ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
-        ANHAENGEN(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
+        anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        anhaengen(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
         SPUR_MAILTEXT("~~~ <", zeile, ">");
       }
     }
 
     // Tags may span lines, so the HTML is removed from the whole part once.
     if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
-    ANHAENGEN(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
+    anhaengen(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
     SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
   });
 }

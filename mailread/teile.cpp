@@ -61,11 +61,11 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
         else if (LETZTES_FELD == FELD_CONTENT_TYPE)
           UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, teilboundary);
       }
-      wert = OHNE_RANDBLANKS(z);
+      wert = ohne_randblanks(z);
     } else {
       std::size_t doppelpunkt = kopie.find(':');
-      ZUWEISEN(TEILFELDNAME,
-               OHNE_RANDBLANKS(std::string_view(kopie).substr(0, doppelpunkt)),
+      zuweisen(TEILFELDNAME,
+               ohne_randblanks(std::string_view(kopie).substr(0, doppelpunkt)),
                LAENGE_FELDNAME);
       if (kopie.compare(0, 13, "content-type:") == 0) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, teilboundary);
@@ -78,10 +78,10 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
       }
       std::size_t zeilen_doppelpunkt = z.find(':');
       if (zeilen_doppelpunkt != std::string_view::npos)
-        wert = OHNE_RANDBLANKS(z.substr(zeilen_doppelpunkt + 1));
+        wert = ohne_randblanks(z.substr(zeilen_doppelpunkt + 1));
     }
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (GLEICH(bewertet, TEILFELDNAME)) ANHAENGEN_BEWERTET(wert);
+      if (gleich(bewertet, TEILFELDNAME)) ANHAENGEN_BEWERTET(wert);
     SPUR_ZEILE_RC("<<< Untersuchen_teilkopfzeile:", RC);
   });
 }
@@ -91,7 +91,7 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
     RC = 0;
     SPUR_ZEILE("\x10\x10\x10 Lesen_teilkopf:");
     ANLEGEN_KOPFEBENE();
-    SPUR_ZEILE("CCC Teilkopf " + ZAHL(static_cast<int64_t>(CHARSET.size())) +
+    SPUR_ZEILE("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
     std::string zeile;
     for (;;) {

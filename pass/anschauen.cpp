@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 
-KENNUNG_EINTRAG& eintrag(int32_t nummer) {
+kennung_eintrag& eintrag(int32_t nummer) {
   return KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
 }
 
@@ -32,12 +32,12 @@ KENNUNG_EINTRAG& eintrag(int32_t nummer) {
 // file that may have been edited, so its control bytes are shown as blanks
 // like those of a mail.
 std::string gespeichert(const std::string& zeile) {
-  return UMSETZEN_850(SICHTBAR(zeile));
+  return UMSETZEN_850(ohne_steuerzeichen(zeile));
 }
 
 // A mail whose judgement was kept from an earlier run: counted, and shown by
 // its stored lines unless q=1.
-void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
+void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
   const bool gut = mail.MARKE == MARKE_GUT;
   if (!PARAMETER.SCHALTER.LEISE) {
     START_STREIFEN(nummer);
@@ -50,7 +50,7 @@ void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
   // The count is this session's status of the mail, so that judging it
   // again takes the count back like that of any other decision.
   const uint8_t status = gut ? 4 : 1;
-  ++*ZAEHLER_FUER_STATUS(status);
+  ++*zaehler_fuer_status(status);
   mail.MERKER = status;
   PROGRAMM_RC |= gut ? RC_GUT_GEZAEHLT : RC_SPAM_GEZAEHLT;
 }
@@ -76,7 +76,7 @@ bool lesen_melden(const mail_leseergebnis& ergebnis) {
 }  // namespace
 
 void START_STREIFEN(int32_t nummer) {
-  AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(nummer), " ", std::string(60, '=')});
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {dezimaltext(nummer), " ", std::string(60, '=')});
 }
 
 void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
@@ -100,7 +100,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       ZURUECKSETZEN(RC);
       if (RC != 0) break;
 
-      KENNUNG_EINTRAG& mail = eintrag(i);
+      kennung_eintrag& mail = eintrag(i);
       if (!NEU_BEWERTEN && (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM)) {
         bekannte_mail(i, mail);
         continue;
@@ -115,12 +115,12 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       // A mail read only in part is judged by what was read.
       RC = 0;
-      ZUWEISEN(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
-      ZUWEISEN(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
-      ZUWEISEN(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
 
       if (NEU_BEWERTEN) {
-        if (int32_t* zaehler = ZAEHLER_FUER_STATUS(mail.MERKER)) --*zaehler;
+        if (int32_t* zaehler = zaehler_fuer_status(mail.MERKER)) --*zaehler;
         // Only what was learned from the mail is withdrawn: a decision by a
         // pair list in this session learned nothing. A mark kept from an
         // earlier run is taken as learned.
@@ -137,8 +137,8 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       float SPAMWAHRSCH = 0.0f;
       float SUMMWAHRSCH = 0.0f;
       int32_t WORTANZAHL = 0;
-      WORT_WAHRSCH_FELD WORT_WAHRSCH{};
-      WORT_LISTE_FELD WORT_LISTE{};
+      wort_wahrsch_feld WORT_WAHRSCH{};
+      wort_liste_feld WORT_LISTE{};
       SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, SPAMWAHRSCH, SUMMWAHRSCH,
                          WORTANZAHL, WORT_WAHRSCH, WORT_LISTE, RC);
       if (RC != 0) {

@@ -33,10 +33,10 @@ bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
   const bool nur_zeigen = SIMULATION || PARAMETER.SCHALTER.NICHT_LOESCHEN;
   const int32_t letzte = MAILANZAHL;
   for (int32_t k = 1; k <= letzte; ++k) {
-    KENNUNG_EINTRAG& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
+    kennung_eintrag& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
     if (mail.MARKE != MARKE_SPAM) continue;
     if (nur_zeigen) {
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"### ", ZAHL(k)});
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"### ", dezimaltext(k)});
       continue;
     }
     POP3_LOESCHEN_MITT(VERBINDUNG, k, RC);
@@ -45,7 +45,7 @@ bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
       MELDUNG_ORT(72, 2551);
       return false;
     }
-    AUSGEBEN_ZEILE(FARBE_SCHRITT, {TTT(71), ": ", ZAHL(k)});
+    AUSGEBEN_ZEILE(FARBE_SCHRITT, {TTT(71), ": ", dezimaltext(k)});
     mail.MARKE = MARKE_GELOESCHT;
   }
   return true;
@@ -68,7 +68,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
     else if (SPAMANZAHL == 1)
       AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(64)});
     else
-      AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(SPAMANZAHL), " ", TTT(65)});
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {dezimaltext(SPAMANZAHL), " ", TTT(65)});
 
     std::string antwort;
     if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
@@ -78,7 +78,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
         for (int32_t nachricht = 66; nachricht <= 69; ++nachricht)
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
         EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, FRAGEFORM::EIGENE_ZEILE, true);
-        antwort = OHNE_RANDBLANKS(EINGABE);
+        antwort = ohne_randblanks(EINGABE);
         if (antwort.empty() || antwort == "a" || antwort == "b") break;
         if (GUELTIGE_NUMMERN(antwort, MAILANZAHL)) break;
       }

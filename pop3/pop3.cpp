@@ -75,7 +75,7 @@ void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
   if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) {
     if (!v.VORIGE_FORTSETZUNG && !zeile.empty() && zeile[0] == '.') {
       if (mit_spur && SPUR)
-        AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", ZAHL(static_cast<int64_t>(zeile.size()))},
+        AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", dezimaltext(static_cast<int64_t>(zeile.size()))},
                        true, false);
       if (zeile.size() == 1) {
         ergebnis = ERGEBNIS_ENDE;
@@ -206,10 +206,10 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
   std::size_t doppelpunkt = server.find(':');
   port = STANDARDPORT;
   if (doppelpunkt == std::string::npos) {
-    host = GEKUERZT(server, LAENGE_HOSTNAME);
+    host = gekuerzt(server, LAENGE_HOSTNAME);
     return;
   }
-  host = GEKUERZT(std::string_view(server).substr(0, doppelpunkt), LAENGE_HOSTNAME);
+  host = gekuerzt(std::string_view(server).substr(0, doppelpunkt), LAENGE_HOSTNAME);
   std::string_view text = std::string_view(server).substr(doppelpunkt + 1);
   std::size_t a = text.find_first_not_of(' ');
   std::size_t e = text.find_last_not_of(' ');
@@ -260,7 +260,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
     v.offen = antwortrest::ERSTE_ZEILE;
     TCP_EMPFANGEN_ZEILE(v, ZEIT(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
     if (r == ERGEBNIS_OK && SPUR) {
-      std::string anfang = SICHTBAR(std::string_view(gruss).substr(0, 3));
+      std::string anfang = ohne_steuerzeichen(std::string_view(gruss).substr(0, 3));
       anfang.resize(3, ' ');
       spur_schlicht("   POP3 - \"" + anfang + "\"");
     }
@@ -381,10 +381,10 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    std::string befehl = "TOP " + ZAHL(nummer) + " " + ZAHL(zeilen) + "\r\n";
+    std::string befehl = "TOP " + dezimaltext(nummer) + " " + dezimaltext(zeilen) + "\r\n";
     if (SPUR) {
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", hex32(befehl)}, true, false);
-      std::string text = SICHTBAR(std::string_view(befehl).substr(0, 32));
+      std::string text = ohne_steuerzeichen(std::string_view(befehl).substr(0, 32));
       text.resize(32, ' ');
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", text}, true, false);
     }
@@ -434,7 +434,7 @@ void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "DELE " + ZAHL(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
+    austausch(v, "DELE " + dezimaltext(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
               ZEIT(ZEIT_LOESCHEN), false, antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;

@@ -30,7 +30,7 @@ void ankuendigung(int32_t nummer, const std::string& wert) {
   schrittzeile({TTT(nummer), " \"", wert, "\" ..."});
 }
 
-void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ORT(ort)); }
+void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ortsangabe(ort)); }
 
 int64_t ziffern(const std::string& text, std::size_t ab, std::size_t anzahl) {
   int64_t wert = 0;
@@ -62,7 +62,7 @@ double sekunden_jetzt() {
 // toward zero.
 void zeitzeile(int32_t nummer, double anfang, double ende) {
   const int64_t sekunden = static_cast<int64_t>(std::trunc(ende - anfang));
-  schrittzeile({TTT(nummer), ": ", ZAHL(sekunden), " s."});
+  schrittzeile({TTT(nummer), ": ", dezimaltext(sekunden), " s."});
 }
 
 }  // namespace

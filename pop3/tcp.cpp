@@ -18,7 +18,7 @@ void spur_schlicht(std::string_view text) {
 }
 
 std::string rechtsbuendig(int64_t wert, std::size_t breite) {
-  std::string text = ZAHL(wert);
+  std::string text = dezimaltext(wert);
   if (text.size() < breite) text.insert(0, breite - text.size(), ' ');
   return text;
 }
@@ -26,8 +26,8 @@ std::string rechtsbuendig(int64_t wert, std::size_t breite) {
 // "send-SELECT 7 - Rc:1" and, after a failed wait, the socket's error.
 void spur_warten(std::string_view art, int32_t socket, int r) {
   if (!SPUR) return;
-  AUSGEBEN_ZEILE(FARBE_SPUR, {art, ZAHL(socket)}, false, false);
-  AUSGEBEN_ZEILE(FARBE_SPUR, {" - Rc:", ZAHL(r)}, true, false);
+  AUSGEBEN_ZEILE(FARBE_SPUR, {art, dezimaltext(socket)}, false, false);
+  AUSGEBEN_ZEILE(FARBE_SPUR, {" - Rc:", dezimaltext(r)}, true, false);
   if (r < 0)
     AUSGEBEN_ZEILE(FARBE_SPUR,
                    {"Socket ", rechtsbuendig(socket, 14), " - Error ",
@@ -79,7 +79,7 @@ void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
     // The whole command goes out: a short count is followed by the rest, so
     // the server never sees half a command followed by the next one.
     int64_t gesendet = NETZ_SENDEN(verbindung.SOCKETNUMMER, text, zeit_ms);
-    if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", ZAHL(gesendet)}, true, false);
+    if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", dezimaltext(gesendet)}, true, false);
     ergebnis = gesendet == -2  ? ERGEBNIS_ZEITABLAUF
                : gesendet < 0 ? ERGEBNIS_FEHLER
                               : ERGEBNIS_OK;
@@ -94,8 +94,8 @@ void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
     int64_t n = NETZ_EMPFANGEN(verbindung.SOCKETNUMMER, puffer.data(), puffer.size());
     puffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     if (SPUR) {
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", ZAHL(n)}, true, false);
-      std::string auszug = SICHTBAR(std::string_view(puffer).substr(0, 32));
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", dezimaltext(n)}, true, false);
+      std::string auszug = ohne_steuerzeichen(std::string_view(puffer).substr(0, 32));
       auszug.resize(32, ' ');
       AUSGEBEN_ZEILE(FARBE_SPUR, {auszug}, true, false);
     }

@@ -84,7 +84,7 @@ std::size_t laengste(const std::vector<std::string>& texte) {
 // whole number (0.29 times 100 is 28.999...); dropping the decimals would
 // show one less than the setting, so the product is rounded.
 std::string ganze_prozent(float anteil) {
-  return ZAHL(std::lround(static_cast<double>(anteil) * 100.0));
+  return dezimaltext(std::lround(static_cast<double>(anteil) * 100.0));
 }
 
 // The byte count of any size; the removed bytes are a difference of two
@@ -92,9 +92,9 @@ std::string ganze_prozent(float anteil) {
 std::string bytezahl(int64_t n) {
   constexpr int64_t KB = 1024;
   constexpr int64_t MB = 1024 * 1024;
-  if (n < 10 * KB) return " " + ZAHL(n) + " B";
-  if (n < 10 * MB) return " " + ZAHL(n / KB) + " KB";
-  return " " + ZAHL(n / MB) + " MB";
+  if (n < 10 * KB) return " " + dezimaltext(n) + " B";
+  if (n < 10 * MB) return " " + dezimaltext(n / KB) + " KB";
+  return " " + dezimaltext(n / MB) + " MB";
 }
 
 }  // namespace
@@ -103,10 +103,10 @@ std::string FORMATIEREN_BYTEZAHL(const int32_t& n) { return bytezahl(n); }
 
 void ZEIGEN_VORSPANN(int32_t& RC) {
   SPUR_ZEILE(">>> Zeigen_vorspann:");
-  const PARAMETER_SATZ& p = PARAMETER;
-  const std::string groesse = " " + ZAHL(WORTDATEI_GROESSE / 1024) + " KB";
-  const std::string reduktion = " " + ZAHL(p.UNTERSCHWELLE) + " KB";
-  const std::string grenze = " " + ZAHL(p.OBERSCHWELLE) + " KB";
+  const parameter_satz& p = PARAMETER;
+  const std::string groesse = " " + dezimaltext(WORTDATEI_GROESSE / 1024) + " KB";
+  const std::string reduktion = " " + dezimaltext(p.UNTERSCHWELLE) + " KB";
+  const std::string grenze = " " + dezimaltext(p.OBERSCHWELLE) + " KB";
   const std::string oben = " " + ganze_prozent(p.SPAM_SCHWELLE) + " %";
   const std::string unten = " " + ganze_prozent(p.GUT_SCHWELLE) + " %";
 
@@ -120,7 +120,7 @@ void ZEIGEN_VORSPANN(int32_t& RC) {
   inhalte.push_back(TTT(15) + oben);
   inhalte.push_back(TTT(16) + unten);
 
-  const bool spamassassin = GLEICH(p.FREMDFILTER, "spamassassin");
+  const bool spamassassin = gleich(p.FREMDFILTER, "spamassassin");
   // For the width the filter line counts with the setting's own spelling.
   std::size_t breite = laengste(inhalte);
   if (spamassassin)
@@ -151,9 +151,9 @@ void ZEIGEN_STATISTIK(int32_t& RC) {
     std::size_t zahlbreite = 0;
     std::size_t labelbreite = 0;
     for (int32_t i = 0; i < 7; ++i) {
-      const int32_t* zaehler = ZAEHLER_FUER_STATUS(i + 1);
+      const int32_t* zaehler = zaehler_fuer_status(i + 1);
       if (zaehler == nullptr) throw LAUFZEITFEHLER(FEHLER_INDEX);
-      zahlen.at(i) = ZAHL(*zaehler);
+      zahlen.at(i) = dezimaltext(*zaehler);
       labels.at(i) = TTT(56 + i);
       zahlbreite = std::max(zahlbreite, zahlen.at(i).size());
       labelbreite = std::max(labelbreite, labels.at(i).size());

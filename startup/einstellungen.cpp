@@ -9,7 +9,7 @@
 namespace kolvenix {
 
 void SETZEN_VORGABEN() {
-  PARAMETER = PARAMETER_SATZ{};
+  PARAMETER = parameter_satz{};
   SIMULATION = false;
   MODUSZEICHEN = ' ';
   SIMULATIONSDATEIEN.clear();
@@ -33,8 +33,8 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
 }
 
 std::string PARAMETERDATEI(const std::string& KOMMANDOZEILE) {
-  if (GLEICH(KOMMANDOZEILE, "")) return "kolvenix.prm";
-  return GEKUERZT(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
+  if (gleich(KOMMANDOZEILE, "")) return "kolvenix.prm";
+  return gekuerzt(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }
 
 }  // namespace kolvenix

@@ -127,7 +127,7 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
                             PARAMETER.SCHALTER.OHNE_RUECKFRAGE, RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
 
-  ZAEHLER_NULLSETZEN();
+  zaehler_nullsetzen();
 
   AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
   if (RC != 0) {

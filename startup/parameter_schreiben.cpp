@@ -21,18 +21,18 @@ void zeile(std::string& datei, std::string_view schluessel, std::string_view wer
 }
 
 std::string prozent(float anteil) {
-  return ZAHL(std::lround(static_cast<double>(anteil) * 100.0));
+  return dezimaltext(std::lround(static_cast<double>(anteil) * 100.0));
 }
 
 std::string rechtsbuendig(int32_t wert, std::size_t breite) {
-  std::string ziffern = ZAHL(wert);
+  std::string ziffern = dezimaltext(wert);
   if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), ' ');
   return ziffern;
 }
 
 std::string inhalt() {
-  const PARAMETER_SATZ& p = PARAMETER;
-  const SCHALTER_SATZ& s = p.SCHALTER;
+  const parameter_satz& p = PARAMETER;
+  const schalter_satz& s = p.SCHALTER;
   std::string datei;
   zeile(datei, "s=", p.SERVER);
   zeile(datei, "k=", p.NUTZER);
@@ -41,15 +41,15 @@ std::string inhalt() {
   zeile(datei, "p=",
         ENCRYPT(SPEICHERBAR(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
   if (!s.A_BERECHNET) zeile(datei, "a=", prozent(p.GUT_SCHWELLE));
-  if (!s.U_BERECHNET) zeile(datei, "u=", ZAHL(p.UNTERSCHWELLE));
-  if (!s.O_BERECHNET) zeile(datei, "o=", ZAHL(p.OBERSCHWELLE));
+  if (!s.U_BERECHNET) zeile(datei, "u=", dezimaltext(p.UNTERSCHWELLE));
+  if (!s.O_BERECHNET) zeile(datei, "o=", dezimaltext(p.OBERSCHWELLE));
   if (!s.L_BERECHNET) zeile(datei, "l=", prozent(p.SPAM_SCHWELLE));
   if (s.OHNE_RUECKFRAGE) zeile(datei, "r=0", "");
-  if (p.SPUR_AB > 0) zeile(datei, "t=", ZAHL(p.SPUR_AB));
+  if (p.SPUR_AB > 0) zeile(datei, "t=", dezimaltext(p.SPUR_AB));
   if (!p.DATENVERZEICHNIS.empty()) zeile(datei, "v=", p.DATENVERZEICHNIS);
   if (!p.FREMDFILTER.empty()) zeile(datei, "x=", p.FREMDFILTER);
-  if (SEITENZEILEN != 24) zeile(datei, "z=", ZAHL(SEITENZEILEN));
-  if (p.AUFBEWAHRUNG_TAGE > 1) zeile(datei, "b=", ZAHL(p.AUFBEWAHRUNG_TAGE));
+  if (SEITENZEILEN != 24) zeile(datei, "z=", dezimaltext(SEITENZEILEN));
+  if (p.AUFBEWAHRUNG_TAGE > 1) zeile(datei, "b=", dezimaltext(p.AUFBEWAHRUNG_TAGE));
   if (p.CODEPAGE_WAHL == 1004) zeile(datei, "c=iso", "");
   if (s.NICHT_LOESCHEN) zeile(datei, "d=0", "");
   if (p.WIEDERHOLUNG_MINUTEN > 0)

@@ -114,7 +114,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
     ANLEGEN_BOUNDARY_STAPEL();
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     PROGRAMM_RC = 0;
     EMPFANGENE_BYTES = 0;
     AUSGEWAEHLTE_NUMMERN.clear();
@@ -154,7 +154,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
       schreiben(unterordner + name, inhalte[i]);
       SIMULATIONSDATEIEN.push_back(name);
     }
-    KENNUNGEN.assign(inhalte.size(), KENNUNG_EINTRAG{});
+    KENNUNGEN.assign(inhalte.size(), kennung_eintrag{});
   }
 
   std::string protokoll() const {

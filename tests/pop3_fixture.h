@@ -78,7 +78,8 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
 
   // A message line as MELDUNG shows it: magenta, "M<n>", the location.
   static std::string meldung(int32_t nummer, int32_t ort) {
-    return FARBZEILE(kolvenix::FARBE_MELDUNG, "M" + std::to_string(nummer) + kolvenix::ORT(ort));
+    return FARBZEILE(kolvenix::FARBE_MELDUNG,
+                     "M" + std::to_string(nummer) + kolvenix::ortsangabe(ort));
   }
   bool gezeigt(const std::string& text) const {
     return bildschirm.find(text) != std::string::npos;

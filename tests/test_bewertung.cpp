@@ -12,8 +12,8 @@ using kolvenix_test::KNOTEN_VON;
 struct WERT {
   float spamwahrsch = 0, summwahrsch = 0;
   int32_t anzahl = -1;
-  WORT_WAHRSCH_FELD wahrsch{};
-  WORT_LISTE_FELD liste{};
+  wort_wahrsch_feld wahrsch{};
+  wort_liste_feld liste{};
 };
 
 class Bewertung : public kolvenix_test::WortbasisTest {

@@ -82,7 +82,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
     STARTZEIT = "20240301120000000";
     WORTDATEI_GROESSE = -1;
     POSTFACHGROESSE_VORHER = POSTFACHGROESSE_NACHHER = EMPFANGENE_BYTES = 0;
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     // No page prompts, unless a case asks for them.
     SEITENZEILEN = RESTZEILEN = 0;
     speicher::LEEREN();
@@ -95,7 +95,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
     speicher::LEEREN();
     RAHMENZEICHEN = RAHMEN_850;
     CODEPAGE = 850;
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     MitOrdner::TearDown();
   }
 
@@ -138,7 +138,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
     PARAMETER.FREMDFILTER = filter;
   }
   void zaehler(const std::array<int32_t, 7>& werte) {
-    for (int32_t s = 1; s <= 7; ++s) *ZAEHLER_FUER_STATUS(s) = werte[s - 1];
+    for (int32_t s = 1; s <= 7; ++s) *zaehler_fuer_status(s) = werte[s - 1];
   }
 };
 
@@ -312,7 +312,7 @@ TEST_F(KastenTest, StatisticsBoxHasNoCapAndCutsNoLabel) {
   ZEIGEN_STATISTIK(RC);
   std::vector<std::string> inhalte;
   for (int n = 56; n <= 62; ++n) {
-    std::string zahl = std::to_string(*ZAEHLER_FUER_STATUS(n - 55));
+    std::string zahl = std::to_string(*zaehler_fuer_status(n - 55));
     inhalte.push_back(bis(TTT(n), 121) + (zahl.size() < 2 ? " " : "") + zahl);
   }
   KASTENBILD k = kasten(inhalte);

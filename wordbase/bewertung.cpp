@@ -170,8 +170,8 @@ void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
 }
 
 void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
-                              int32_t& anzahl, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                              WORT_LISTE_FELD& WORT_LISTE) {
+                              int32_t& anzahl, wort_wahrsch_feld& WORT_WAHRSCH,
+                              wort_liste_feld& WORT_LISTE) {
   MIT_FEHLERBEHANDLUNG(1040, [&] {
     produkt = 1.0f;
     summe = 0.0f;
@@ -226,8 +226,8 @@ std::string gleitzahl(double wert) {
 
 void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         float& SPAMWAHRSCH, float& SUMMWAHRSCH,
-                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                        WORT_LISTE_FELD& WORT_LISTE, int32_t&) {
+                        int32_t& WORTANZAHL, wort_wahrsch_feld& WORT_WAHRSCH,
+                        wort_liste_feld& WORT_LISTE, int32_t&) {
   MIT_FEHLERBEHANDLUNG(671, [&] {
     TABELLE tabelle;
     ANLEGEN_TABELLE(tabelle);

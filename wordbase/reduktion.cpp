@@ -168,14 +168,15 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
     if (basis == nullptr) return;
     WORTBASIS& b = *basis;
     AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(128), "..."}, true, true);
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(129), ":", ZAHL(unterschwelle), " KByte"}, true, true);
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(130), ":", ZAHL(GEBIETSGROESSE / 1024), " KByte"},
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(129), ":", dezimaltext(unterschwelle), " KByte"},
+                   true, true);
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(130), ":", dezimaltext(GEBIETSGROESSE / 1024), " KByte"},
                    true, true);
     if (!ohne_rueckfrage) {
       for (;;) {
         EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(131)}, FRAGEFORM::EIGENE_ZEILE, true);
-        if (GLEICH(EINGABE, TTT(133))) return;
-        if (GLEICH(EINGABE, TTT(132))) break;
+        if (gleich(EINGABE, TTT(133))) return;
+        if (gleich(EINGABE, TTT(132))) break;
       }
     }
     auto spur = [](int32_t nummer, bool zeilenende = true) {
@@ -212,7 +213,7 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
     spur(153);
     int32_t RC = 0;
     SPAM_SPEICHERN_DATENBESTAND(basis, datei, RC);  // a failure reports itself
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(138), " ", ZAHL(BELEGT(b) / 1024), " KB."}, true,
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(138), " ", dezimaltext(BELEGT(b) / 1024), " KB."}, true,
                    true);
   });
 }

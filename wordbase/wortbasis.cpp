@@ -35,7 +35,7 @@ int64_t aufgerundet(int64_t groesse) {
 
 // "1.074" right-aligned in 10 characters.
 std::string tausenderfeld(int32_t zahl) {
-  std::string ziffern = ZAHL(zahl);
+  std::string ziffern = dezimaltext(zahl);
   std::string feld;
   std::size_t erste = ziffern[0] == '-' ? 1 : 0;
   for (std::size_t i = 0; i < ziffern.size(); ++i) {
@@ -237,7 +237,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
     }
     if (SPUR) {
       auto zeile = [](std::string_view text, int64_t wert) {
-        AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(wert)}, true, false);
+        AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(wert)}, true, false);
       };
       zeile("Wortbasisgr\x94\xe1" "e: ", WORTDATEI_GROESSE);
       zeile("Gebietsgr\x94\xe1" "e: ", GEBIETSGROESSE);

@@ -45,8 +45,8 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
 // Rates a text (at most 32767 bytes are read). RC is never written.
 void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         float& SPAMWAHRSCH, float& SUMMWAHRSCH,
-                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                        WORT_LISTE_FELD& WORT_LISTE, int32_t& RC);
+                        int32_t& WORTANZAHL, wort_wahrsch_feld& WORT_WAHRSCH,
+                        wort_liste_feld& WORT_LISTE, int32_t& RC);
 // Learns a text under kind 1 (good) or 2 (spam); other kinds change
 // nothing. RC is never written.
 void SPAM_UEBERNEHMEN_TEXT(WORTBASIS*& basis, std::string_view text,

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   int32_t rc = 0;
   float spam = 0, summe = 0;
   int32_t anzahl = 0;
-  WORT_WAHRSCH_FELD wahrsch;
-  WORT_LISTE_FELD liste;
+  wort_wahrsch_feld wahrsch;
+  wort_liste_feld liste;
   // Words taken from the image itself reach its nodes.
   const std::string text = std::string(abbild.substr(0, 4096)) + " abcd abce zzzz ";
   SPAM_ERFRAGEN_WERT(basis, text, spam, summe, anzahl, wahrsch, liste, rc);
