@@ -43,8 +43,8 @@ constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
 // ---- what the decision shows and logs ------------------------------------
 
 void protokollzeile(std::string_view text) {
-  PROTOKOLL_TEXT(text);
-  PROTOKOLL_ZEILENENDE();
+  protokoll_text(text);
+  protokoll_zeilenende();
 }
 
 // A probability in four characters: one digit, the point and two decimals,
@@ -260,10 +260,10 @@ bool durchlaufen(entscheidungszweig zweig, const anzeigewerte& anzeige, bool urt
   const bool gut = zweig == entscheidungszweig::FRAGE_GUT;
   if (gut)
     EINLESEN_ANTWORT(FARBE_GRUEN, {BALKEN_GUT, TTT(116), " (?/=/-)"},
-                     FRAGEFORM::GLEICHE_ZEILE, true);
+                     frageform::GLEICHE_ZEILE, true);
   else
     EINLESEN_ANTWORT(FARBE_ROT, {BALKEN_SPAM, TTT(117), " (?/=/+)"},
-                     FRAGEFORM::GLEICHE_ZEILE, true);
+                     frageform::GLEICHE_ZEILE, true);
   // Enter takes the proposal; blanks count as nothing typed.
   if (gleich(EINGABE, "")) EINGABE = gut ? "+" : "-";
   if (gleich(EINGABE, "+")) {
@@ -289,10 +289,10 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
               const wort_liste_feld& WORT_LISTE, float SPAMWAHRSCH, float,
               bool ALLE_ERFRAGEN, bool NEU_BEWERTEN, ENTSCHEIDUNG& entscheidung,
               int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5037, [&] {
+  mit_fehlerbehandlung(5037, [&] {
     RC = 0;
     float WAHRSCH = SPAMWAHRSCH;
-    SPUR_ZEILE(">>> Erfragen:");
+    spur_zeile(">>> Erfragen:");
     // Looked up first, so a number outside the table shows nothing of a
     // mail before the program ends on it.
     kennung_eintrag& eintrag = KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
@@ -306,7 +306,7 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_SPAM_LISTE;
         verbuchen(eintrag, STATUS_SPAM_AUTO);
-        SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 1.0f;
@@ -315,7 +315,7 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_GUT_LISTE;
         verbuchen(eintrag, STATUS_GUT_AUTO);
-        SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 0.0f;
@@ -347,7 +347,7 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
     } else {
       entscheidung = ENTSCHEIDUNG_SPAM;
     }
-    SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+    spur_zeile_rc("<<< Erfragen: ", RC);
   });
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t LAENGE_EINZEILER_GEKUERZT = 69;
 }  // namespace
 
 std::string KLARTEXT(std::string_view wert) {
-  return MIT_FEHLERBEHANDLUNG(5527, [&] {
+  return mit_fehlerbehandlung(5527, [&] {
     std::string ergebnis;
     bool erstes = true;
     bool voriges_dekodiert = false;
@@ -43,7 +43,7 @@ std::string KLARTEXT(std::string_view wert) {
 }
 
 std::string X(std::string_view text) {
-  return MIT_FEHLERBEHANDLUNG(5471, [&] {
+  return mit_fehlerbehandlung(5471, [&] {
     std::string ergebnis;
     for (char c : text.substr(0, LAENGE_KLARTEXT)) {
       const auto b = static_cast<unsigned char>(c);

@@ -16,9 +16,9 @@ constexpr std::size_t LAENGE_LISTENZEILE = 100;
 }  // namespace
 
 void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4931, [&] {
+  mit_fehlerbehandlung(4931, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Einlesen_datei:");
+    spur_zeile(">>> Einlesen_datei:");
     std::vector<PAAR> paare;
     std::string inhalt;
     // A missing file is an empty list, without a message: the lists are
@@ -43,11 +43,11 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
           continue;
         }
         // Neither part is trimmed: blanks belong to what is looked for.
-        paare.push_back(PAAR{KLEIN(UMSETZEN_ISO(name)), KLEIN(UMSETZEN_ISO(text))});
+        paare.push_back(PAAR{KLEIN(umsetzen_iso(name)), KLEIN(umsetzen_iso(text))});
       }
     }
     liste.PAARE = std::move(paare);
-    SPUR_ZEILE_RC("<<< Einlesen_datei: ", RC);
+    spur_zeile_rc("<<< Einlesen_datei: ", RC);
   });
 }
 

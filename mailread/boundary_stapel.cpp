@@ -139,7 +139,7 @@ void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
       // A mail cannot end the program: this delimiter is not kept, and the
       // caller reads its part as one without a boundary.
       RC = 1;
-      SPUR_ZEILE("<<< Merken_boundary");
+      spur_zeile("<<< Merken_boundary");
       return;
     }
     BOUNDARY_GEBIETSGROESSE = neu;
@@ -155,7 +155,7 @@ void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
   std::memcpy(s->GEBIET.data() + element + ELEMENTKOPF, text.data(), text.size());
   schreiben32(*s, 0, element + bedarf);
   s->KOPF = element;
-  SPUR_ZEILE("<<< Merken_boundary");
+  spur_zeile("<<< Merken_boundary");
 }
 
 void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
@@ -165,9 +165,9 @@ void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
   einordnen(zeile, zustand);
   if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
   if (SPUR)
-    SPUR_ZEILE("Ergebnis:" + dezimaltext(RC) + "!" + ", Fund: " +
+    spur_zeile("Ergebnis:" + dezimaltext(RC) + "!" + ", Fund: " +
                zustandsname(zustand));
-  SPUR_ZEILE_RC("<<< Vergleichen_boundary: ", RC);
+  spur_zeile_rc("<<< Vergleichen_boundary: ", RC);
 }
 
 void VERGLEICHEN_LETZTE_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {

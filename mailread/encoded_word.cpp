@@ -46,7 +46,7 @@ std::string_view teil_bis(std::string_view wort, std::size_t& pos,
 }  // namespace
 
 void UMWANDELN_ENCODED_WORD(std::string& wort, bool& umgewandelt) {
-  MIT_FEHLERBEHANDLUNG(5579, [&] {
+  mit_fehlerbehandlung(5579, [&] {
     umgewandelt = false;
     if (wort.size() < 9 || wort.size() > 75) return;
     const std::string_view w = wort;

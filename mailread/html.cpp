@@ -53,7 +53,7 @@ void entitaeten_blanken(std::string& text) {
 // The attributes keep what follows the last word taken. It has no handler
 // of its own: an error in it is one of its caller's.
 std::string HREF(std::string& attribute) {
-  SPUR_ZEILE(">>> Href:");
+  spur_zeile(">>> Href:");
   std::string wert;
   std::string_view rest = attribute;
   for (;;) {
@@ -78,15 +78,15 @@ std::string HREF(std::string& attribute) {
     wert = std::string(ohne_randblanks(host));
   }
   std::string wort_fuer_link = gekuerzt(" " + wert + " ", LAENGE_WORT);
-  SPUR_ZEILE("<<< Href");
+  spur_zeile("<<< Href");
   return wort_fuer_link;
 }
 
 }  // namespace
 
 void ENTFERNEN_HTMLMURKS(std::string& text) {
-  MIT_FEHLERBEHANDLUNG(4133, [&] {
-    SPUR_ZEILE(">>> Entfernen_htmlmurks:");
+  mit_fehlerbehandlung(4133, [&] {
+    spur_zeile(">>> Entfernen_htmlmurks:");
     std::string kopie = gekuerzt(text, LAENGE_BEWERTUNGSTEXT);
     entitaeten_blanken(kopie);
     const std::string_view quelle = kopie;
@@ -130,7 +130,7 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
     }
     if (sichtbar && pos < quelle.size())
       anhaengen(text, quelle.substr(pos), LAENGE_BEWERTUNGSTEXT);
-    SPUR_ZEILE("<<< Entfernen_htmlmurks");
+    spur_zeile("<<< Entfernen_htmlmurks");
   });
 }
 

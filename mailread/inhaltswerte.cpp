@@ -80,8 +80,8 @@ void entnehmen_boundary(std::string_view zeile, std::size_t q,
 void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
                                     const std::string& kopie,
                                     std::string& boundary) {
-  MIT_FEHLERBEHANDLUNG(3156, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_type_start:");
+  mit_fehlerbehandlung(3156, [&] {
+    spur_zeile(">>> Untersuchen_content_type_start:");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
@@ -98,15 +98,15 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
       // Parameters without a charset leave the level without one.
       charset_setzen(parameter);
     }
-    SPUR_ZEILE("<<< Untersuchen_content_type_start");
+    spur_zeile("<<< Untersuchen_content_type_start");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
                                    const std::string& kopie,
                                    std::string& boundary) {
-  MIT_FEHLERBEHANDLUNG(3248, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_type_fort:");
+  mit_fehlerbehandlung(3248, [&] {
+    spur_zeile(">>> Untersuchen_content_type_fort:");
     ebene_sichern();
     // A charset once set, the default included, is kept.
     if (nur_blanks(CHARSET.back())) charset_setzen(kopie);
@@ -114,14 +114,14 @@ void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
     if (CONTENT_TYPE.back().compare(0, 9, "multipart") == 0 && boundary.empty() &&
         q != npos)
       entnehmen_boundary(zeile, q, boundary);
-    SPUR_ZEILE("<<< Untersuchen_content_type_fort");
+    spur_zeile("<<< Untersuchen_content_type_fort");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
                                         const std::string& kopie) {
-  MIT_FEHLERBEHANDLUNG(3216, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_transfer_start:");
+  mit_fehlerbehandlung(3216, [&] {
+    spur_zeile(">>> Untersuchen_content_transfer_start:");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
@@ -130,14 +130,14 @@ void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
              LAENGE_KOPFWERT);
     SPUR_MAILTEXT("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
                   CONTENT_TRANSFER_ENCODING.back(), ">");
-    SPUR_ZEILE("<<< Untersuchen_content_transfer_start");
+    spur_zeile("<<< Untersuchen_content_transfer_start");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TRANSFER_FORT(const std::string&, const std::string&) {
-  MIT_FEHLERBEHANDLUNG(3306, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_transfer_fort:");
-    SPUR_ZEILE("<<< Untersuchen_content_transfer_fort");
+  mit_fehlerbehandlung(3306, [&] {
+    spur_zeile(">>> Untersuchen_content_transfer_fort:");
+    spur_zeile("<<< Untersuchen_content_transfer_fort");
   });
 }
 

@@ -36,9 +36,9 @@ void ANHAENGEN_BEWERTET(std::string_view wert) {
 
 void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
                                int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2998, [&] {
+  mit_fehlerbehandlung(2998, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Untersuchen_mailkopfzeile:");
+    spur_zeile(">>> Untersuchen_mailkopfzeile:");
     SPUR_MAILTEXT("MAILKOPF<", zeile, ">");
     const std::string kopie = KLEINE_KOPIE(zeile);
     std::string_view z(zeile);
@@ -98,7 +98,7 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
       if (gleich(bewertet, FELDNAME)) ANHAENGEN_BEWERTET(bewerteter_wert);
 
-    SPUR_ZEILE_RC("<<< Untersuchen_mailkopfzeile:", RC);
+    spur_zeile_rc("<<< Untersuchen_mailkopfzeile:", RC);
   });
 }
 

@@ -28,9 +28,9 @@ bool TREFFER_MINUS = false;
 bool TREFFER_PLUS = false;
 
 void ZURUECKSETZEN(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2308, [&] {
+  mit_fehlerbehandlung(2308, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Zur\x81" "cksetzen:");
+    spur_zeile(">>> Zur\x81" "cksetzen:");
     TREFFER_BONUS = TREFFER_MALUS = TREFFER_MINUS = TREFFER_PLUS = false;
     LETZTES_FELD = FELD_KEINES;
     CHARSET.clear();
@@ -46,7 +46,7 @@ void ZURUECKSETZEN(int32_t& RC) {
     MAIL_TO.clear();
     MAIL_SPAM_STATUS.clear();
     BEWERTUNGSTEXT.clear();
-    SPUR_ZEILE_RC("<<< Zur\x81" "cksetzen:", RC);
+    spur_zeile_rc("<<< Zur\x81" "cksetzen:", RC);
   });
 }
 
@@ -68,7 +68,7 @@ void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
   std::string zeile(text);
   zeile += ohne_steuerzeichen(mailtext.substr(0, LAENGE_ZEILE));
   zeile += ende;
-  SPUR_ZEILE(zeile);
+  spur_zeile(zeile);
 }
 
 }  // namespace kolvenix

@@ -37,7 +37,7 @@ int hex_wert(unsigned char c) {
 // Two hex digits into one byte. RC 0 for a valid pair; 2 when a character is
 // no hex digit (the byte is then not written).
 void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5690, [&] {
+  mit_fehlerbehandlung(5690, [&] {
     RC = 0;
     int hoch = paar.size() > 0 ? hex_wert(static_cast<unsigned char>(paar[0])) : -1;
     int tief = paar.size() > 1 ? hex_wert(static_cast<unsigned char>(paar[1])) : -1;
@@ -52,7 +52,7 @@ void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
 }  // namespace
 
 void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5784, [&] {
+  mit_fehlerbehandlung(5784, [&] {
     RC = 0;
     bytes.clear();
     if (gruppe.size() < 4) return;
@@ -74,8 +74,8 @@ void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
 
 void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
                                 std::size_t hoechstens, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5648, [&] {
-    SPUR_ZEILE(">>> Umwandeln_quoted_printable:");
+  mit_fehlerbehandlung(5648, [&] {
+    spur_zeile(">>> Umwandeln_quoted_printable:");
     RC = 0;
     dekodiert.clear();
     std::size_t pos = 0;
@@ -101,14 +101,14 @@ void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
       anhaengen(dekodiert, std::string_view(&byte, 1), hoechstens);
       pos = gleichzeichen + 3;
     }
-    SPUR_ZEILE_RC("<<< Umwandeln_quoted_printable: ", RC);
+    spur_zeile_rc("<<< Umwandeln_quoted_printable: ", RC);
   });
 }
 
 void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
                       std::size_t hoechstens, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5715, [&] {
-    SPUR_ZEILE(">>> Umwandeln_base64:");
+  mit_fehlerbehandlung(5715, [&] {
+    spur_zeile(">>> Umwandeln_base64:");
     RC = 0;
     dekodiert.clear();
     std::string arbeit = gekuerzt(BASE64_REST, 3);
@@ -122,13 +122,13 @@ void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
       anhaengen(dekodiert, bytes, hoechstens);
     }
     BASE64_REST = arbeit.substr(pos);
-    SPUR_ZEILE_RC("<<< Umwandeln_base64: ", RC);
+    spur_zeile_rc("<<< Umwandeln_base64: ", RC);
   });
 }
 
 void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3960, [&] {
-    SPUR_ZEILE("\x10\x10\x10 Lesen_rumpf:");
+  mit_fehlerbehandlung(3960, [&] {
+    spur_zeile("\x10\x10\x10 Lesen_rumpf:");
     RC = 0;
     std::string teiltext;
     BASE64_REST.clear();
@@ -153,7 +153,7 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
       if (ergebnis == ERGEBNIS_FEHLER) {
         // A part that could not be read to its end adds nothing.
         RC = ergebnis;
-        SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+        spur_zeile_rc("<<< Lesen_rumpf: ", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -199,7 +199,7 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     // Tags may span lines, so the HTML is removed from the whole part once.
     if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
     anhaengen(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
-    SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+    spur_zeile_rc("<<< Lesen_rumpf: ", RC);
   });
 }
 

@@ -23,9 +23,9 @@ bool endet_ebene(Z z) {
 }
 
 void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3588, [&] {
+  mit_fehlerbehandlung(3588, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Lesen_boundary:");
+    spur_zeile(">>> Lesen_boundary:");
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -41,15 +41,15 @@ void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         if (zustand != BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) break;
       }
     }
-    SPUR_ZEILE_RC("<<< Lesen_boundary:", RC);
+    spur_zeile_rc("<<< Lesen_boundary:", RC);
   });
 }
 
 void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
                                std::string& teilboundary, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3863, [&] {
+  mit_fehlerbehandlung(3863, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Untersuchen_teilkopfzeile:");
+    spur_zeile(">>> Untersuchen_teilkopfzeile:");
     SPUR_MAILTEXT("TEILKOPF<", zeile, ">");
     const std::string kopie = KLEINE_KOPIE(zeile);
     std::string_view z(zeile);
@@ -82,16 +82,16 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
     }
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
       if (gleich(bewertet, TEILFELDNAME)) ANHAENGEN_BEWERTET(wert);
-    SPUR_ZEILE_RC("<<< Untersuchen_teilkopfzeile:", RC);
+    spur_zeile_rc("<<< Untersuchen_teilkopfzeile:", RC);
   });
 }
 
 void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3776, [&] {
+  mit_fehlerbehandlung(3776, [&] {
     RC = 0;
-    SPUR_ZEILE("\x10\x10\x10 Lesen_teilkopf:");
+    spur_zeile("\x10\x10\x10 Lesen_teilkopf:");
     ANLEGEN_KOPFEBENE();
-    SPUR_ZEILE("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
+    spur_zeile("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
     std::string zeile;
     for (;;) {
@@ -100,7 +100,7 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
       if (ergebnis == ERGEBNIS_FEHLER) {
         // Nothing is pushed for a header that could not be read.
         RC = ergebnis;
-        SPUR_ZEILE_RC("<<< Lesen_teilkopf:", RC);
+        spur_zeile_rc("<<< Lesen_teilkopf:", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -122,12 +122,12 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
         int32_t rc = 0;
         MERKEN_BOUNDARY(teilboundary, rc);
         if (rc != 0) {
-          MELDUNG_ORT(53, 3686);
+          meldung_ort(53, 3686);
           teilboundary.clear();
         }
       }
     }
-    SPUR_ZEILE_RC("<<< Lesen_teilkopf:", RC);
+    spur_zeile_rc("<<< Lesen_teilkopf:", RC);
   });
 }
 
@@ -140,7 +140,7 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
     case ERGEBNIS_OK:
       return false;
     case ERGEBNIS_ZEITABLAUF:
-      MELDUNG_ORT(143, ort_zeitablauf);
+      meldung_ort(143, ort_zeitablauf);
       return true;
     case ERGEBNIS_FEHLER:
     case ERGEBNIS_ENDE:
@@ -156,7 +156,7 @@ void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
   SPUR_MAILTEXT("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
   auto ende = [&](int32_t rc) {
     RC = rc;
-    SPUR_ZEILE_RC("<<< Lesen_alle_teile:", RC);
+    spur_zeile_rc("<<< Lesen_alle_teile:", RC);
   };
   int32_t rc = 0;
 
@@ -208,13 +208,13 @@ void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
 
 void LESEN_ALLE_TEILE(const std::string& boundary, BOUNDARY_ZUSTAND& zustand,
                       int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3401, [&] { alle_teile(boundary, zustand, RC); });
+  mit_fehlerbehandlung(3401, [&] { alle_teile(boundary, zustand, RC); });
 }
 
 void ZUENDE_LESEN(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2794, [&] {
+  mit_fehlerbehandlung(2794, [&] {
     RC = 0;
-    SPUR_ZEILE("\x10\x10\x10 Zuende_lesen:");
+    spur_zeile("\x10\x10\x10 Zuende_lesen:");
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -223,7 +223,7 @@ void ZUENDE_LESEN(int32_t& RC) {
       RC = ergebnis;
       break;
     }
-    SPUR_ZEILE_RC("<<< Zuende_lesen:", RC);
+    spur_zeile_rc("<<< Zuende_lesen:", RC);
   });
 }
 

@@ -28,7 +28,7 @@ std::string getrimmt() {
 }
 
 void frage(int32_t nachricht) {
-  EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, FRAGEFORM::EIGENE_ZEILE, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, frageform::EIGENE_ZEILE, true);
 }
 
 void hinweis(std::initializer_list<std::string_view> texte) {
@@ -79,14 +79,14 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
         break;
       }
       if (gleich(EINGABE, "b")) {
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(28)}, FRAGEFORM::VERDECKT, true);
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(28)}, frageform::VERDECKT, true);
         if (gleich(EINGABE, "")) {
           PROGRAMM_RC = RC_ANMELDUNG;
           return false;
         }
         // The server gets the bytes of ISO 8859-1, as for the password typed
         // when the settings had none.
-        PARAMETER.PASSWORT = UMSETZEN_ISO(getrimmt());
+        PARAMETER.PASSWORT = umsetzen_iso(getrimmt());
         PARAMETER_GEAENDERT = true;
         break;
       }
@@ -230,10 +230,10 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
 }  // namespace
 
 void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1375, [&] {
-    SPUR_ZEILE(">>> Aktion:");
+  mit_fehlerbehandlung(1375, [&] {
+    spur_zeile(">>> Aktion:");
     sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
-    SPUR_ZEILE_RC("<<< Aktion:", RC);
+    spur_zeile_rc("<<< Aktion:", RC);
   });
 }
 

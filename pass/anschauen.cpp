@@ -59,16 +59,16 @@ void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
 bool lesen_melden(const mail_leseergebnis& ergebnis) {
   switch (ergebnis.kopf) {
     case ERGEBNIS_OK: break;
-    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2088); return false;
-    case ERGEBNIS_ENDE: MELDUNG_ORT(144, 2093); return true;
-    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2098); return true;
+    case ERGEBNIS_FEHLER: meldung_ort(53, 2088); return false;
+    case ERGEBNIS_ENDE: meldung_ort(144, 2093); return true;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2098); return true;
     default: ABBRUCHFEHLER(2102);
   }
   switch (ergebnis.rumpf) {
     case ERGEBNIS_OK:
     case ERGEBNIS_ENDE: return true;
-    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2075); return false;
-    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2082); return true;
+    case ERGEBNIS_FEHLER: meldung_ort(53, 2075); return false;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2082); return true;
     default: ABBRUCHFEHLER(2084);
   }
 }
@@ -81,9 +81,9 @@ void START_STREIFEN(int32_t nummer) {
 
 void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
                      int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1969, [&] {
+  mit_fehlerbehandlung(1969, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Anschauen_mails:");
+    spur_zeile(">>> Anschauen_mails:");
     // A stop typed at a page prompt ends the pass it was typed in, not the
     // passes the user asks for afterwards.
     ABBRUCH_GEWUENSCHT = false;
@@ -127,7 +127,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
         const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
         SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
         if (RC != 0) {
-          MELDUNG_ORT(87, 2176);
+          meldung_ort(87, 2176);
           break;
         }
         mail.MARKE = MARKE_NEU;
@@ -142,7 +142,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, SPAMWAHRSCH, SUMMWAHRSCH,
                          WORTANZAHL, WORT_WAHRSCH, WORT_LISTE, RC);
       if (RC != 0) {
-        MELDUNG_ORT(88, 2197);
+        meldung_ort(88, 2197);
         break;
       }
 
@@ -150,7 +150,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       ERFRAGEN(i, WORT_WAHRSCH, WORT_LISTE, SPAMWAHRSCH, SUMMWAHRSCH,
                ALLE_ERFRAGEN, NEU_BEWERTEN, entscheidung, RC);
       if (RC != 0) {
-        MELDUNG_ORT(89, 2213);
+        meldung_ort(89, 2213);
         break;
       }
 
@@ -162,7 +162,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
                                 entscheidung == ENTSCHEIDUNG_GUT ? ART_GUT : ART_SPAM,
                                 RC);
           if (RC != 0) {
-            MELDUNG_ORT(90, 2228);
+            meldung_ort(90, 2228);
             break;
           }
           mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
@@ -192,7 +192,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       VK_LEEREN_LISTE(ROHZEILEN);
     }
-    SPUR_ZEILE_RC("<<< Anschauen_mails:", RC);
+    spur_zeile_rc("<<< Anschauen_mails:", RC);
   });
 }
 

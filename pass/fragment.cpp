@@ -88,11 +88,11 @@ anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
 }  // namespace
 
 void ABSPEICHERN_FRAGMENT(int32_t&) {
-  MIT_FEHLERBEHANDLUNG(574, [&] {
+  mit_fehlerbehandlung(574, [&] {
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     const std::string heute = STARTZEIT.substr(0, LAENGE_DATUM);
     int64_t heute_nr = 0;
-    if (!datum_lesen(heute, heute_nr)) throw LAUFZEITFEHLER(FEHLER_UNBEKANNT);
+    if (!datum_lesen(heute, heute_nr)) throw laufzeitfehler(FEHLER_UNBEKANNT);
 
     // 1. The counter file; one that cannot be read counts as empty.
     int64_t zaehler = 0;
@@ -127,8 +127,8 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
     VK_ELEMENT* element = nullptr;
     int32_t anzahl = 0;
     VK_ERFRAGEN_ANFANG(ROHZEILEN, element, anzahl);
-    for (; element != nullptr; element = element->NAECHSTES) {
-      zeilen += element->TEXT;
+    for (; element != nullptr; element = element->naechstes) {
+      zeilen += element->text;
       zeilen += "\r\n";
     }
 

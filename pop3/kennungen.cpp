@@ -28,8 +28,6 @@ constexpr std::size_t KUERZUNG = 8;
 
 const char* const SRVDATEI = "kolvenix.srv";
 
-void meldung_ort(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ortsangabe(ort)); }
-
 // The key of a text from position `ab` (0-based) on, cut to 80 and without
 // trailing blanks: two keys are equal exactly when their texts compare
 // equal with the shorter one padded with blanks.
@@ -129,15 +127,15 @@ void mischen_kennungen(std::string_view inhalt) {
 }
 
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1830, [&] {
+  mit_fehlerbehandlung(1830, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Holen_kennungen:");
+    spur_zeile(">>> Holen_kennungen:");
     KENNUNGEN.clear();
     KENNUNGEN.shrink_to_fit();
     KENNUNGEN.resize(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0));
     auto fertig = [&] {
       if (RC != 0) SRVDATEI_ERLAUBT = false;
-      SPUR_ZEILE_RC("<<< Holen_kennungen:", RC);
+      spur_zeile_rc("<<< Holen_kennungen:", RC);
     };
     if (SIMULATION) {
       RC = ERGEBNIS_FEHLER;
@@ -208,7 +206,7 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
   // Every failure of the writer, whatever its kind, is the same message.
   bool geschrieben = true;
   try {
-    SPUR_ZEILE(">>> Erzeugen_srvdatei:");
+    spur_zeile(">>> Erzeugen_srvdatei:");
     if (SRVDATEI_ERLAUBT && !SIMULATION) {
       std::string inhalt;
       const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
@@ -241,7 +239,7 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
     MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ortsangabe(2665));
     MELDUNG(TTT(79));
   }
-  SPUR_ZEILE_RC("<<< Erzeugen_srvdatei:", RC);
+  spur_zeile_rc("<<< Erzeugen_srvdatei:", RC);
 }
 
 }  // namespace kolvenix

@@ -228,7 +228,7 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
 }  // namespace
 
 void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(77, [&] {
+  mit_fehlerbehandlung(77, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - starten Sitzung");
     v.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
@@ -276,7 +276,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
 
 void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
                           const std::string& passwort, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(156, [&] {
+  mit_fehlerbehandlung(156, [&] {
     ergebnis = ERGEBNIS_OK;
     // Neither the user name nor the password is ever traced.
     spur_schlicht("   POP3 - anmelden Nutzer:");
@@ -309,7 +309,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
 
 void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
                           int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(224, [&] {
+  mit_fehlerbehandlung(224, [&] {
     ergebnis = ERGEBNIS_OK;
     anzahl = 0;
     oktette = 0;
@@ -358,7 +358,7 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
 }
 
 void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(345, [&] {
+  mit_fehlerbehandlung(345, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kennung:");
     if (!bereit(v)) {
@@ -374,7 +374,7 @@ void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
 
 void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
                          int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(281, [&] {
+  mit_fehlerbehandlung(281, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kopf:");
     if (!bereit(v)) {
@@ -397,7 +397,7 @@ void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
 }
 
 void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(395, [&] {
+  mit_fehlerbehandlung(395, [&] {
     if (v.EMPFANGSPUFFER == nullptr || v.unbrauchbar || v.SOCKETNUMMER < 0) {
       zeile.clear();
       ergebnis = ERGEBNIS_FEHLER;
@@ -426,7 +426,7 @@ void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis)
 }
 
 void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(451, [&] {
+  mit_fehlerbehandlung(451, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - l\x94schen Mitteilung:");
     if (!bereit(v)) {
@@ -442,7 +442,7 @@ void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
 }
 
 void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(503, [&] {
+  mit_fehlerbehandlung(503, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - abmelden Nutzer:");
     if (!bereit(v)) {
@@ -459,7 +459,7 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
 }
 
 void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(559, [&] {
+  mit_fehlerbehandlung(559, [&] {
     spur_schlicht("   POP3 - stoppen Sitzung:");
     v.EMPFANGSPUFFER.reset();
     v.offen = antwortrest::KEINER;

@@ -52,7 +52,7 @@ bool warten_bis_bereit(const VERBINDUNG_SATZ& verbindung, bool zum_schreiben,
 
 void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
                             int32_t& socket, uint32_t& adresse, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(334, [&] {
+  mit_fehlerbehandlung(334, [&] {
     ergebnis = ERGEBNIS_FEHLER;
     // Nothing needs initialising for BSD sockets; the line stays so a trace
     // reads as it always has.
@@ -74,7 +74,7 @@ void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
 
 void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(588, [&] {
+  mit_fehlerbehandlung(588, [&] {
     if (!warten_bis_bereit(verbindung, true, zeit_ms, ergebnis)) return;
     // The whole command goes out: a short count is followed by the rest, so
     // the server never sees half a command followed by the next one.
@@ -88,7 +88,7 @@ void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
 
 void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(456, [&] {
+  mit_fehlerbehandlung(456, [&] {
     if (!warten_bis_bereit(verbindung, false, zeit_ms, ergebnis)) return;
     puffer.resize(static_cast<std::size_t>(kapazitaet > 0 ? kapazitaet : 0));
     int64_t n = NETZ_EMPFANGEN(verbindung.SOCKETNUMMER, puffer.data(), puffer.size());
@@ -162,7 +162,7 @@ void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
 }
 
 void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(711, [&] {
+  mit_fehlerbehandlung(711, [&] {
     spur_schlicht("      TCP - closesocket:");
     ergebnis = NETZ_SCHLIESSEN(socket) ? ERGEBNIS_OK : ERGEBNIS_FEHLER;
   });

@@ -44,7 +44,7 @@ void zeigen(std::string_view zeile) {
 }  // namespace
 
 void ZEIGEN_LIESMICH() {
-  MIT_FEHLERBEHANDLUNG(477, [&] {
+  mit_fehlerbehandlung(477, [&] {
     std::string name = gekuerzt(PLATTFORM_UMGEBUNG("PATHNAME"), LAENGE_ORDNERNAME);
     if (!name.empty()) name += '/';
     name += KLEIN(gekuerzt(WEITER_TEXT, LAENGE_WEITER_TEXT)).find("weiter") !=

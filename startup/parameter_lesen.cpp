@@ -119,7 +119,7 @@ void zeile_auswerten(std::string_view zeile, lesestand& stand) {
       }
       break;
     case 'y': {
-      std::string name = gekuerzt(KLEIN_VOLL(ohne_randblanks(wert)), LAENGE_EINSTELLUNG);
+      std::string name = gekuerzt(klein_voll(ohne_randblanks(wert)), LAENGE_EINSTELLUNG);
       if (!name.empty()) stand.kopfzeilen.push_back(name);
       break;
     }
@@ -158,19 +158,19 @@ void aeltere_namen() {
 void fragen(bool& PARAMETER_GEAENDERT) {
   // Asked with r=0 too: without them no session can run at all.
   while (gleich(PARAMETER.SERVER, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(94)}, FRAGEFORM::GLEICHE_ZEILE, false);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(94)}, frageform::GLEICHE_ZEILE, false);
     PARAMETER.SERVER = EINGABE;
     PARAMETER_GEAENDERT = true;
   }
   while (gleich(PARAMETER.NUTZER, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(95)}, FRAGEFORM::GLEICHE_ZEILE, false);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(95)}, frageform::GLEICHE_ZEILE, false);
     PARAMETER.NUTZER = EINGABE.substr(0, EINGABE.find('@'));
     PARAMETER_GEAENDERT = true;
   }
   while (gleich(PARAMETER.PASSWORT, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(96)}, FRAGEFORM::VERDECKT, false);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(96)}, frageform::VERDECKT, false);
     // The server gets the bytes of ISO 8859-1, whatever the console shows.
-    PARAMETER.PASSWORT = UMSETZEN_ISO(EINGABE);
+    PARAMETER.PASSWORT = umsetzen_iso(EINGABE);
     PARAMETER_GEAENDERT = true;
   }
 }
@@ -234,9 +234,9 @@ void simulationsordner_listen(int32_t& RC) {
 
 void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAENDERT,
                         int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4290, [&] {
+  mit_fehlerbehandlung(4290, [&] {
     RC = 0;
-    SPUR_ZEILE_RC(">>> Einlesen_parameter:", RC);
+    spur_zeile_rc(">>> Einlesen_parameter:", RC);
     PARAMETER_GEAENDERT = false;
     SETZEN_VORGABEN();
 
@@ -265,7 +265,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     fragen(PARAMETER_GEAENDERT);
     pruefen(g, PARAMETER_GEAENDERT);
 
-    std::string filter = KLEIN_VOLL(stand.filter);
+    std::string filter = klein_voll(stand.filter);
     if (!filter.empty() && filter != "spamassassin") {
       meldung(FARBE_MELDUNG, {TTT(105)});
       filter.clear();
@@ -293,7 +293,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
       CODEPAGE = 1004;
       RAHMENZEICHEN = std::string(6, ' ');
     }
-    SPUR_ZEILE_RC("<<< Einlesen_parameter:", RC);
+    spur_zeile_rc("<<< Einlesen_parameter:", RC);
   });
 }
 

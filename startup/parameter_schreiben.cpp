@@ -69,16 +69,16 @@ std::string inhalt() {
 }  // namespace
 
 void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4816, [&] {
+  mit_fehlerbehandlung(4816, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Schreiben_parameter:");
+    spur_zeile(">>> Schreiben_parameter:");
     const std::string name = PARAMETERDATEI(KOMMANDOZEILE);
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
     if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
         !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600))
       MELDUNG(TTT(109));
-    SPUR_ZEILE_RC("<<< Schreiben_parameter:", RC);
+    spur_zeile_rc("<<< Schreiben_parameter:", RC);
   });
 }
 

@@ -132,7 +132,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     schliessen_simulationsdatei();
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     KENNUNGEN.clear();
     SIMULATIONSDATEIEN.clear();
     AUSGEWAEHLTE_NUMMERN.clear();

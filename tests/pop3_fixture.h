@@ -45,7 +45,7 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
     using namespace kolvenix;
     verbindung_zuruecksetzen();
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     SPUR = false;
     MitOrdner<KonsoleTest>::TearDown();
   }

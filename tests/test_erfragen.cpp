@@ -54,7 +54,7 @@ class Erfragen : public kolvenix_test::OrdnerTest {
     PARAMETER.GUT_SCHWELLE = schwelle(20);
     PARAMETER.SPAM_SCHWELLE = schwelle(80);
     STARTZEIT = "20240301120000000";
-    speicher::LEEREN();
+    speicher::leeren();
     AKTUELLE_SPRACHE = 1;
     for (int32_t n : {113, 114, 115, 116, 117, 118, 119, 120, 148})
       MULTI_EINTRAGEN_TEXT(1, n, "M" + std::to_string(n));
@@ -65,7 +65,7 @@ class Erfragen : public kolvenix_test::OrdnerTest {
   }
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     KENNUNGEN.clear();
     CODEPAGE = 850;
     OrdnerTest::TearDown();

@@ -85,14 +85,14 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
     zaehler_nullsetzen();
     // No page prompts, unless a case asks for them.
     SEITENZEILEN = RESTZEILEN = 0;
-    speicher::LEEREN();
+    speicher::leeren();
     int32_t RC = -1;
     VORBEREITEN_PROTOKOLL(RC);
     ASSERT_EQ(RC, 0);
   }
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     RAHMENZEICHEN = RAHMEN_850;
     CODEPAGE = 850;
     zaehler_nullsetzen();
@@ -101,7 +101,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
 
   // The shipped language file, language 1 (Deutsch) or 2 (English).
   void ausgeliefert(int32_t sprache) {
-    speicher::LEEREN();
+    speicher::leeren();
     int32_t RC = -1;
     MULTI_EINLESEN_TEXTDATEI(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt", 0, RC);
     ASSERT_EQ(RC, 0);
@@ -110,7 +110,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
   }
   void sprache(const std::string& datei) {
     int32_t RC = -1;
-    MULTI_EINLESEN_TEXTDATEN(datei, 1, RC);
+    einlesen_textdaten(datei, 1, RC);
     ASSERT_EQ(RC, 0);
     MULTI_SETZEN_SPRACHE(1);
     ASSERT_EQ(AKTUELLE_SPRACHE, 1);

@@ -38,7 +38,7 @@ std::vector<std::string> rohzeilen() {
   VK_ELEMENT* e = nullptr;
   int32_t anzahl = 0;
   VK_ERFRAGEN_ANFANG(ROHZEILEN, e, anzahl);
-  for (; e != nullptr; e = e->NAECHSTES) zeilen.push_back(std::string(e->TEXT));
+  for (; e != nullptr; e = e->naechstes) zeilen.push_back(std::string(e->text));
   return zeilen;
 }
 

@@ -44,7 +44,7 @@ struct TABELLE {
 };
 
 void ANLEGEN_TABELLE(TABELLE& t) {
-  MIT_FEHLERBEHANDLUNG(853, [&] {
+  mit_fehlerbehandlung(853, [&] {
     t.gut.anzahl = t.gut.erster = 0;
     t.spam.anzahl = t.spam.erster = 0;
   });
@@ -53,7 +53,7 @@ void ANLEGEN_TABELLE(TABELLE& t) {
 // The storage is part of the table, which lives for one rating: there is
 // nothing to give back, and the release leaves it empty.
 void FREIGEBEN_TABELLE(TABELLE& t) {
-  MIT_FEHLERBEHANDLUNG(1131, [&] {
+  mit_fehlerbehandlung(1131, [&] {
     t.gut.anzahl = t.gut.erster = 0;
     t.spam.anzahl = t.spam.erster = 0;
   });
@@ -73,7 +73,7 @@ int vergleichen(std::string_view a, std::string_view b) {
 
 // The rating of the word whose node the lookup found (0: none).
 float BEWERTEN(WORTBASIS& b, int32_t o) {
-  return MIT_FEHLERBEHANDLUNG(749, [&]() -> float {
+  return mit_fehlerbehandlung(749, [&]() -> float {
     if (o == 0) return 0.0f;
     unsigned char* k = KNOTEN(b, o);
     const int32_t stempel = STEMPEL(b);
@@ -114,7 +114,7 @@ constexpr std::size_t VORLAUF_KNOTEN = 8;
 void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
                   std::size_t schluessel_bis, std::size_t knoten_von,
                   std::size_t knoten_bis) {
-  MIT_FEHLERBEHANDLUNG(749, [&] {
+  mit_fehlerbehandlung(749, [&] {
     for (std::size_t i = schluessel_von; i < schluessel_bis; ++i)
       SUCHE_VORBEREITEN(b, woerter[i].text(), woerter[i].suche);
     for (std::size_t i = knoten_von; i < knoten_bis; ++i) {
@@ -129,7 +129,7 @@ void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
 // of the list (at its end when stelle is its count): a full list gives up
 // its first entry, and the new one takes that place.
 void EINFUEGEN(liste& l, int32_t stelle, std::string_view wort, float p, float s) {
-  MIT_FEHLERBEHANDLUNG(948, [&] {
+  mit_fehlerbehandlung(948, [&] {
     if (l.anzahl == WORTPLAETZE) {
       l.erster = (l.erster + 1) % WORTPLAETZE;
       --l.anzahl;
@@ -148,7 +148,7 @@ void EINFUEGEN(liste& l, int32_t stelle, std::string_view wort, float p, float s
 }
 
 void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
-  MIT_FEHLERBEHANDLUNG(892, [&] {
+  mit_fehlerbehandlung(892, [&] {
     const bool spam = p > 0.5f;
     liste& l = spam ? t.spam : t.gut;
     const float s = spam ? static_cast<float>(static_cast<double>(p) - 0.5)
@@ -172,7 +172,7 @@ void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
 void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
                               int32_t& anzahl, wort_wahrsch_feld& WORT_WAHRSCH,
                               wort_liste_feld& WORT_LISTE) {
-  MIT_FEHLERBEHANDLUNG(1040, [&] {
+  mit_fehlerbehandlung(1040, [&] {
     produkt = 1.0f;
     summe = 0.0f;
     auto kopf = [](const liste& l) -> const TABELLENEINTRAG& {
@@ -228,7 +228,7 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         float& SPAMWAHRSCH, float& SUMMWAHRSCH,
                         int32_t& WORTANZAHL, wort_wahrsch_feld& WORT_WAHRSCH,
                         wort_liste_feld& WORT_LISTE, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(671, [&] {
+  mit_fehlerbehandlung(671, [&] {
     TABELLE tabelle;
     ANLEGEN_TABELLE(tabelle);
     if (basis != nullptr) {
@@ -266,10 +266,10 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
       SUMMWAHRSCH = static_cast<float>(static_cast<double>(summe) / WORTPLAETZE);
     }
     if (SPUR) {
-      SPUR_ZEILE("~~~ Wahrschprodukt: " + gleitzahl(produkt));
-      SPUR_ZEILE_RC("~~~ Anzahl: ", WORTANZAHL);
-      SPUR_ZEILE("~~~ \xf5Spamwahrsch: " + gleitzahl(SPAMWAHRSCH));
-      SPUR_ZEILE("~~~ Probe: " +
+      spur_zeile("~~~ Wahrschprodukt: " + gleitzahl(produkt));
+      spur_zeile_rc("~~~ Anzahl: ", WORTANZAHL);
+      spur_zeile("~~~ \xf5Spamwahrsch: " + gleitzahl(SPAMWAHRSCH));
+      spur_zeile("~~~ Probe: " +
                  gleitzahl(std::pow(static_cast<double>(SPAMWAHRSCH), WORTANZAHL)));
       AUSGEBEN_ZEILE(FARBE_SPUR, {"Spamwahrsch: ", gleitzahl(SPAMWAHRSCH)}, true, false);
       AUSGEBEN_ZEILE(FARBE_SPUR, {"Summwahrsch: ", gleitzahl(SUMMWAHRSCH)}, true, false);

@@ -48,7 +48,7 @@ bool weniger_wert(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
 // ones that begin with it. An explicit stack instead of recursion: the depth
 // of a loaded trie is only bounded by its size.
 void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
-  MIT_FEHLERBEHANDLUNG(1274, [&] {
+  mit_fehlerbehandlung(1274, [&] {
     char pfad[WORTLAENGE];
     std::vector<std::pair<int32_t, int64_t>> stapel;  // node, depth
     if (WURZEL(b) != 0) stapel.emplace_back(WURZEL(b), 0);
@@ -89,7 +89,7 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
 // first to keep the stack short.
 void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
                 std::vector<int32_t>& index) {
-  MIT_FEHLERBEHANDLUNG(1407, [&] {
+  mit_fehlerbehandlung(1407, [&] {
     const int32_t n = static_cast<int32_t>(spalte.size());
     index.resize(static_cast<std::size_t>(n) + 1);  // positions 1 .. n
     for (int32_t i = 1; i <= n; ++i) index[static_cast<std::size_t>(i)] = i;
@@ -135,7 +135,7 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
 }
 
 void EINTRAGEN(WORTBASIS& b, const SPALTENEINTRAG& e) {
-  MIT_FEHLERBEHANDLUNG(1550, [&] {
+  mit_fehlerbehandlung(1550, [&] {
     const int32_t o = EINFUEGEN_WORT(b, e.text());
     unsigned char* k = KNOTEN(b, o);
     uint32_t gut = e.gut;
@@ -164,7 +164,7 @@ void EINTRAGEN(WORTBASIS& b, const SPALTENEINTRAG& e) {
 
 void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
                 int32_t unterschwelle, bool ohne_rueckfrage) {
-  MIT_FEHLERBEHANDLUNG(1155, [&] {
+  mit_fehlerbehandlung(1155, [&] {
     if (basis == nullptr) return;
     WORTBASIS& b = *basis;
     AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(128), "..."}, true, true);
@@ -174,7 +174,7 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
                    true, true);
     if (!ohne_rueckfrage) {
       for (;;) {
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(131)}, FRAGEFORM::EIGENE_ZEILE, true);
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(131)}, frageform::EIGENE_ZEILE, true);
         if (gleich(EINGABE, TTT(133))) return;
         if (gleich(EINGABE, TTT(132))) break;
       }

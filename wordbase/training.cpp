@@ -15,7 +15,7 @@ constexpr uint32_t HOECHSTZAHL = 120;  // a count above this is rescaled
 constexpr uint32_t SKALIERT = 60;      // what the larger count becomes
 
 void UEBERNEHMEN(WORTBASIS& b, std::string_view wort, uint8_t art) {
-  MIT_FEHLERBEHANDLUNG(297, [&] {
+  mit_fehlerbehandlung(297, [&] {
     const int32_t o = EINFUEGEN_WORT(b, wort);  // may grow the area
     unsigned char* k = KNOTEN(b, o);
     const int32_t stempel = STEMPEL(b);
@@ -47,7 +47,7 @@ void UEBERNEHMEN(WORTBASIS& b, std::string_view wort, uint8_t art) {
 }
 
 void ZURUECKNEHMEN(WORTBASIS& b, uint8_t art, std::string_view wort) {
-  MIT_FEHLERBEHANDLUNG(552, [&] {
+  mit_fehlerbehandlung(552, [&] {
     const int32_t o = SUCHEN_WORT(b, wort);
     if (o == 0) return;
     // The last node counts as the word node whether or not a word ends
@@ -79,7 +79,7 @@ void ZURUECKNEHMEN(WORTBASIS& b, uint8_t art, std::string_view wort) {
 
 void SPAM_UEBERNEHMEN_TEXT(WORTBASIS*& basis, std::string_view text,
                            uint8_t art, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(236, [&] {
+  mit_fehlerbehandlung(236, [&] {
     if ((art != ART_GUT && art != ART_SPAM) || basis == nullptr) return;
     WORTBASIS& b = *basis;
     WEITERZAEHLEN_STEMPEL(b);
@@ -89,7 +89,7 @@ void SPAM_UEBERNEHMEN_TEXT(WORTBASIS*& basis, std::string_view text,
 
 void SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS*& basis, std::string_view text,
                                   int32_t, uint8_t art, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(494, [&] {
+  mit_fehlerbehandlung(494, [&] {
     if ((art != ART_GUT && art != ART_SPAM) || basis == nullptr) return;
     WORTBASIS& b = *basis;
     WEITERZAEHLEN_STEMPEL(b);

@@ -51,7 +51,7 @@ std::string tausenderfeld(int32_t zahl) {
 // stay valid, since the used part keeps its place in the block.
 void gebiet_wachsen(WORTBASIS& b) {
   if (GEBIETSGROESSE > std::numeric_limits<int32_t>::max() - GEBIETSSCHRITT)
-    throw LAUFZEITFEHLER(FEHLER_SPEICHER);
+    throw laufzeitfehler(FEHLER_SPEICHER);
   GEBIETSGROESSE += GEBIETSSCHRITT;
   SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], GEBIETSGROESSE);
   AUSGEBEN_ZEILE(FARBE_WACHSTUM,
@@ -176,7 +176,7 @@ float WORT_WAHRSCHEINLICHKEIT(uint32_t gut, uint32_t spam, bool runde_anteil) {
 
 int32_t WEITERZAEHLEN_STEMPEL(WORTBASIS& b) {
   int32_t s = STEMPEL(b);
-  if (s == std::numeric_limits<int32_t>::max()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+  if (s == std::numeric_limits<int32_t>::max()) throw laufzeitfehler(FEHLER_UEBERLAUF);
   SCHREIBEN_I32(&b.block[BLOCK_STEMPEL], s + 1);
   return s + 1;
 }
@@ -211,7 +211,7 @@ std::string WORTBASIS_ABBILD(const WORTBASIS* basis) {
 void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                int32_t unterschwelle, int32_t oberschwelle,
                                bool ohne_rueckfrage, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(98, [&] {
+  mit_fehlerbehandlung(98, [&] {
     delete basis;
     basis = nullptr;
     if (PLATTFORM_DATEI_FEHLT(datei)) {
@@ -219,7 +219,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
       basis = new WORTBASIS;
       LEEREN_WORTBASIS(*basis, GEBIETSGROESSE);
     } else {
-      SPUR_ZEILE("Wortdatei ist vorhanden.");
+      spur_zeile("Wortdatei ist vorhanden.");
       const int64_t flaeche = aufgerundet(WORTDATEI_GROESSE);
       if (flaeche > 0) GEBIETSGROESSE = static_cast<int32_t>(flaeche);
       // A file that cannot be read, that changed since it was measured or
@@ -255,7 +255,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(177, [&] {
+  mit_fehlerbehandlung(177, [&] {
     if (basis == nullptr) return;
     const auto& block = basis->block;
     std::string_view abbild(reinterpret_cast<const char*>(block.data()), block.size());
@@ -267,22 +267,22 @@ void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 }
 
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(204, [&] {
+  mit_fehlerbehandlung(204, [&] {
     delete basis;
     basis = nullptr;
   });
 }
 
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1141, [&] {
+  mit_fehlerbehandlung(1141, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Vorbereiten_zweitexemplar:");
+    spur_zeile(">>> Vorbereiten_zweitexemplar:");
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
       if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
       UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt");
     }
-    SPUR_ZEILE_RC("<<< Vorbereiten_zweitexemplar: ", RC);
+    spur_zeile_rc("<<< Vorbereiten_zweitexemplar: ", RC);
   });
 }
 
