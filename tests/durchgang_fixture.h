@@ -60,21 +60,21 @@ inline WOERTER woerter_der_basis(const std::string& datei) {
   using namespace kolvenix;
   WOERTER woerter;
   WORTBASIS* basis = nullptr;
-  if (!WORTBASIS_AUS_ABBILD(datei, basis)) {
+  if (!wortbasis_aus_abbild(datei, basis)) {
     ADD_FAILURE() << "word base unreadable";
     return woerter;
   }
   std::vector<std::pair<int32_t, std::string>> offen;
-  if (WURZEL(*basis) != 0) offen.push_back({WURZEL(*basis), ""});
+  if (wurzelknoten(*basis) != 0) offen.push_back({wurzelknoten(*basis), ""});
   while (!offen.empty()) {
     auto [o, vorn] = offen.back();
     offen.pop_back();
-    for (; o != 0; o = LESEN_I32(KNOTEN(*basis, o) + K_BRUDER)) {
-      const unsigned char* k = KNOTEN(*basis, o);
+    for (; o != 0; o = lesen_i32(knotenzeiger(*basis, o) + K_BRUDER)) {
+      const unsigned char* k = knotenzeiger(*basis, o);
       std::string wort = vorn + static_cast<char>(k[K_ZEICHEN]);
       if (k[K_MARKE] & MARKE_WORTENDE)
-        woerter[wort] = {LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM)};
-      if (LESEN_I32(k + K_KIND) != 0) offen.push_back({LESEN_I32(k + K_KIND), wort});
+        woerter[wort] = {lesen_u16(k + K_GUT), lesen_u16(k + K_SPAM)};
+      if (lesen_i32(k + K_KIND) != 0) offen.push_back({lesen_i32(k + K_KIND), wort});
     }
   }
   int32_t rc = 0;
@@ -121,7 +121,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     GEBIETSGROESSE = GEBIETSSCHRITT;
     WORTBASIS_ZEIGER = new WORTBASIS;
-    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     // No page prompts unless a test asks for them, so typed answers go to
     // the questions.
     SEITENZEILEN = RESTZEILEN = 0;

@@ -59,7 +59,7 @@ TEST_F(MassnahmeTest, AnswersAndWhatTheyLeave) {
     SCOPED_TRACE(f.antwort);
     if (WORTBASIS_ZEIGER == nullptr) {
       WORTBASIS_ZEIGER = new WORTBASIS;
-      LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+      leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     }
     marken(3, {});
     alle = neu = true;

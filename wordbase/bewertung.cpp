@@ -18,6 +18,10 @@ namespace kolvenix {
 
 namespace {
 
+void vorausladen_knoten(const WORTBASIS& b, int32_t o) {
+  __builtin_prefetch(knotenzeiger(b, o));
+}
+
 struct TABELLENEINTRAG {
   float wahrsch;
   float gewicht;  // distance from 0.5
@@ -75,22 +79,22 @@ int vergleichen(std::string_view a, std::string_view b) {
 float BEWERTEN(WORTBASIS& b, int32_t o) {
   return mit_fehlerbehandlung(749, [&]() -> float {
     if (o == 0) return 0.0f;
-    unsigned char* k = KNOTEN(b, o);
+    unsigned char* k = knotenzeiger(b, o);
     const int32_t stempel = STEMPEL(b);
     if ((k[K_MARKE] & MARKE_ZURUECKGENOMMEN) || !(k[K_MARKE] & MARKE_WORTENDE) ||
-        LESEN_I32(k + K_STEMPEL) == stempel)
+        lesen_i32(k + K_STEMPEL) == stempel)
       return 0.0f;
-    SCHREIBEN_I32(k + K_STEMPEL, stempel);
+    schreiben_i32(k + K_STEMPEL, stempel);
     // The share goes through the node's single-precision field first.
-    float p = WORT_WAHRSCHEINLICHKEIT(LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM), true);
-    SCHREIBEN_F32(k + K_WAHRSCH, p);
+    float p = wort_wahrscheinlichkeit(lesen_u16(k + K_GUT), lesen_u16(k + K_SPAM), true);
+    schreiben_f32(k + K_WAHRSCH, p);
     return p;
   });
 }
 
 // A word of the text with the node its lookup found.
 struct gelesenes_wort {
-  SUCHE suche;
+  vorbereitete_suche suche;
   int32_t knoten = 0;
   uint8_t laenge = 0;
   char wort[WORTLAENGE];
@@ -116,11 +120,11 @@ void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
                   std::size_t knoten_bis) {
   mit_fehlerbehandlung(749, [&] {
     for (std::size_t i = schluessel_von; i < schluessel_bis; ++i)
-      SUCHE_VORBEREITEN(b, woerter[i].text(), woerter[i].suche);
+      suche_vorbereiten(b, woerter[i].text(), woerter[i].suche);
     for (std::size_t i = knoten_von; i < knoten_bis; ++i) {
       gelesenes_wort& w = woerter[i];
-      w.knoten = SUCHEN_VORBEREITET(b, w.text(), w.suche);
-      if (w.knoten != 0) VORAUSLADEN_KNOTEN(b, w.knoten);
+      w.knoten = suchen_vorbereitet(b, w.text(), w.suche);
+      if (w.knoten != 0) vorausladen_knoten(b, w.knoten);
     }
   });
 }
@@ -232,10 +236,10 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
     TABELLE tabelle;
     ANLEGEN_TABELLE(tabelle);
     if (basis != nullptr) {
-      WEITERZAEHLEN_STEMPEL(*basis);
+      weiterzaehlen_stempel(*basis);
       WORTBASIS& b = *basis;
       // An empty base knows no word.
-      if (WURZEL(b) != 0) {
+      if (wurzelknoten(b) != 0) {
         woerter.clear();
         ZERLEGEN_TEXT(text, [&](std::string_view wort) {
           gelesenes_wort& w = woerter.emplace_back();

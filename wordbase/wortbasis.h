@@ -64,8 +64,8 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
 // The loader without a file: builds a base from a file image. Returns false
 // and leaves basis null when the image is damaged. The area is the image
 // size rounded up to whole steps; GEBIETSGROESSE is not changed.
-bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis);
+bool wortbasis_aus_abbild(std::string_view abbild, WORTBASIS*& basis);
 // The file image of a base: 12 + used end bytes.
-std::string WORTBASIS_ABBILD(const WORTBASIS* basis);
+std::string wortbasis_abbild(const WORTBASIS* basis);
 
 }  // namespace kolvenix
