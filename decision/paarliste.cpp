@@ -19,7 +19,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
   mit_fehlerbehandlung(4931, [&] {
     RC = 0;
     spur_zeile(">>> Einlesen_datei:");
-    std::vector<PAAR> paare;
+    std::vector<listenpaar> paare;
     std::string inhalt;
     // A missing file is an empty list, without a message: the lists are
     // optional.
@@ -43,10 +43,10 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
           continue;
         }
         // Neither part is trimmed: blanks belong to what is looked for.
-        paare.push_back(PAAR{KLEIN(umsetzen_iso(name)), KLEIN(umsetzen_iso(text))});
+        paare.push_back(listenpaar{KLEIN(umsetzen_iso(name)), KLEIN(umsetzen_iso(text))});
       }
     }
-    liste.PAARE = std::move(paare);
+    liste.paare = std::move(paare);
     spur_zeile_rc("<<< Einlesen_datei: ", RC);
   });
 }

@@ -50,7 +50,7 @@ std::string charset_aus(std::string_view teil) {
 void charset_setzen(std::string_view teil) {
   CHARSET.back() = charset_aus(teil);
   if (!CHARSET.back().empty())
-    SPUR_MAILTEXT("\x10\x10\x10 Charset " + tiefe() + ": <", CHARSET.back(), ">");
+    spur_mailtext("\x10\x10\x10 Charset " + tiefe() + ": <", CHARSET.back(), ">");
 }
 
 // The boundary value after "boundary=" at q, quoted or plain, as "--" + value.
@@ -89,7 +89,7 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
     zuweisen(CONTENT_TYPE.back(), ohne_randblanks(k.substr(c, s - c)),
              LAENGE_KOPFWERT);
     std::string_view parameter = s < k.size() ? k.substr(s + 1) : std::string_view();
-    SPUR_MAILTEXT("\x10\x10\x10 Content-Type " + tiefe() + ": <",
+    spur_mailtext("\x10\x10\x10 Content-Type " + tiefe() + ": <",
                   CONTENT_TYPE.back(), ">");
     if (!nur_blanks(parameter)) {
       std::size_t q = k.find("boundary=");
@@ -128,7 +128,7 @@ void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
     zuweisen(CONTENT_TRANSFER_ENCODING.back(),
              ohne_randblanks(std::string_view(kopie).substr(c, s - c)),
              LAENGE_KOPFWERT);
-    SPUR_MAILTEXT("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
+    spur_mailtext("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
                   CONTENT_TRANSFER_ENCODING.back(), ">");
     spur_zeile("<<< Untersuchen_content_transfer_start");
   });

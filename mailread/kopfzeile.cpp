@@ -28,7 +28,7 @@ std::string* feldwert(uint8_t feld) {
 
 }  // namespace
 
-void ANHAENGEN_BEWERTET(std::string_view wert) {
+void anhaengen_bewertet(std::string_view wert) {
   if (!nur_blanks(BEWERTUNGSTEXT))
     anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
   anhaengen(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
@@ -39,8 +39,8 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
   mit_fehlerbehandlung(2998, [&] {
     RC = 0;
     spur_zeile(">>> Untersuchen_mailkopfzeile:");
-    SPUR_MAILTEXT("MAILKOPF<", zeile, ">");
-    const std::string kopie = KLEINE_KOPIE(zeile);
+    spur_mailtext("MAILKOPF<", zeile, ">");
+    const std::string kopie = kleine_kopie(zeile);
     std::string_view z(zeile);
     const bool fortsetzung = !kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t');
     std::string_view bewerteter_wert;
@@ -96,7 +96,7 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
     ABGLEICHEN_BONUS_MALUS(kopie, FELDNAME);
 
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (gleich(bewertet, FELDNAME)) ANHAENGEN_BEWERTET(bewerteter_wert);
+      if (gleich(bewertet, FELDNAME)) anhaengen_bewertet(bewerteter_wert);
 
     spur_zeile_rc("<<< Untersuchen_mailkopfzeile:", RC);
   });

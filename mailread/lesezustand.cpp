@@ -36,7 +36,7 @@ void ZURUECKSETZEN(int32_t& RC) {
     CHARSET.clear();
     CONTENT_TRANSFER_ENCODING.clear();
     CONTENT_TYPE.clear();
-    LEEREN_BOUNDARY_STAPEL();
+    leeren_boundary_stapel();
     CHARSET_LISTE.clear();
     ENCODING_LISTE.clear();
     CONTENT_TYPE_LISTE.clear();
@@ -50,19 +50,19 @@ void ZURUECKSETZEN(int32_t& RC) {
   });
 }
 
-void ANLEGEN_KOPFEBENE() {
+void anlegen_kopfebene() {
   CHARSET.emplace_back(VORGABE_CHARSET);
   CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
   CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
-std::string KLEINE_KOPIE(std::string_view zeile) {
+std::string kleine_kopie(std::string_view zeile) {
   std::string kopie = KLEIN(zeile);
   kopie.resize(zeile.size(), ' ');
   return kopie;
 }
 
-void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
+void spur_mailtext(std::string_view text, std::string_view mailtext,
                    std::string_view ende) {
   if (!SPUR) return;
   std::string zeile(text);

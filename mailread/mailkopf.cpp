@@ -29,7 +29,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
   mit_fehlerbehandlung(2857, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Lesen_mailkopf:");
-    ANLEGEN_KOPFEBENE();
+    anlegen_kopfebene();
     spur_zeile("CCC Mailkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
 

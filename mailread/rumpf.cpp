@@ -143,7 +143,7 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     const bool ist_text = typ.compare(0, 4, "text") == 0;
     const bool ist_qp = gleich(kodierung, "quoted-printable");
     const bool ist_base64 = gleich(kodierung, "base64");
-    if (!ist_text) SPUR_MAILTEXT("KEIN TEXT (", typ, ")!");
+    if (!ist_text) spur_mailtext("KEIN TEXT (", typ, ")!");
 
     std::string zeile;
     std::string dekodiert;
@@ -184,15 +184,15 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
         anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
         if (!weich) anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
+        spur_mailtext("~~~ QP: <", dekodiert, ">");
       } else if (ist_base64) {
         UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
         anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
+        spur_mailtext("~~~ 64: <", dekodiert, ">");
       } else {
         anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
         anhaengen(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ <", zeile, ">");
+        spur_mailtext("~~~ <", zeile, ">");
       }
     }
 

@@ -34,7 +34,7 @@ void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         RC = ergebnis;
         break;
       }
-      SPUR_MAILTEXT("# gefunden: <", zeile, ">");
+      spur_mailtext("# gefunden: <", zeile, ">");
       if (zeile.size() >= 2 && zeile[0] == '-' && zeile[1] == '-') {
         int32_t rc = 0;
         VERGLEICHEN_BOUNDARY(zeile, zustand, rc);
@@ -50,8 +50,8 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
   mit_fehlerbehandlung(3863, [&] {
     RC = 0;
     spur_zeile(">>> Untersuchen_teilkopfzeile:");
-    SPUR_MAILTEXT("TEILKOPF<", zeile, ">");
-    const std::string kopie = KLEINE_KOPIE(zeile);
+    spur_mailtext("TEILKOPF<", zeile, ">");
+    const std::string kopie = kleine_kopie(zeile);
     std::string_view z(zeile);
     std::string_view wert;
     if (!kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t')) {
@@ -81,7 +81,7 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
         wert = ohne_randblanks(z.substr(zeilen_doppelpunkt + 1));
     }
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (gleich(bewertet, TEILFELDNAME)) ANHAENGEN_BEWERTET(wert);
+      if (gleich(bewertet, TEILFELDNAME)) anhaengen_bewertet(wert);
     spur_zeile_rc("<<< Untersuchen_teilkopfzeile:", RC);
   });
 }
@@ -90,7 +90,7 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
   mit_fehlerbehandlung(3776, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Lesen_teilkopf:");
-    ANLEGEN_KOPFEBENE();
+    anlegen_kopfebene();
     spur_zeile("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
     std::string zeile;
@@ -116,7 +116,7 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
       // the part is read as a part without a boundary: its own media type
       // (multipart) keeps its text out of the rating, and its delimiters are
       // body lines that the outer levels do not know.
-      if (BOUNDARY_TIEFE() >= HOECHSTE_VERSCHACHTELUNG) {
+      if (boundary_tiefe() >= HOECHSTE_VERSCHACHTELUNG) {
         teilboundary.clear();
       } else {
         int32_t rc = 0;
@@ -153,7 +153,7 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
 // The walk proper; the public procedure wraps it with its handler once.
 void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
   RC = 0;
-  SPUR_MAILTEXT("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
+  spur_mailtext("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
   auto ende = [&](int32_t rc) {
     RC = rc;
     spur_zeile_rc("<<< Lesen_alle_teile:", RC);
@@ -188,7 +188,7 @@ void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
       // The line that ended the nested walk is classified again, now that
       // the nested level is gone: it opens this level's next part, or it
       // belongs further out and ends this level too.
-      VERGLEICHEN_LETZTE_BOUNDARY(zustand, rc);
+      vergleichen_letzte_boundary(zustand, rc);
       if (zustand == Z::BOUNDARY_GEFUNDEN) continue;
       if (zustand == Z::BOUNDARY_UEBERSCHLAGEN) return ende(0);
       // Nothing else can come of it; should it, the rest is taken as the

@@ -195,7 +195,7 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
     PROGRAMM_RC = RC_START_VERLASSEN;
   } else {
     ALLE_ERFRAGEN = wahl == startwahl::ALLE_ERFRAGEN;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     NEU_BEWERTEN = false;
     if (MAILANZAHL > 0) {
       do {

@@ -113,7 +113,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     zaehler_nullsetzen();
     PROGRAMM_RC = 0;
     EMPFANGENE_BYTES = 0;

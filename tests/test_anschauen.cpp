@@ -103,7 +103,7 @@ TEST_F(AnschauenTest, TrainingMarksAndTheDisplayFormsOfEachMail) {
 }
 
 TEST_F(AnschauenTest, JudgingAgainWithdrawsWhatWasLearnedAndTakesBackEveryCount) {
-  MINUSLISTE.PAARE = {{"subject", "viagra"}};
+  MINUSLISTE.paare = {{"subject", "viagra"}};
   mails({MAIL("eins", "alphawort"), MAIL("zwei", "bravowort"), MAIL("viagra", "charliewort")});
   // Mail 1 was learned as good in an earlier run; mail 3's word is known as
   // spam from elsewhere.
@@ -264,7 +264,7 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
 TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
   PARAMETER.GUT_SCHWELLE = 0.0f;  // nothing good without a question
-  MINUSLISTE.PAARE = {{"subject", "viagra"}};
+  MINUSLISTE.paare = {{"subject", "viagra"}};
   KENNUNGEN.assign(3, kennung_eintrag{});
   server({TOP_ANTWORT({"Subject: viagra", "", "body"}),
           TOP_ANTWORT({"Subject: gut", "", "body"}),

@@ -57,7 +57,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 100);
     EMPFANGENE_BYTES = 0;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
   }
@@ -162,13 +162,13 @@ TEST_F(MailTest, HeaderWithoutEmptyLineEndsWithThreeAndStillPushesBoundary) {
   LESEN_MAILKOPF(1, boundary, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_EQ(boundary, "--b");
-  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+  EXPECT_EQ(boundary_tiefe(), 1);
 }
 
 TEST_F(MailTest, ResetKeepsCycleValuesAndFieldName) {
   lesen(crlf({"Subject: s", "Content-Type: multipart/mixed; boundary=b", ""}));
-  ANLEGEN_KOPFEBENE();
-  ANLEGEN_KOPFEBENE();
+  anlegen_kopfebene();
+  anlegen_kopfebene();
   TREFFER_PLUS = true;
   int32_t bytes = EMPFANGENE_BYTES;
   int32_t rc = -1;
@@ -178,16 +178,16 @@ TEST_F(MailTest, ResetKeepsCycleValuesAndFieldName) {
               CONTENT_TRANSFER_ENCODING.empty());
   EXPECT_TRUE(BEWERTUNGSTEXT.empty() && MAIL_SUBJECT.empty() && CHARSET_LISTE.empty());
   EXPECT_FALSE(TREFFER_PLUS);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
   EXPECT_EQ(EMPFANGENE_BYTES, bytes);
   EXPECT_EQ(FELDNAME, "content-type");
 }
 
 TEST_F(MailTest, PairListsSeeEveryTopLevelHeaderLineOnly) {
-  PLUSLISTE.PAARE = {{"subject", "world"}};
-  MINUSLISTE.PAARE = {{"received", "spam"}};
-  BONUSLISTE.PAARE = {{"x-part", "x"}};
-  MALUSLISTE.PAARE = {{"subject", "\xe4rger"}};  // lower-case A-umlaut
+  PLUSLISTE.paare = {{"subject", "world"}};
+  MINUSLISTE.paare = {{"received", "spam"}};
+  BONUSLISTE.paare = {{"x-part", "x"}};
+  MALUSLISTE.paare = {{"subject", "\xe4rger"}};  // lower-case A-umlaut
   lesen(crlf({"Subject: hello", "\tWORLD \xC4RGER", "To: spam", "",
               "--b", "X-Part: x", "", "t"}));
   EXPECT_TRUE(TREFFER_PLUS);
@@ -226,7 +226,7 @@ TEST_F(MailTest, ContentValuesTable) {
   for (const auto& f : faelle) {
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
-    ANLEGEN_KOPFEBENE();
+    anlegen_kopfebene();
     std::string boundary;
     for (const auto& z : f.zeilen) UNTERSUCHEN_MAILKOPFZEILE(z, boundary, rc);
     EXPECT_EQ(CONTENT_TYPE.back(), f.typ) << f.zeilen[0];
@@ -239,7 +239,7 @@ TEST_F(MailTest, ContentValuesTable) {
 // Without a closing quote the boundary runs to the end of the line, kept
 // with blanks so that it is one character shorter than the line.
 TEST_F(MailTest, UnclosedQuotedBoundary) {
-  ANLEGEN_KOPFEBENE();
+  anlegen_kopfebene();
   std::string zeile = "Content-Type: multipart/mixed; boundary=\"ab  ";
   std::string boundary;
   int32_t rc = 0;
@@ -337,7 +337,7 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   LESEN_MAIL(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
 }
 
 TEST_F(MailTest, FolderFollowsTheMode) {

@@ -70,7 +70,7 @@ class Dovecot : public kolvenix_test::Pop3Test {
     BEWERTETE_KOPFZEILEN = {"subject"};
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 100);
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     EMPFANGENE_BYTES = 0;
   }
   void TearDown() override {

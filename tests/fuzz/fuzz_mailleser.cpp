@@ -54,9 +54,9 @@ void einrichten() {
   PARAMETER.DATENVERZEICHNIS = ordner + "/";
   SIMULATIONSDATEIEN = {"mail.txt"};
   VK_ANLEGEN_LISTE(ROHZEILEN, 100);
-  ANLEGEN_BOUNDARY_STAPEL();
-  BONUSLISTE.PAARE = {{"subject", "win"}};
-  MINUSLISTE.PAARE = {{"from", "@"}};
+  anlegen_boundary_stapel();
+  BONUSLISTE.paare = {{"subject", "win"}};
+  MINUSLISTE.paare = {{"from", "@"}};
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
       rc != ERGEBNIS_ZEITABLAUF)
     abort();
   if (BEWERTUNGSTEXT.size() > 32767 || MAIL_FROM.size() > 300 ||
-      CHARSET_LISTE.size() > 300 || BOUNDARY_TIEFE() > 64)
+      CHARSET_LISTE.size() > 300 || boundary_tiefe() > 64)
     abort();
 
   server.reset();
