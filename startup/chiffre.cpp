@@ -110,7 +110,7 @@ std::string DECRYPT(std::string_view geheimtext, std::string_view schluessel) {
   });
 }
 
-bool SPEICHERBAR(std::string_view klartext) {
+bool speicherbar(std::string_view klartext) {
   if (klartext.size() > LAENGE_SPEICHERBAR) return false;
   for (char z : klartext)
     if (stelle(z) < 0) return false;

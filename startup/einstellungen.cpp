@@ -8,7 +8,7 @@
 
 namespace kolvenix {
 
-void SETZEN_VORGABEN() {
+void setzen_vorgaben() {
   PARAMETER = parameter_satz{};
   SIMULATION = false;
   MODUSZEICHEN = ' ';
@@ -32,7 +32,7 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
   });
 }
 
-std::string PARAMETERDATEI(const std::string& KOMMANDOZEILE) {
+std::string parameterdatei(const std::string& KOMMANDOZEILE) {
   if (gleich(KOMMANDOZEILE, "")) return "kolvenix.prm";
   return gekuerzt(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }

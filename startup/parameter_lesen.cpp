@@ -238,10 +238,10 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     RC = 0;
     spur_zeile_rc(">>> Einlesen_parameter:", RC);
     PARAMETER_GEAENDERT = false;
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
 
     lesestand stand;
-    datei_lesen(PARAMETERDATEI(KOMMANDOZEILE), stand);
+    datei_lesen(parameterdatei(KOMMANDOZEILE), stand);
     // The last y line of the file is the first element.
     BEWERTETE_KOPFZEILEN.assign(stand.kopfzeilen.rbegin(), stand.kopfzeilen.rend());
 

@@ -39,7 +39,7 @@ std::string inhalt() {
   // A password that would not read back the same is used for this session
   // only; the cipher of the empty text makes the next start ask again.
   zeile(datei, "p=",
-        ENCRYPT(SPEICHERBAR(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
+        ENCRYPT(speicherbar(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
   if (!s.A_BERECHNET) zeile(datei, "a=", prozent(p.GUT_SCHWELLE));
   if (!s.U_BERECHNET) zeile(datei, "u=", dezimaltext(p.UNTERSCHWELLE));
   if (!s.O_BERECHNET) zeile(datei, "o=", dezimaltext(p.OBERSCHWELLE));
@@ -72,7 +72,7 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(4816, [&] {
     RC = 0;
     spur_zeile(">>> Schreiben_parameter:");
-    const std::string name = PARAMETERDATEI(KOMMANDOZEILE);
+    const std::string name = parameterdatei(KOMMANDOZEILE);
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
     if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||

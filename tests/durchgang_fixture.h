@@ -99,7 +99,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     MitOrdner<KonsoleTest>::SetUp();
     using namespace kolvenix;
     for (const char* o : {"mail", "spam", "ok"}) std::filesystem::create_directory(ordner / o);
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.GUT_SCHWELLE = 0.2f;
     PARAMETER.SPAM_SCHWELLE = 0.8f;

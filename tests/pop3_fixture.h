@@ -29,7 +29,7 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
   void SetUp() override {
     using namespace kolvenix;
     MitOrdner<KonsoleTest>::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.NUTZER = "anna";
     PARAMETER.PASSWORT = "Geheim-7531";

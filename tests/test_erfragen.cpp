@@ -49,7 +49,7 @@ class Erfragen : public kolvenix_test::OrdnerTest {
 
   void SetUp() override {
     OrdnerTest::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.GUT_SCHWELLE = schwelle(20);
     PARAMETER.SPAM_SCHWELLE = schwelle(80);

@@ -76,7 +76,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
  protected:
   void SetUp() override {
     MitOrdner::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     RAHMENZEICHEN = RAHMEN_850;
     STARTZEIT = "20240301120000000";

@@ -49,7 +49,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
   void SetUp() override {
     OrdnerTest::SetUp();
     std::filesystem::create_directory(pfad("mail"));
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     SIMULATION = true;
     MODUSZEICHEN = ' ';

@@ -329,10 +329,10 @@ TEST_F(ParameterTest, QuotedCommandLineNamesTheSameFileForBoth) {
   EXPECT_EQ(rc_schreiben, 0);
   EXPECT_FALSE(fs::exists("kolvenix.prm"));
   EXPECT_NE(lesen("eigen.prm").find("t=4\r\n"), std::string::npos);
-  EXPECT_EQ(PARAMETERDATEI(""), "kolvenix.prm");
-  EXPECT_EQ(PARAMETERDATEI("   "), "kolvenix.prm");
-  EXPECT_EQ(PARAMETERDATEI("\"\"a b\"\""), "a b");
-  EXPECT_EQ(PARAMETERDATEI(std::string(150, 'n')), std::string(100, 'n'));
+  EXPECT_EQ(parameterdatei(""), "kolvenix.prm");
+  EXPECT_EQ(parameterdatei("   "), "kolvenix.prm");
+  EXPECT_EQ(parameterdatei("\"\"a b\"\""), "a b");
+  EXPECT_EQ(parameterdatei(std::string(150, 'n')), std::string(100, 'n'));
 }
 
 TEST_F(ParameterTest, WriterKeepsTheFixedOrderAndLeavesOutDefaults) {

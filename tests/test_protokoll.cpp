@@ -22,7 +22,7 @@ class ProtokollTest : public kolvenix_test::OrdnerTest {
  protected:
   void SetUp() override {
     OrdnerTest::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     STARTZEIT = "20240301235900123";
     PROGRAMM_RC = 0;

@@ -50,7 +50,7 @@ void einrichten() {
   std::string mail = ordner + "/mail";
   PLATTFORM_ORDNER_ANLEGEN(mail);
   PLATTFORM_AUSGABE_UMLEITEN(&bildschirm);
-  SETZEN_VORGABEN();
+  setzen_vorgaben();
   PARAMETER.DATENVERZEICHNIS = ordner + "/";
   SIMULATIONSDATEIEN = {"mail.txt"};
   VK_ANLEGEN_LISTE(ROHZEILEN, 100);
