@@ -26,9 +26,9 @@ constexpr std::size_t LAENGE_BILDSCHIRMZEILE = 300;
 void bildschirm(std::string bytes) {
   if (CODEPAGE == 1004) {
     bytes = umsetzen_iso(bytes);
-    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::ISO8859_1);
+    PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz::ISO8859_1);
   } else {
-    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+    PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz::CP850);
   }
   PLATTFORM_AUSGEBEN(bytes);
 }

@@ -312,7 +312,7 @@ void MULTI_AUSGEBEN_BINAERDATEI(const std::string& datei, int32_t& RC) {
     // A cache that cannot be created is no error; one that was begun but
     // not completed is. Either way the old file stays whole.
     RC = PLATTFORM_DATEI_ERSETZEN_GENAU(datei, binaerdaten()) ==
-                 ERSETZUNG::UNVOLLSTAENDIG
+                 ersetzung::UNVOLLSTAENDIG
              ? ERGEBNIS_FEHLER
              : ERGEBNIS_OK;
   });

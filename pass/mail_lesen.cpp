@@ -61,7 +61,7 @@ void lesen_mailinhalt(int32_t nummer, mail_leseergebnis& ergebnis) {
   abschliessen_bewertungstext();
 }
 
-void LESEN_MAIL(int32_t nummer, int32_t& RC) {
+void lesen_mail(int32_t nummer, int32_t& RC) {
   int32_t rc = 0;
   ZURUECKSETZEN(rc);
   mail_leseergebnis ergebnis;

@@ -38,7 +38,7 @@ void spur_warten(std::string_view art, int32_t socket, int r) {
 // Waits until the connection's socket can be written or read, with the
 // trace line of the wait. False when it cannot: `ergebnis` is then 1 for a
 // failed wait, 7 when the time-out passed.
-bool warten_bis_bereit(const VERBINDUNG_SATZ& verbindung, bool zum_schreiben,
+bool warten_bis_bereit(const verbindung_satz& verbindung, bool zum_schreiben,
                        int32_t zeit_ms, int32_t& ergebnis) {
   const int32_t socket = verbindung.SOCKETNUMMER;
   const int r = NETZ_WARTEN(socket, zum_schreiben, zeit_ms);
@@ -72,7 +72,7 @@ void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
   });
 }
 
-void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_SENDEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis) {
   mit_fehlerbehandlung(588, [&] {
     if (!warten_bis_bereit(verbindung, true, zeit_ms, ergebnis)) return;
@@ -86,7 +86,7 @@ void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
   });
 }
 
-void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis) {
   mit_fehlerbehandlung(456, [&] {
     if (!warten_bis_bereit(verbindung, false, zeit_ms, ergebnis)) return;
@@ -103,11 +103,11 @@ void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
   });
 }
 
-void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
                          std::string& zeile, std::size_t kapazitaet,
                          int32_t& ergebnis) {
   zeile.clear();
-  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  empfangspuffer_satz& p = *verbindung.EMPFANGSPUFFER;
   for (;;) {
     std::size_t pos = static_cast<std::size_t>(p.LESEPOSITION - 1);
     if (pos >= p.PUFFERINHALT.size()) {
@@ -168,9 +168,9 @@ void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
   });
 }
 
-void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung) {
+void leeren_empfangspuffer(verbindung_satz& verbindung) {
   if (verbindung.EMPFANGSPUFFER == nullptr) return;
-  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  empfangspuffer_satz& p = *verbindung.EMPFANGSPUFFER;
   p.PUFFERINHALT.clear();
   p.LESEPOSITION = 1;
   p.CR_GESEHEN = false;

@@ -199,7 +199,7 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       AUSGEBEN_ZEILE(FARBE_ANKUENDIGUNG,
                      {TTT(154), ": ", datum_uhrzeit(STARTZEIT)}, true, false);
       // A test build shortens the wait like the POP3 time-outs.
-      PLATTFORM_WARTEN_MS(ZEIT(static_cast<int32_t>(
+      PLATTFORM_WARTEN_MS(frist(static_cast<int32_t>(
           std::min<int64_t>(static_cast<int64_t>(minuten) * 60000, LAENGSTE_WARTEZEIT_MS))));
     }
   });

@@ -181,7 +181,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     SIMULATION = true;
     mails({inhalt});
     int32_t rc = 0;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     schliessen_simulationsdatei();
     SIMULATION = simulation;
     std::set<std::string> woerter;

@@ -74,7 +74,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
   int32_t lesen(const std::string& inhalt) {
     mail(inhalt);
     int32_t rc = -1;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     return rc;
   }
   // The server's replies, one a command: the mail as the reply to TOP.
@@ -324,17 +324,17 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   // reported with the reader's location; an empty listing is not.
   SIMULATIONSDATEIEN = {"gone.txt"};
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   mail("Subject: x\r\n\r\n");
-  LESEN_MAIL(2, rc);
+  lesen_mail(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
   EXPECT_EQ(boundary_tiefe(), 0);
@@ -345,7 +345,7 @@ TEST_F(MailTest, FolderFollowsTheMode) {
   SIMULATIONSDATEIEN = {"s"};
   MODUSZEICHEN = '-';
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(MAIL_SUBJECT, "from spam");
 }
 
@@ -461,7 +461,7 @@ TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
   server({TOP_ANTWORT({"Subject: first", "From: " + stueck.substr(6) + "rest of the line", "",
                        "body"})});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"}));
   EXPECT_EQ(rohzeilen().size(), 6u);
@@ -476,7 +476,7 @@ TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
 TEST_F(MailTest, ServerWithoutSavingKeepsNoLines) {
   server({TOP_ANTWORT({"Subject: x"})});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_TRUE(rohzeilen().empty());
   EXPECT_EQ(EMPFANGENE_BYTES, 11);
@@ -513,7 +513,7 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     bildschirm.clear();
     server(f.antworten, f.danach);
     int32_t rc = -1;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     EXPECT_EQ(rc, f.rc) << f.ort;
     EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"})) << f.ort;
     if (!f.ort.empty()) {
@@ -644,7 +644,7 @@ TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
   for (const auto& z : zeilen) summe += static_cast<int32_t>(z.size());
   server({TOP_ANTWORT(zeilen)});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   std::vector<std::string> erwartet = zeilen;
   erwartet.push_back(".");

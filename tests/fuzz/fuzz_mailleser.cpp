@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
   }
 
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   if (rc != ERGEBNIS_OK && rc != ERGEBNIS_FEHLER && rc != ERGEBNIS_ENDE &&
       rc != ERGEBNIS_ZEITABLAUF)
     abort();
