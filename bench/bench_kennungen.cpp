@@ -32,7 +32,7 @@ std::string kennung(std::size_t i, char art) {
 }
 
 void tabelle(std::size_t n) {
-  KENNUNGEN.assign(n, KENNUNG_EINTRAG{});
+  KENNUNGEN.assign(n, kennung_eintrag{});
   for (std::size_t i = 0; i < n; ++i) KENNUNGEN[i].KENNUNG = kennung(i, 'u');
 }
 
@@ -58,12 +58,12 @@ std::vector<uint8_t> einfach(const std::string& inhalt) {
   while (!rest.empty()) {
     std::string_view g[4];
     int n = 0;
-    while (n < 4 && !rest.empty()) g[n++] = NAECHSTE_ZEILE(rest);
+    while (n < 4 && !rest.empty()) g[n++] = naechste_zeile(rest);
     if (n < 4) break;
     std::string_view schluessel = g[0].substr(1);
     std::size_t treffer = 0, erster = 0;
     for (std::size_t i = 0; i < KENNUNGEN.size(); ++i)
-      if (GLEICH(KENNUNGEN[i].KENNUNG, schluessel) && !schluessel.empty()) {
+      if (gleich(KENNUNGEN[i].KENNUNG, schluessel) && !schluessel.empty()) {
         if (treffer++ == 0) erster = i;
       }
     if (treffer == 1) marken[erster] = g[0][0] == '+' ? 1 : 2;

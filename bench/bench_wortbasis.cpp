@@ -11,7 +11,7 @@
 // (r=0) would call good, spam or undecided.
 //
 // The rating text of every mail is the one the mail reader builds
-// (LESEN_MAIL in simulation mode), From and Subject in their plain-text
+// (lesen_mail in simulation mode), From and Subject in their plain-text
 // form as the per-mail loop gives them.
 //
 // Each run ends with one line "ergebnis key=value ..." that bench/run.sh
@@ -49,7 +49,7 @@ void KONSOLE_STILL() { PLATTFORM_AUSGABE_UMLEITEN(&KONSOLE); }
 bool LESEN(const std::string& ordner, int32_t nummer, int64_t& bytes) {
   int32_t RC = 0;
   const int32_t vorher = EMPFANGENE_BYTES;
-  LESEN_MAIL(nummer, RC);
+  lesen_mail(nummer, RC);
   bytes += EMPFANGENE_BYTES - vorher;
   EMPFANGENE_BYTES = 0;
   if (RC == 1) {
@@ -128,8 +128,8 @@ int BEWERTEN(const std::string& basisdatei, const std::string& ordner) {
     if (!LESEN(ordner, nummer, bytes)) return 2;
     float spamwahrsch = 0, summwahrsch = 0;
     int32_t wortanzahl = 0;
-    WORT_WAHRSCH_FELD wort_wahrsch{};
-    WORT_LISTE_FELD wort_liste{};
+    wort_wahrsch_feld wort_wahrsch{};
+    wort_liste_feld wort_liste{};
     SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, spamwahrsch, summwahrsch,
                        wortanzahl, wort_wahrsch, wort_liste, RC);
     KONSOLE.clear();

@@ -50,7 +50,7 @@ class SIMULATIONSORDNER {
     // No pages and no prompts: nobody answers them here.
     SEITENZEILEN = INT32_MAX;
     RESTZEILEN = INT32_MAX;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     return true;
   }
 

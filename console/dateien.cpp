@@ -8,7 +8,7 @@
 namespace kolvenix {
 
 int32_t DATEIGROESSE(const std::string& name) {
-  return MIT_FEHLERBEHANDLUNG(1285, [&] {
+  return mit_fehlerbehandlung(1285, [&] {
     // Only a regular file that can be read has a size; a folder gives -1.
     int64_t groesse = PLATTFORM_DATEIGROESSE(name);
     // A file too large for the 32-bit size is no reason to stop: it gets the
@@ -20,37 +20,37 @@ int32_t DATEIGROESSE(const std::string& name) {
 }
 
 bool DATEI_VORHANDEN(const std::string& name) {
-  return MIT_FEHLERBEHANDLUNG(1262, [&] { return PLATTFORM_DATEI_LESBAR(name); });
+  return mit_fehlerbehandlung(1262, [&] { return PLATTFORM_DATEI_LESBAR(name); });
 }
 
 void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu) {
-  MIT_FEHLERBEHANDLUNG(1309, [&] {
-    SPUR_ZEILE(">>> Umbenennen_datei:");
+  mit_fehlerbehandlung(1309, [&] {
+    spur_zeile(">>> Umbenennen_datei:");
     PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(ordner + alt, ordner + neu);
-    SPUR_ZEILE("<<< Umbenennen_datei");
+    spur_zeile("<<< Umbenennen_datei");
   });
 }
 
 void LOESCHEN_DATEI(const std::string& pfad) {
-  MIT_FEHLERBEHANDLUNG(1227, [&] {
-    SPUR_ZEILE(">>> L\x94schen_datei:");
+  mit_fehlerbehandlung(1227, [&] {
+    spur_zeile(">>> L\x94schen_datei:");
     PLATTFORM_LOESCHEN(pfad);
-    SPUR_ZEILE("<<< L\x94schen_datei");
+    spur_zeile("<<< L\x94schen_datei");
   });
 }
 
 void ANLEGEN_ORDNER(const std::string& pfad) {
-  MIT_FEHLERBEHANDLUNG(1171, [&] {
-    SPUR_ZEILE(">>> Anlegen_ordner:");
+  mit_fehlerbehandlung(1171, [&] {
+    spur_zeile(">>> Anlegen_ordner:");
     PLATTFORM_ORDNER_ANLEGEN(pfad);
-    SPUR_ZEILE("<<< Anlegen_ordner");
+    spur_zeile("<<< Anlegen_ordner");
   });
 }
 
 void DS_ERFRAGEN_VERZEICHNIS(const std::string& ordner,
                              std::vector<std::string>& namen, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(39, [&] {
+  mit_fehlerbehandlung(39, [&] {
     std::vector<std::string> gefunden;
     if (!PLATTFORM_ORDNER_LISTEN(ordner, gefunden)) {
       RC = 1;

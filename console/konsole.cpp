@@ -25,16 +25,17 @@ constexpr std::size_t LAENGE_BILDSCHIRMZEILE = 300;
 
 void bildschirm(std::string bytes) {
   if (CODEPAGE == 1004) {
-    bytes = UMSETZEN_ISO(bytes);
-    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::ISO8859_1);
+    bytes = umsetzen_iso(bytes);
+    PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz::ISO8859_1);
   } else {
-    PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+    PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz::CP850);
   }
   PLATTFORM_AUSGEBEN(bytes);
 }
 
-void protokoll_text(std::string_view text) {
-  PROTOKOLL_TEXT(CODEPAGE == 1004 ? UMSETZEN_ISO(text) : std::string(text));
+// The log copy of a screen text, in the character set the screen uses.
+void protokoll_umgesetzt(std::string_view text) {
+  protokoll_text(CODEPAGE == 1004 ? umsetzen_iso(text) : std::string(text));
 }
 
 void seitenpruefung() {
@@ -45,7 +46,7 @@ void seitenpruefung() {
   if (RESTZEILEN != 0) return;
   RESTZEILEN = SEITENZEILEN;
   std::string frage(FARBE_SEITENFRAGE);
-  frage += GEKUERZT(WEITER_TEXT, LAENGE_WEITER_TEXT);
+  frage += gekuerzt(WEITER_TEXT, LAENGE_WEITER_TEXT);
   frage += FARBE_RESET;
   bildschirm(frage);
   std::string antwort;
@@ -58,7 +59,7 @@ std::string zusammensetzen(std::string_view farbe,
                            std::initializer_list<std::string_view> texte,
                            bool zeilenende) {
   std::string zeile(farbe.substr(0, LAENGE_BILDSCHIRMZEILE));
-  for (std::string_view t : texte) ANHAENGEN(zeile, t, LAENGE_BILDSCHIRMZEILE);
+  for (std::string_view t : texte) anhaengen(zeile, t, LAENGE_BILDSCHIRMZEILE);
   // A plain line carries no sequences at all.
   if (!farbe.empty()) zeile += FARBE_RESET;
   if (zeilenende) zeile += "\r\n";
@@ -72,26 +73,26 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
                     bool zeilenende, bool protokoll) {
   seitenpruefung();
   ZEILE_OFFEN = !zeilenende;
-  if (protokoll && PROTOKOLL_OFFEN()) {
-    for (std::string_view t : texte) protokoll_text(t);
-    if (zeilenende) PROTOKOLL_ZEILENENDE();
+  if (protokoll && protokoll_offen()) {
+    for (std::string_view t : texte) protokoll_umgesetzt(t);
+    if (zeilenende) protokoll_zeilenende();
   }
   bildschirm(zusammensetzen(farbe, texte, zeilenende));
 }
 
 void EINLESEN_ANTWORT(std::string_view farbe,
                       std::initializer_list<std::string_view> texte,
-                      FRAGEFORM form, bool protokoll, bool ende_als_enter) {
-  bool frage_protokolliert = protokoll && PROTOKOLL_OFFEN();
-  if (form == FRAGEFORM::EIGENE_ZEILE) {
+                      frageform form, bool protokoll, bool ende_als_enter) {
+  bool frage_protokolliert = protokoll && protokoll_offen();
+  if (form == frageform::EIGENE_ZEILE) {
     AUSGEBEN_ZEILE(farbe, texte, true, protokoll);
   } else {
     seitenpruefung();
     ZEILE_OFFEN = true;
     if (frage_protokolliert)
-      for (std::string_view t : texte) protokoll_text(t);
+      for (std::string_view t : texte) protokoll_umgesetzt(t);
     bildschirm(zusammensetzen(farbe, texte, false));
-    if (form == FRAGEFORM::VERDECKT) {
+    if (form == frageform::VERDECKT) {
       // Echo goes off before the hidden colour is shown, so nothing typed
       // once the prompt is complete can be echoed.
       PLATTFORM_ECHO_AUS();
@@ -103,11 +104,11 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   // The rest of an over-long hidden answer was typed invisibly too: it must
   // not become the next answer, which is shown and logged.
   bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER,
-                                       form == FRAGEFORM::VERDECKT);
-  if (form == FRAGEFORM::VERDECKT) PLATTFORM_ECHO_EIN();
+                                       form == frageform::VERDECKT);
+  if (form == frageform::VERDECKT) PLATTFORM_ECHO_EIN();
   TASTATURPUFFER = antwort;
   RESTZEILEN = SEITENZEILEN;
-  if (form == FRAGEFORM::VERDECKT) {
+  if (form == frageform::VERDECKT) {
     bildschirm(std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
   }
   // End of input at a question ends the program as "/*" does, since no
@@ -115,15 +116,15 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   if (!gelesen && !ende_als_enter) STOPPEN();
   if (antwort.size() >= 2 && antwort[0] == '/' && antwort[1] == '*') STOPPEN();
 
-  ZUWEISEN(EINGABE, antwort, LAENGE_EINSTELLUNG);
-  if (form == FRAGEFORM::VERDECKT) {
+  zuweisen(EINGABE, antwort, LAENGE_EINSTELLUNG);
+  if (form == frageform::VERDECKT) {
     // A password never reaches the log; only the question's line is closed.
-    if (frage_protokolliert) PROTOKOLL_ZEILENENDE();
-  } else if (protokoll && PROTOKOLL_OFFEN()) {
-    protokoll_text(EINGABE);
-    PROTOKOLL_ZEILENENDE();
+    if (frage_protokolliert) protokoll_zeilenende();
+  } else if (protokoll && protokoll_offen()) {
+    protokoll_umgesetzt(EINGABE);
+    protokoll_zeilenende();
   }
-  ZEILE_OFFEN = form != FRAGEFORM::EIGENE_ZEILE;
+  ZEILE_OFFEN = form != frageform::EIGENE_ZEILE;
 }
 
 }  // namespace kolvenix

@@ -40,13 +40,13 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
                     std::initializer_list<std::string_view> texte,
                     bool zeilenende = true, bool protokoll = true);
 
-enum class FRAGEFORM { EIGENE_ZEILE, GLEICHE_ZEILE, VERDECKT };
+enum class frageform { EIGENE_ZEILE, GLEICHE_ZEILE, VERDECKT };
 
 // Shows the question, reads the answer into EINGABE. "/*" and end of input
 // stop the program, except where end of input counts as Enter.
 void EINLESEN_ANTWORT(std::string_view farbe,
                       std::initializer_list<std::string_view> texte,
-                      FRAGEFORM form, bool protokoll,
+                      frageform form, bool protokoll,
                       bool ende_als_enter = false);
 
 }  // namespace kolvenix

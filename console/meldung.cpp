@@ -18,29 +18,29 @@ int32_t AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH;
 
 [[noreturn]] void STOPPEN() {
   PLATTFORM_ECHO_EIN();
-  PROTOKOLL_SCHLIESSEN();
+  protokoll_schliessen();
   PLATTFORM_BEENDEN(AUSSTEHENDER_EXITCODE + STOPP_ZUSCHLAG);
 }
 
 void MELDUNG(std::string_view text) {
-  MIT_FEHLERBEHANDLUNG(5973, [&] {
+  mit_fehlerbehandlung(5973, [&] {
     // The writer cuts colour and text to 300 bytes: 293 of text remain.
     AUSGEBEN_ZEILE(FARBE_MELDUNG, {text}, true, true);
   });
 }
 
-void MELDUNG_ORT(int32_t nummer, int32_t ort) {
-  MELDUNG(TTT(nummer) + ORT(ort));
+void meldung_ort(int32_t nummer, int32_t ort) {
+  MELDUNG(TTT(nummer) + ortsangabe(ort));
 }
 
 int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
                                int32_t ort_zeitablauf, int32_t ort_unbekannt) {
   switch (ergebnis) {
     case ERGEBNIS_GEKUERZT:
-      MELDUNG_ORT(147, ort_gekuerzt);
+      meldung_ort(147, ort_gekuerzt);
       return ERGEBNIS_OK;
     case ERGEBNIS_ZEITABLAUF:
-      MELDUNG_ORT(143, ort_zeitablauf);
+      meldung_ort(143, ort_zeitablauf);
       return ergebnis;
     case ERGEBNIS_OK:
     case ERGEBNIS_FEHLER:
@@ -53,20 +53,20 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
 
 [[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code, int32_t untercode) {
   AUSGEBEN_ZEILE(FARBE_MELDUNG,
-                 {TTT(121), " ", ZAHL(code), "/", ZAHL(untercode), " ",
-                  TTT(122), " ", "KOLVENIX", " (", ZAHL(ort), ")."},
+                 {TTT(121), " ", dezimaltext(code), "/", dezimaltext(untercode), " ",
+                  TTT(122), " ", "KOLVENIX", " (", dezimaltext(ort), ")."},
                  true, false);
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(123)}, true, false);
   AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH - STOPP_ZUSCHLAG;
   STOPPEN();
 }
 
-[[noreturn]] void LAUFZEITFEHLER_BEHANDELN(int32_t ort, std::exception_ptr e) {
+[[noreturn]] void laufzeitfehler_behandeln(int32_t ort, std::exception_ptr e) {
   int32_t code = FEHLER_UNBEKANNT;
   int32_t untercode = 0;
   try {
     std::rethrow_exception(e);
-  } catch (const LAUFZEITFEHLER& f) {
+  } catch (const laufzeitfehler& f) {
     code = f.code;
     untercode = f.untercode;
   } catch (const std::bad_alloc&) {
@@ -82,12 +82,12 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
   ABBRUCHFEHLER(ort, code, untercode);
 }
 
-void SPUR_ZEILE(std::string_view text) {
+void spur_zeile(std::string_view text) {
   if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, true);
 }
 
-void SPUR_ZEILE_RC(std::string_view text, int32_t rc) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(rc)}, true, true);
+void spur_zeile_rc(std::string_view text, int32_t rc) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(rc)}, true, true);
 }
 
 }  // namespace kolvenix

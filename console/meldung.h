@@ -28,7 +28,7 @@ extern int32_t AUSSTEHENDER_EXITCODE;
 // A message line: magenta on the screen (cut to 293), whole in the log.
 void MELDUNG(std::string_view text);
 // Message `nummer` with its location: TTT(nummer) + " (0042)".
-void MELDUNG_ORT(int32_t nummer, int32_t ort);
+void meldung_ort(int32_t nummer, int32_t ort);
 
 // Shows the two fatal-error lines and ends the process with exit code 1024.
 [[noreturn]] void ABBRUCHFEHLER(int32_t ort, int32_t code = 0,
@@ -37,10 +37,10 @@ void MELDUNG_ORT(int32_t nummer, int32_t ort);
 // A run-time condition that the program detects itself (a value too large
 // for its field, an impossible state); it reaches the error handler of the
 // procedure in which it happens, like any other run-time error.
-struct LAUFZEITFEHLER : std::exception {
+struct laufzeitfehler : std::exception {
   int32_t code;
   int32_t untercode;
-  LAUFZEITFEHLER(int32_t c, int32_t u = 0) : code(c), untercode(u) {}
+  laufzeitfehler(int32_t c, int32_t u = 0) : code(c), untercode(u) {}
   const char* what() const noexcept override { return "run-time error"; }
 };
 
@@ -52,16 +52,16 @@ constexpr int32_t FEHLER_UEBERLAUF = 215;
 constexpr int32_t FEHLER_UNBEKANNT = 217;
 
 // Routes an exception caught by a procedure's handler to ABBRUCHFEHLER.
-[[noreturn]] void LAUFZEITFEHLER_BEHANDELN(int32_t ort, std::exception_ptr e);
+[[noreturn]] void laufzeitfehler_behandeln(int32_t ort, std::exception_ptr e);
 
 // The error handler of a procedure: runs the body and sends every run-time
 // error that escapes it to ABBRUCHFEHLER with the procedure's location.
 template <typename F>
-decltype(auto) MIT_FEHLERBEHANDLUNG(int32_t ort, F&& rumpf) {
+decltype(auto) mit_fehlerbehandlung(int32_t ort, F&& rumpf) {
   try {
     return rumpf();
   } catch (...) {
-    LAUFZEITFEHLER_BEHANDELN(ort, std::current_exception());
+    laufzeitfehler_behandeln(ort, std::current_exception());
   }
 }
 
@@ -76,8 +76,8 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
                                int32_t ort_zeitablauf, int32_t ort_unbekannt);
 
 // One trace line in cyan, to screen and (when open) log, while SPUR is on.
-void SPUR_ZEILE(std::string_view text);
+void spur_zeile(std::string_view text);
 // The exit line "<<< Name: " + code.
-void SPUR_ZEILE_RC(std::string_view text, int32_t rc);
+void spur_zeile_rc(std::string_view text, int32_t rc);
 
 }  // namespace kolvenix

@@ -12,7 +12,7 @@ int32_t AKTUELLE_SPRACHE = 1;
 
 namespace speicher {
 
-SPRACHTABELLE_SATZ SPRACHTABELLE;
+sprachtabelle_satz SPRACHTABELLE;
 
 namespace {
 
@@ -22,7 +22,7 @@ int32_t sprachanzahl() {
   return static_cast<int32_t>(SPRACHTABELLE.sprachen.size());
 }
 
-int32_t textlaenge(const SPRACHE_SATZ& s, int32_t stelle) {
+int32_t textlaenge(const sprache_satz& s, int32_t stelle) {
   auto b0 = static_cast<unsigned char>(s.gebiet[static_cast<std::size_t>(stelle)]);
   auto b1 = static_cast<unsigned char>(s.gebiet[static_cast<std::size_t>(stelle) + 1]);
   return static_cast<int32_t>(b0 | (b1 << 8));
@@ -33,11 +33,11 @@ int32_t platzgroesse(int32_t n) {
 }
 
 void ERWEITERN_GEBIET(int32_t k) {
-  MIT_FEHLERBEHANDLUNG(661, [&] {
-    SPRACHE_SATZ& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
+  mit_fehlerbehandlung(661, [&] {
+    sprache_satz& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
     if (s.gebiet.size() >
         static_cast<std::size_t>(std::numeric_limits<int32_t>::max() - GEBIETSSCHRITT))
-      throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+      throw laufzeitfehler(FEHLER_UEBERLAUF);
     // std::string keeps the contents when it grows; slots hold offsets, so
     // they stay valid.
     s.gebiet.resize(s.gebiet.size() + GEBIETSSCHRITT, '\0');
@@ -45,7 +45,7 @@ void ERWEITERN_GEBIET(int32_t k) {
 }
 
 void ERWEITERN_TEXTTABELLEN(int32_t n) {
-  MIT_FEHLERBEHANDLUNG(631, [&] {
+  mit_fehlerbehandlung(631, [&] {
     // The tables of the languages that hold texts are widened when they are
     // next written; the common count is what every lookup tests.
     SPRACHTABELLE.S = platzgroesse(n);
@@ -53,13 +53,13 @@ void ERWEITERN_TEXTTABELLEN(int32_t n) {
 }
 
 void ERWEITERN_SPRACHTABELLE(int32_t n) {
-  MIT_FEHLERBEHANDLUNG(594, [&] {
+  mit_fehlerbehandlung(594, [&] {
     SPRACHTABELLE.sprachen.resize(static_cast<std::size_t>(n));
   });
 }
 
 void FREIGEBEN_TEXT(int32_t k, int32_t n) {
-  SPRACHE_SATZ& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
+  sprache_satz& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
   int32_t& platz = s.platz.at(static_cast<std::size_t>(n - 1));
   s.frei.emplace_back(platz, 2 + textlaenge(s, platz));
   platz = -1;
@@ -68,7 +68,7 @@ void FREIGEBEN_TEXT(int32_t k, int32_t n) {
 // Places the text in the area of language k and returns its offset; a freed
 // piece large enough is used first, else the end of the area.
 int32_t ablegen(int32_t k, std::string_view text) {
-  SPRACHE_SATZ& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
+  sprache_satz& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
   const int32_t bedarf = 2 + static_cast<int32_t>(text.size());
   int32_t stelle = -1;
   for (std::size_t i = 0; i < s.frei.size(); ++i) {
@@ -102,25 +102,25 @@ bool sprache_gueltig() {
 
 }  // namespace
 
-bool TEXT_VORHANDEN(int32_t k, int32_t n) {
+bool text_vorhanden(int32_t k, int32_t n) {
   if (k < 1 || k > sprachanzahl() || n < 1 || n > SPRACHTABELLE.S) return false;
-  const SPRACHE_SATZ& s = SPRACHTABELLE.sprachen[static_cast<std::size_t>(k - 1)];
+  const sprache_satz& s = SPRACHTABELLE.sprachen[static_cast<std::size_t>(k - 1)];
   return static_cast<std::size_t>(n) <= s.platz.size() &&
          s.platz[static_cast<std::size_t>(n - 1)] >= 0;
 }
 
-std::string_view GESPEICHERTER_TEXT(int32_t k, int32_t n) {
-  if (!TEXT_VORHANDEN(k, n)) return {};
-  const SPRACHE_SATZ& s = SPRACHTABELLE.sprachen[static_cast<std::size_t>(k - 1)];
+std::string_view gespeicherter_text(int32_t k, int32_t n) {
+  if (!text_vorhanden(k, n)) return {};
+  const sprache_satz& s = SPRACHTABELLE.sprachen[static_cast<std::size_t>(k - 1)];
   int32_t stelle = s.platz[static_cast<std::size_t>(n - 1)];
   return std::string_view(s.gebiet).substr(static_cast<std::size_t>(stelle) + 2,
                                            static_cast<std::size_t>(textlaenge(s, stelle)));
 }
 
-void LEEREN() { SPRACHTABELLE = SPRACHTABELLE_SATZ{}; }
+void leeren() { SPRACHTABELLE = sprachtabelle_satz{}; }
 
-void ANLEGEN(int32_t L, int32_t S) {
-  LEEREN();
+void anlegen(int32_t L, int32_t S) {
+  leeren();
   SPRACHTABELLE.vorhanden = true;
   SPRACHTABELLE.S = S;
   SPRACHTABELLE.sprachen.resize(static_cast<std::size_t>(L));
@@ -131,54 +131,54 @@ void ANLEGEN(int32_t L, int32_t S) {
 using namespace speicher;
 
 std::string TTT(int32_t nummer) {
-  return MIT_FEHLERBEHANDLUNG(503, [&]() -> std::string {
+  return mit_fehlerbehandlung(503, [&]() -> std::string {
     if (!sprache_gueltig()) return UNBEKANNT;
     if (nummer <= 0 || nummer > SPRACHTABELLE.S) return UNBEKANNT;
-    return std::string(GESPEICHERTER_TEXT(AKTUELLE_SPRACHE, nummer));
+    return std::string(gespeicherter_text(AKTUELLE_SPRACHE, nummer));
   });
 }
 
 void MULTI_EINTRAGEN_TEXT(int32_t k, int32_t n, std::string_view text) {
-  MIT_FEHLERBEHANDLUNG(388, [&] {
+  mit_fehlerbehandlung(388, [&] {
     if (k > HOECHSTE_SPRACHE) {
       AUSGEBEN_ZEILE(FARBE_MELDUNG, {"FEHLER            393 in Multi-Datei!"},
                      true, false);
       return;
     }
     // The loaders count from 1; anything else is a fault of the caller.
-    if (k < 1 || n < 1) throw LAUFZEITFEHLER(FEHLER_INDEX);
+    if (k < 1 || n < 1) throw laufzeitfehler(FEHLER_INDEX);
     if (!SPRACHTABELLE.vorhanden) {
-      ANLEGEN(k, platzgroesse(n));
+      anlegen(k, platzgroesse(n));
     } else {
       if (k > sprachanzahl()) ERWEITERN_SPRACHTABELLE(k);
       if (n > SPRACHTABELLE.S) ERWEITERN_TEXTTABELLEN(n);
     }
-    SPRACHE_SATZ& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
+    sprache_satz& s = SPRACHTABELLE.sprachen.at(static_cast<std::size_t>(k - 1));
     if (s.platz.size() < static_cast<std::size_t>(SPRACHTABELLE.S))
       s.platz.resize(static_cast<std::size_t>(SPRACHTABELLE.S), -1);
-    if (TEXT_VORHANDEN(k, n)) FREIGEBEN_TEXT(k, n);
+    if (text_vorhanden(k, n)) FREIGEBEN_TEXT(k, n);
     int32_t stelle = ablegen(k, text.substr(0, LAENGSTER_TEXT));
     s.platz[static_cast<std::size_t>(n - 1)] = stelle;
   });
 }
 
 void MULTI_ERFRAGEN_SPRACHANZAHL(int32_t& anzahl) {
-  MIT_FEHLERBEHANDLUNG(531, [&] {
+  mit_fehlerbehandlung(531, [&] {
     if (SPRACHTABELLE.vorhanden) anzahl = sprachanzahl();
   });
 }
 
 void MULTI_SETZEN_SPRACHE(int32_t n) {
-  MIT_FEHLERBEHANDLUNG(479, [&] {
+  mit_fehlerbehandlung(479, [&] {
     if (SPRACHTABELLE.vorhanden && n >= 1 && n <= sprachanzahl())
       AKTUELLE_SPRACHE = n;
   });
 }
 
 void MULTI_ERFRAGEN_PLATZANZAHL(int32_t& anzahl) {
-  MIT_FEHLERBEHANDLUNG(553, [&] {
+  mit_fehlerbehandlung(553, [&] {
     if (!sprache_gueltig()) return;
-    const SPRACHE_SATZ& s =
+    const sprache_satz& s =
         SPRACHTABELLE.sprachen[static_cast<std::size_t>(AKTUELLE_SPRACHE - 1)];
     int32_t hoechste = 0;
     for (std::size_t i = s.platz.size(); i > 0; --i)
@@ -191,10 +191,10 @@ void MULTI_ERFRAGEN_PLATZANZAHL(int32_t& anzahl) {
 }
 
 void MULTI_STREICHEN_TEXT(int32_t n) {
-  MIT_FEHLERBEHANDLUNG(453, [&] {
+  mit_fehlerbehandlung(453, [&] {
     if (!sprache_gueltig() || n <= 0 || n > SPRACHTABELLE.S) return;
     for (int32_t k = 1; k <= sprachanzahl(); ++k)
-      if (TEXT_VORHANDEN(k, n)) FREIGEBEN_TEXT(k, n);
+      if (text_vorhanden(k, n)) FREIGEBEN_TEXT(k, n);
   });
 }
 

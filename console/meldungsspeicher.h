@@ -37,12 +37,11 @@ void MULTI_EINLESEN_BINAERDATEI(const std::string& datei, int32_t& RC);
 void MULTI_AUSGEBEN_BINAERDATEI(const std::string& datei, int32_t& RC);
 
 // The same readers on the bytes of a file, for the tests and fuzz targets.
-void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
-                                  std::vector<std::string>& namen, int32_t& RC);
-void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t sprache,
-                              int32_t& RC);
-void MULTI_EINLESEN_BINAERDATEN(std::string_view inhalt, int32_t& RC);
+void ermitteln_sprachen_aus(std::string_view inhalt,
+                            std::vector<std::string>& namen, int32_t& RC);
+void einlesen_textdaten(std::string_view inhalt, int32_t sprache, int32_t& RC);
+void einlesen_binaerdaten(std::string_view inhalt, int32_t& RC);
 // The cache bytes of the whole store.
-std::string MULTI_BINAERDATEN();
+std::string binaerdaten();
 
 }  // namespace kolvenix

@@ -18,27 +18,27 @@ inline constexpr std::size_t LAENGSTER_TEXT = 0xFFFF;  // 16-bit length
 // table and the area are only materialised when the first text of the
 // language is stored: a language without texts costs nothing, however many
 // slots the store has.
-struct SPRACHE_SATZ {
+struct sprache_satz {
   std::vector<int32_t> platz;
   std::string gebiet;    // its size is the area size, a multiple of 1000
   int32_t belegt = 0;    // end of the used part of the area
   std::vector<std::pair<int32_t, int32_t>> frei;  // freed pieces: offset, size
 };
 
-struct SPRACHTABELLE_SATZ {
+struct sprachtabelle_satz {
   bool vorhanden = false;  // absent table: the empty store
   int32_t S = 0;           // slot count, the same for every language
-  std::vector<SPRACHE_SATZ> sprachen;
+  std::vector<sprache_satz> sprachen;
 };
 
-extern SPRACHTABELLE_SATZ SPRACHTABELLE;
+extern sprachtabelle_satz SPRACHTABELLE;
 
 // Slot n (from 1) of language k (from 1), or null when it holds no text.
-bool TEXT_VORHANDEN(int32_t k, int32_t n);
-std::string_view GESPEICHERTER_TEXT(int32_t k, int32_t n);
+bool text_vorhanden(int32_t k, int32_t n);
+std::string_view gespeicherter_text(int32_t k, int32_t n);
 // Discards the whole store.
-void LEEREN();
+void leeren();
 // Makes an empty store of L languages with S slots each.
-void ANLEGEN(int32_t L, int32_t S);
+void anlegen(int32_t L, int32_t S);
 
 }  // namespace kolvenix::speicher

@@ -70,24 +70,24 @@ bool index_schreiben(const std::string& pfad, const std::string& inhalt) {
     if (PARAMETER.WIEDERHOLUNG_MINUTEN != 0) return false;
     // Nothing is logged here: the daily log is not open. End of input
     // stops the program like "/*", since no answer can ever come.
-    EINLESEN_ANTWORT(FARBE_ANKUENDIGUNG, {TTT(141)}, FRAGEFORM::EIGENE_ZEILE, false);
+    EINLESEN_ANTWORT(FARBE_ANKUENDIGUNG, {TTT(141)}, frageform::EIGENE_ZEILE, false);
   }
 }
 
 }  // namespace
 
 void VORBEREITEN_PROTOKOLL(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(931, [&] {
+  mit_fehlerbehandlung(931, [&] {
     RC = 0;
     // A log left open by an earlier cycle that did not reach its end is
     // closed first, so nothing of this set-up is written into it.
-    PROTOKOLL_SCHLIESSEN();
+    protokoll_schliessen();
     spur_bildschirm(">>> Vorbereiten_protokoll:");
 
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     const std::string indexpfad = ordner + "kolvenix.log";
     const std::string heute = STARTZEIT.substr(0, DATUMSLAENGE);
-    if (!gueltiges_datum(heute)) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+    if (!gueltiges_datum(heute)) throw laufzeitfehler(FEHLER_UEBERLAUF);
     const int64_t heute_nummer = tagesnummer(heute);
 
     bool neu_schreiben = true;
@@ -133,7 +133,7 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
       // No old log is deleted in a cycle whose index was not written.
       PROGRAMM_RC = RC_PROTOKOLLINDEX;
       RC = 1;
-      spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+      spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
       return;
     }
 
@@ -143,42 +143,42 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
 
     protokolldatei = PLATTFORM_ANHAENGEN_OEFFNEN(ordner + heute + ".log");
     if (protokolldatei < 0) {
-      MELDUNG(TTT(20) + ORT(1070));
+      MELDUNG(TTT(20) + ortsangabe(1070));
       RC = 1;
     }
-    spur_bildschirm("<<< Vorbereiten_protokoll: " + ZAHL(RC));
+    spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
   });
 }
 
 void NACHBEREITEN_PROTOKOLL() {
-  MIT_FEHLERBEHANDLUNG(1111, [&] {
-    SPUR_ZEILE(">>> Nachbereiten_protokoll:");
+  mit_fehlerbehandlung(1111, [&] {
+    spur_zeile(">>> Nachbereiten_protokoll:");
     // The index is written whole by the set-up and never held open; only
     // the daily log is left to close.
-    PROTOKOLL_SCHLIESSEN();
-    SPUR_ZEILE("<<< Nachbereiten_protokoll");
+    protokoll_schliessen();
+    spur_zeile("<<< Nachbereiten_protokoll");
   });
 }
 
-bool PROTOKOLL_OFFEN() { return protokolldatei >= 0; }
+bool protokoll_offen() { return protokolldatei >= 0; }
 
-void PROTOKOLL_TEXT(std::string_view text) {
+void protokoll_text(std::string_view text) {
   if (protokolldatei >= 0) offene_zeile.append(text);
 }
 
-void PROTOKOLL_ZEILENENDE() {
+void protokoll_zeilenende() {
   if (protokolldatei < 0) return;
   offene_zeile += "\r\n";
   PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile);
   offene_zeile.clear();
 }
 
-void PROTOKOLL_SCHLIESSEN() {
+void protokoll_schliessen() {
   if (protokolldatei < 0) {
     offene_zeile.clear();
     return;
   }
-  if (!offene_zeile.empty()) PROTOKOLL_ZEILENENDE();
+  if (!offene_zeile.empty()) protokoll_zeilenende();
   PLATTFORM_SCHLIESSEN(protokolldatei);
   protokolldatei = -1;
 }
@@ -187,7 +187,7 @@ void PROTOKOLL_SCHLIESSEN() {
 
 namespace kolvenix {
 
-void PROTOKOLL_NOTFALL_SCHREIBEN() {
+void protokoll_notfall_schreiben() {
   if (protokolldatei < 0 || offene_zeile.empty()) return;
   PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile);
   PLATTFORM_ANHAENGEN(protokolldatei, "\r\n");

@@ -12,13 +12,13 @@ void NACHBEREITEN_PROTOKOLL();
 
 // The log copy of the console: text continues the current log line, a line
 // end finishes it (one write per finished line).
-bool PROTOKOLL_OFFEN();
-void PROTOKOLL_TEXT(std::string_view text);
-void PROTOKOLL_ZEILENENDE();
+bool protokoll_offen();
+void protokoll_text(std::string_view text);
+void protokoll_zeilenende();
 // Writes what is pending and closes the log, for the stop of the program.
-void PROTOKOLL_SCHLIESSEN();
+void protokoll_schliessen();
 // The same from a signal handler while the program waits for input: only
 // write(2), nothing allocated.
-void PROTOKOLL_NOTFALL_SCHREIBEN();
+void protokoll_notfall_schreiben();
 
 }  // namespace kolvenix

@@ -44,25 +44,25 @@ constexpr std::size_t LAENGE_TEXT = 300;
 
 // "FEHLER", the number right-aligned in 15 places, then the rest.
 void fehlerzeile(int32_t nummer, std::string_view rest) {
-  std::string zahl = ZAHL(nummer);
+  std::string zahl = dezimaltext(nummer);
   std::string zeile = "FEHLER" + std::string(15 - std::min<std::size_t>(15, zahl.size()), ' ') + zahl;
   AUSGEBEN_ZEILE(FARBE_MELDUNG, {zeile, rest}, true, false);
 }
 
 void fehlerzeile_mit_nummer(int32_t nummer, int32_t zeilennummer) {
-  fehlerzeile(nummer, " in Multi-Datei, Zeile " + ZAHL(zeilennummer) + "!");
+  fehlerzeile(nummer, " in Multi-Datei, Zeile " + dezimaltext(zeilennummer) + "!");
 }
 
 // The next line of the text file, of which only the first 1000 characters
 // are kept; false when no line is left.
 bool naechste_dateizeile(std::string_view& rest, std::string_view& zeile) {
   if (rest.empty()) return false;
-  zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATEIZEILE);
+  zeile = naechste_zeile(rest).substr(0, LAENGE_DATEIZEILE);
   return true;
 }
 
 bool version_passt(std::string_view zeile) {
-  return GLEICH(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
+  return gleich(zeile.substr(0, VERSIONSTEXT.size()), VERSIONSTEXT);
 }
 
 bool ueberspringen(std::string_view zeile) {
@@ -128,7 +128,7 @@ bool binaerdaten_lesen(byteleser& leser) {
       // Each slot takes at least its present byte.
       if (S > leser.rest()) return false;
       S_erste = S;
-      ANLEGEN(static_cast<int32_t>(L), static_cast<int32_t>(S));
+      anlegen(static_cast<int32_t>(L), static_cast<int32_t>(S));
     } else if (S != S_erste) {
       return false;
     }
@@ -149,8 +149,8 @@ bool binaerdaten_lesen(byteleser& leser) {
 
 }  // namespace
 
-void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
-                                  std::vector<std::string>& namen, int32_t& RC) {
+void ermitteln_sprachen_aus(std::string_view inhalt,
+                            std::vector<std::string>& namen, int32_t& RC) {
   RC = ERGEBNIS_FEHLER;
   int32_t ZEILENNUMMER = 0;
   std::string_view rest = inhalt;
@@ -180,18 +180,18 @@ void MULTI_ERMITTELN_SPRACHEN_AUS(std::string_view inhalt,
 
 void MULTI_ERMITTELN_SPRACHEN(const std::string& datei,
                               std::vector<std::string>& namen, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(196, [&] {
+  mit_fehlerbehandlung(196, [&] {
     std::string inhalt;
     if (!PLATTFORM_DATEI_LESEN(datei, inhalt)) {
       fehlerzeile(202, " in Multi-Datei!");
       RC = ERGEBNIS_FEHLER;
       return;
     }
-    MULTI_ERMITTELN_SPRACHEN_AUS(inhalt, namen, RC);
+    ermitteln_sprachen_aus(inhalt, namen, RC);
   });
 }
 
-void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t c, int32_t& RC) {
+void einlesen_textdaten(std::string_view inhalt, int32_t c, int32_t& RC) {
   RC = ERGEBNIS_FEHLER;
   int32_t ZEILENNUMMER = 0;
   int32_t k = 0;                 // the message of the current block
@@ -211,7 +211,7 @@ void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t c, int32_t& RC) {
         fehlerzeile(125, " in Multi-Datei, keine Sprache definiert!");
         return ergebnis(ERGEBNIS_FEHLER);
       }
-      if (k == std::numeric_limits<int32_t>::max()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+      if (k == std::numeric_limits<int32_t>::max()) throw laufzeitfehler(FEHLER_UEBERLAUF);
       ++k;
       zeilen_im_block = 0;
       sprachblock = false;
@@ -243,7 +243,7 @@ void MULTI_EINLESEN_TEXTDATEN(std::string_view inhalt, int32_t c, int32_t& RC) {
 }
 
 void MULTI_EINLESEN_TEXTDATEI(const std::string& datei, int32_t c, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(92, [&] {
+  mit_fehlerbehandlung(92, [&] {
     if (c >= 1) AKTUELLE_SPRACHE = c;
     std::string inhalt;
     if (!PLATTFORM_DATEI_LESEN(datei, inhalt)) {
@@ -251,13 +251,13 @@ void MULTI_EINLESEN_TEXTDATEI(const std::string& datei, int32_t c, int32_t& RC) 
       RC = ERGEBNIS_FEHLER;
       return;
     }
-    MULTI_EINLESEN_TEXTDATEN(inhalt, c, RC);
+    einlesen_textdaten(inhalt, c, RC);
   });
 }
 
-void MULTI_EINLESEN_BINAERDATEN(std::string_view inhalt, int32_t& RC) {
+void einlesen_binaerdaten(std::string_view inhalt, int32_t& RC) {
   RC = ERGEBNIS_OK;
-  LEEREN();
+  leeren();
   byteleser leser(inhalt);
   std::string_view kennung;
   if (!leser.bytes(kennung, VERSIONSTEXT.size())) {
@@ -269,23 +269,23 @@ void MULTI_EINLESEN_BINAERDATEN(std::string_view inhalt, int32_t& RC) {
     return;
   }
   if (!binaerdaten_lesen(leser)) {
-    LEEREN();
+    leeren();
     RC = ERGEBNIS_FEHLER;
   }
 }
 
 void MULTI_EINLESEN_BINAERDATEI(const std::string& datei, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(277, [&] {
+  mit_fehlerbehandlung(277, [&] {
     std::string inhalt;
     if (!PLATTFORM_DATEI_LESEN(datei, inhalt)) {
       RC = ERGEBNIS_FEHLER;  // the store stays as it is
       return;
     }
-    MULTI_EINLESEN_BINAERDATEN(inhalt, RC);
+    einlesen_binaerdaten(inhalt, RC);
   });
 }
 
-std::string MULTI_BINAERDATEN() {
+std::string binaerdaten() {
   std::string daten(VERSIONSTEXT);
   const auto L = SPRACHTABELLE.vorhanden
                      ? static_cast<uint32_t>(SPRACHTABELLE.sprachen.size())
@@ -294,11 +294,11 @@ std::string MULTI_BINAERDATEN() {
   for (uint32_t k = 1; k <= L; ++k) {
     zahl_schreiben(daten, static_cast<uint32_t>(SPRACHTABELLE.S), 4);
     for (int32_t n = 1; n <= SPRACHTABELLE.S; ++n) {
-      if (!TEXT_VORHANDEN(static_cast<int32_t>(k), n)) {
+      if (!text_vorhanden(static_cast<int32_t>(k), n)) {
         daten.push_back('\0');
         continue;
       }
-      std::string_view text = GESPEICHERTER_TEXT(static_cast<int32_t>(k), n);
+      std::string_view text = gespeicherter_text(static_cast<int32_t>(k), n);
       daten.push_back('\1');
       zahl_schreiben(daten, static_cast<uint32_t>(text.size()), 2);
       daten.append(text);
@@ -308,11 +308,11 @@ std::string MULTI_BINAERDATEN() {
 }
 
 void MULTI_AUSGEBEN_BINAERDATEI(const std::string& datei, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(336, [&] {
+  mit_fehlerbehandlung(336, [&] {
     // A cache that cannot be created is no error; one that was begun but
     // not completed is. Either way the old file stays whole.
-    RC = PLATTFORM_DATEI_ERSETZEN_GENAU(datei, MULTI_BINAERDATEN()) ==
-                 ERSETZUNG::UNVOLLSTAENDIG
+    RC = PLATTFORM_DATEI_ERSETZEN_GENAU(datei, binaerdaten()) ==
+                 ersetzung::UNVOLLSTAENDIG
              ? ERGEBNIS_FEHLER
              : ERGEBNIS_OK;
   });

@@ -20,7 +20,7 @@ std::vector<std::string> SPRACHNAMEN;
 // An answer as a number: blanks around it allowed, otherwise only digits;
 // anything else, the empty answer included, counts as 0.
 int32_t antwort_als_zahl(std::string_view antwort) {
-  antwort = OHNE_RANDBLANKS(antwort);
+  antwort = ohne_randblanks(antwort);
   int64_t wert = 0;
   if (antwort.size() > 9 || !ziffernwert(antwort, INT32_MAX, wert)) return 0;
   return static_cast<int32_t>(wert);
@@ -33,9 +33,9 @@ int32_t sprachmenue() {
   for (;;) {
     for (int32_t i = 1; i <= anzahl; ++i)
       AUSGEBEN_ZEILE(FARBE_FRAGE,
-                     {ZAHL(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
+                     {dezimaltext(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
                      true, false);
-    EINLESEN_ANTWORT(FARBE_FRAGE, {"???"}, FRAGEFORM::GLEICHE_ZEILE, false);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {"???"}, frageform::GLEICHE_ZEILE, false);
     int32_t wahl = antwort_als_zahl(EINGABE);
     if (wahl >= 1 && wahl <= anzahl) return wahl;
   }
@@ -44,10 +44,10 @@ int32_t sprachmenue() {
 }  // namespace
 
 void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(681, [&] {
+  mit_fehlerbehandlung(681, [&] {
     // Everything here reaches the screen only: the daily log is opened later
     // in the cycle.
-    SPUR_ZEILE(">>> Einlesen_sprachdatei:");
+    spur_zeile(">>> Einlesen_sprachdatei:");
     MULTI_EINLESEN_BINAERDATEI(BINAERDATEI, RC);
     if (RC != ERGEBNIS_OK) {
       SPRACHNAMEN.clear();
@@ -62,7 +62,7 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
       if (RC == ERGEBNIS_VERSION) {
         // The texts of another version are loaded only to show message 1;
         // neither the cache nor the page prompt takes them.
-        SPUR_ZEILE_RC("<<< Einlesen_sprachdatei: ", RC);
+        spur_zeile_rc("<<< Einlesen_sprachdatei: ", RC);
         return;
       }
       if (RC != ERGEBNIS_OK) {
@@ -79,7 +79,7 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
     std::string text = TTT(141);
     text.resize(LAENGE_WEITER_TEXT, ' ');
     WEITER_TEXT = text;
-    SPUR_ZEILE_RC("<<< Einlesen_sprachdatei: ", RC);
+    spur_zeile_rc("<<< Einlesen_sprachdatei: ", RC);
   });
 }
 

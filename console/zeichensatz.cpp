@@ -52,10 +52,10 @@ std::string umsetzen(std::string_view text, const std::array<uint8_t, 256>& t,
 
 }  // namespace
 
-uint8_t NACH_ISO(uint8_t byte_850) { return tabellen().nach_iso[byte_850]; }
-uint8_t NACH_850(uint8_t byte_iso) { return tabellen().nach_850[byte_iso]; }
+uint8_t nach_iso(uint8_t byte_850) { return tabellen().nach_iso[byte_850]; }
+uint8_t nach_850(uint8_t byte_iso) { return tabellen().nach_850[byte_iso]; }
 
-std::string UMSETZEN_ISO(std::string_view text_850) {
+std::string umsetzen_iso(std::string_view text_850) {
   return umsetzen(text_850, tabellen().nach_iso, text_850.size());
 }
 
@@ -67,7 +67,7 @@ std::string KLEIN(std::string_view text) {
   return umsetzen(text, tabellen().klein, LAENGE_ZEILE);
 }
 
-std::string KLEIN_VOLL(std::string_view text) {
+std::string klein_voll(std::string_view text) {
   return umsetzen(text, tabellen().klein, text.size());
 }
 

@@ -66,7 +66,7 @@ void VK_ANLEGEN_LISTE(VK_KOPF*& liste, int32_t blockgroesse) {
 
 void VK_ANHAENGEN_ELEMENT(VK_KOPF* liste, std::string_view text) {
   if (liste == nullptr) return;
-  if (liste->anzahl == std::numeric_limits<int32_t>::max()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+  if (liste->anzahl == std::numeric_limits<int32_t>::max()) throw laufzeitfehler(FEHLER_UEBERLAUF);
   VK_BLOCK* block = liste->aktueller;
   const std::size_t noetig = bedarf(text.size());
   bool neu = false;
@@ -83,7 +83,7 @@ void VK_ANHAENGEN_ELEMENT(VK_KOPF* liste, std::string_view text) {
   char* zeichen = reinterpret_cast<char*>(ort + sizeof(VK_ELEMENT));
   if (!text.empty()) std::memcpy(zeichen, text.data(), text.size());
   VK_ELEMENT* element = new (ort) VK_ELEMENT;
-  element->TEXT = std::string_view(zeichen, text.size());
+  element->text = std::string_view(zeichen, text.size());
   ++liste->anzahl;
 
   if (neu) liste->aktueller = block;
@@ -92,7 +92,7 @@ void VK_ANHAENGEN_ELEMENT(VK_KOPF* liste, std::string_view text) {
   if (liste->letztes == nullptr)
     liste->erstes = element;
   else
-    liste->letztes->NAECHSTES = element;
+    liste->letztes->naechstes = element;
   liste->letztes = element;
 }
 

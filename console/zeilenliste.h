@@ -6,11 +6,11 @@
 
 namespace kolvenix {
 
-// One line of a list. TEXT views the copy of the line inside the list's
+// One line of a list. text views the copy of the line inside the list's
 // block; it stays valid until the list is emptied or freed.
 struct VK_ELEMENT {
-  VK_ELEMENT* NAECHSTES = nullptr;  // null for the last line of the list
-  std::string_view TEXT;
+  VK_ELEMENT* naechstes = nullptr;  // null for the last line of the list
+  std::string_view text;
 };
 
 struct VK_KOPF;

@@ -43,8 +43,8 @@ constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
 // ---- what the decision shows and logs ------------------------------------
 
 void protokollzeile(std::string_view text) {
-  PROTOKOLL_TEXT(text);
-  PROTOKOLL_ZEILENENDE();
+  protokoll_text(text);
+  protokoll_zeilenende();
 }
 
 // A probability in four characters: one digit, the point and two decimals,
@@ -66,11 +66,11 @@ std::string vierstellig(float wert) {
 
 // The words the rating used, with their probabilities, then an empty line;
 // the log keeps them in code page 850 whatever the console's code page.
-void protokollieren_wortliste(const WORT_WAHRSCH_FELD& wahrsch,
-                              const WORT_LISTE_FELD& liste) {
+void protokollieren_wortliste(const wort_wahrsch_feld& wahrsch,
+                              const wort_liste_feld& liste) {
   for (std::size_t i = 0; i < liste.size(); ++i) {
     if (liste[i].empty()) continue;
-    protokollzeile(UMSETZEN_850(vierstellig(wahrsch[i]) + ":" + SICHTBAR(liste[i])));
+    protokollzeile(UMSETZEN_850(vierstellig(wahrsch[i]) + ":" + ohne_steuerzeichen(liste[i])));
   }
   protokollzeile("");
 }
@@ -80,14 +80,14 @@ void protokollieren_wortliste(const WORT_WAHRSCH_FELD& wahrsch,
 void zeigen_kopfzeilen() {
   AUSGEBEN_ZEILE(FARBE_OHNE, {"<<<<<: ", UMSETZEN_850(X(MAIL_FROM))});
   AUSGEBEN_ZEILE(FARBE_OHNE, {">>>>>: ", UMSETZEN_850(X(MAIL_TO))});
-  protokollzeile(TTT(113) + ": " + SICHTBAR(MAIL_DATE));
+  protokollzeile(TTT(113) + ": " + ohne_steuerzeichen(MAIL_DATE));
   AUSGEBEN_ZEILE(FARBE_OHNE, {"====>: ", UMSETZEN_850(X(MAIL_SUBJECT))});
 }
 
 // The slice of the rating text from `anfang`, as one line of its listing.
 std::string scheibe(std::size_t anfang) {
   std::string_view text(BEWERTUNGSTEXT);
-  return GEKUERZT("..." + UMSETZEN_850(X(text.substr(anfang, LAENGE_SCHEIBE))),
+  return gekuerzt("..." + UMSETZEN_850(X(text.substr(anfang, LAENGE_SCHEIBE))),
                   LAENGE_SCHEIBENZEILE);
 }
 
@@ -113,7 +113,7 @@ std::string fremdwert(std::string_view status, std::string_view schluessel) {
   anfang = status.find_first_not_of(' ', anfang + schluessel.size());
   if (anfang == npos) return "";
   const std::size_t ende = status.find(' ', anfang);
-  return GEKUERZT(status.substr(anfang, ende == npos ? npos : ende - anfang),
+  return gekuerzt(status.substr(anfang, ende == npos ? npos : ende - anfang),
                   LAENGE_FREMDWERT);
 }
 
@@ -124,7 +124,7 @@ struct fremdfilter_ergebnis {
 
 fremdfilter_ergebnis bestimmen_fremdurteil() {
   fremdfilter_ergebnis e;
-  if (!GLEICH(PARAMETER.FREMDFILTER, "spamassassin")) return e;
+  if (!gleich(PARAMETER.FREMDFILTER, "spamassassin")) return e;
   std::string_view status(MAIL_SPAM_STATUS);
   // A mail the filter has not seen counts as one it did not call spam.
   if (status.find_first_not_of(' ') == npos) {
@@ -135,12 +135,12 @@ fremdfilter_ergebnis bestimmen_fremdurteil() {
   std::string urteil(status.substr(0, status.find(',')));
   for (char& c : urteil)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  e.FREMDURTEIL = std::string(OHNE_RANDBLANKS(GEKUERZT(urteil, LAENGE_FREMDWERT)));
+  e.FREMDURTEIL = std::string(ohne_randblanks(gekuerzt(urteil, LAENGE_FREMDWERT)));
   // The score and threshold are searched in the value as stored.
   std::string text = " [" + fremdwert(status, "hits=") + " / " + fremdwert(status, "required=");
-  text = GEKUERZT(text, LAENGE_FREMDTEXT);
+  text = gekuerzt(text, LAENGE_FREMDTEXT);
   if (text.size() < LAENGE_FREMDTEXT) text += "]";
-  e.FREMDTEXT = SICHTBAR(text);
+  e.FREMDTEXT = ohne_steuerzeichen(text);
   return e;
 }
 
@@ -206,9 +206,9 @@ zeilenfarben farben_der_zeile(entscheidungszweig zweig, bool urteil_ja) {
   }
 }
 
-void verbuchen(KENNUNG_EINTRAG& eintrag, uint8_t status) {
+void verbuchen(kennung_eintrag& eintrag, uint8_t status) {
   eintrag.MERKER = status;
-  ++*ZAEHLER_FUER_STATUS(status);
+  ++*zaehler_fuer_status(status);
 }
 
 struct anzeigewerte {
@@ -220,7 +220,7 @@ struct anzeigewerte {
 // One pass of the decision loop: the rating line and then the decision or
 // the question. True when EINGABE holds "+", "-" or "=".
 bool durchlaufen(entscheidungszweig zweig, const anzeigewerte& anzeige, bool urteil_ja,
-                 KENNUNG_EINTRAG& eintrag) {
+                 kennung_eintrag& eintrag) {
   if (zweig != entscheidungszweig::SIMULATION_GUT && zweig != entscheidungszweig::SIMULATION_SPAM) {
     const zeilenfarben f = farben_der_zeile(zweig, urteil_ja);
     AUSGEBEN_ZEILE(f.wahrsch, {anzeige.WAHRSCH_TEXT}, false);
@@ -260,42 +260,42 @@ bool durchlaufen(entscheidungszweig zweig, const anzeigewerte& anzeige, bool urt
   const bool gut = zweig == entscheidungszweig::FRAGE_GUT;
   if (gut)
     EINLESEN_ANTWORT(FARBE_GRUEN, {BALKEN_GUT, TTT(116), " (?/=/-)"},
-                     FRAGEFORM::GLEICHE_ZEILE, true);
+                     frageform::GLEICHE_ZEILE, true);
   else
     EINLESEN_ANTWORT(FARBE_ROT, {BALKEN_SPAM, TTT(117), " (?/=/+)"},
-                     FRAGEFORM::GLEICHE_ZEILE, true);
+                     frageform::GLEICHE_ZEILE, true);
   // Enter takes the proposal; blanks count as nothing typed.
-  if (GLEICH(EINGABE, "")) EINGABE = gut ? "+" : "-";
-  if (GLEICH(EINGABE, "+")) {
+  if (gleich(EINGABE, "")) EINGABE = gut ? "+" : "-";
+  if (gleich(EINGABE, "+")) {
     verbuchen(eintrag, gut ? STATUS_GUT_BESTAETIGT : STATUS_GUT_KORRIGIERT);
     return true;
   }
-  if (GLEICH(EINGABE, "-")) {
+  if (gleich(EINGABE, "-")) {
     verbuchen(eintrag, gut ? STATUS_SPAM_KORRIGIERT : STATUS_SPAM_BESTAETIGT);
     return true;
   }
-  if (GLEICH(EINGABE, "=")) return true;
-  if (GLEICH(EINGABE, "?")) {
+  if (gleich(EINGABE, "=")) return true;
+  if (gleich(EINGABE, "?")) {
     zeigen_bewertungstext();
     return false;
   }
-  MELDUNG(TTT(120) + ORT(5445));
+  MELDUNG(TTT(120) + ortsangabe(5445));
   return false;
 }
 
 }  // namespace
 
-void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-              const WORT_LISTE_FELD& WORT_LISTE, float SPAMWAHRSCH, float,
+void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
+              const wort_liste_feld& WORT_LISTE, float SPAMWAHRSCH, float,
               bool ALLE_ERFRAGEN, bool NEU_BEWERTEN, ENTSCHEIDUNG& entscheidung,
               int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5037, [&] {
+  mit_fehlerbehandlung(5037, [&] {
     RC = 0;
     float WAHRSCH = SPAMWAHRSCH;
-    SPUR_ZEILE(">>> Erfragen:");
+    spur_zeile(">>> Erfragen:");
     // Looked up first, so a number outside the table shows nothing of a
     // mail before the program ends on it.
-    KENNUNG_EINTRAG& eintrag = KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
+    kennung_eintrag& eintrag = KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
 
     protokollieren_wortliste(WORT_WAHRSCH, WORT_LISTE);
 
@@ -306,7 +306,7 @@ void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_SPAM_LISTE;
         verbuchen(eintrag, STATUS_SPAM_AUTO);
-        SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 1.0f;
@@ -315,7 +315,7 @@ void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_GUT_LISTE;
         verbuchen(eintrag, STATUS_GUT_AUTO);
-        SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 0.0f;
@@ -329,8 +329,8 @@ void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
     anzeige.fremd = bestimmen_fremdurteil();
     if (TREFFER_BONUS) anzeige.LISTENTEXT = " <Bonus>";
     if (TREFFER_MALUS) anzeige.LISTENTEXT = " <Malus>";
-    const bool urteil_ja = GLEICH(anzeige.fremd.FREMDURTEIL, "YES");
-    const bool urteil_nein = GLEICH(anzeige.fremd.FREMDURTEIL, "NO");
+    const bool urteil_ja = gleich(anzeige.fremd.FREMDURTEIL, "YES");
+    const bool urteil_nein = gleich(anzeige.fremd.FREMDURTEIL, "NO");
 
     // Only "?" and an answer that is none of the choices come round again;
     // the branch is chosen anew from the same values, so the same proposal
@@ -339,15 +339,15 @@ void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
                         anzeige, urteil_ja, eintrag)) {
     }
 
-    if (GLEICH(EINGABE, "=")) {
+    if (gleich(EINGABE, "=")) {
       entscheidung = ENTSCHEIDUNG_UNENTSCHIEDEN;
       verbuchen(eintrag, STATUS_UNENTSCHIEDEN);
-    } else if (GLEICH(EINGABE, "+")) {
+    } else if (gleich(EINGABE, "+")) {
       entscheidung = ENTSCHEIDUNG_GUT;
     } else {
       entscheidung = ENTSCHEIDUNG_SPAM;
     }
-    SPUR_ZEILE_RC("<<< Erfragen: ", RC);
+    spur_zeile_rc("<<< Erfragen: ", RC);
   });
 }
 

@@ -24,8 +24,8 @@ inline constexpr std::string_view FARBE_GRUEN_AUF_UNENTSCHIEDEN = "\x1b[1;32;5;4
 // that status. The word list and the probabilities come from the rating;
 // SUMMWAHRSCH is not used. RC is always 0. End of input at the question
 // ends the program, so a mail is never judged without an answer.
-void ERFRAGEN(int32_t nummer, const WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-              const WORT_LISTE_FELD& WORT_LISTE, float SPAMWAHRSCH,
+void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
+              const wort_liste_feld& WORT_LISTE, float SPAMWAHRSCH,
               float SUMMWAHRSCH, bool ALLE_ERFRAGEN, bool NEU_BEWERTEN,
               ENTSCHEIDUNG& entscheidung, int32_t& RC);
 

@@ -16,7 +16,7 @@ constexpr std::size_t LAENGE_EINZEILER_GEKUERZT = 69;
 }  // namespace
 
 std::string KLARTEXT(std::string_view wert) {
-  return MIT_FEHLERBEHANDLUNG(5527, [&] {
+  return mit_fehlerbehandlung(5527, [&] {
     std::string ergebnis;
     bool erstes = true;
     bool voriges_dekodiert = false;
@@ -27,14 +27,14 @@ std::string KLARTEXT(std::string_view wert) {
       std::size_t ende = wert.find_first_of(" \t", anfang);
       if (ende == std::string_view::npos) ende = wert.size();
       pos = ende;
-      std::string wort = GEKUERZT(wert.substr(anfang, ende - anfang), LAENGE_WORTFELD);
+      std::string wort = gekuerzt(wert.substr(anfang, ende - anfang), LAENGE_WORTFELD);
       bool dekodiert = false;
       UMWANDELN_ENCODED_WORD(wort, dekodiert);
       // White space between two adjacent encoded words is not part of the
       // text.
       if (!erstes && !(dekodiert && voriges_dekodiert))
-        ANHAENGEN(ergebnis, " ", LAENGE_KLARTEXT);
-      ANHAENGEN(ergebnis, wort, LAENGE_KLARTEXT);
+        anhaengen(ergebnis, " ", LAENGE_KLARTEXT);
+      anhaengen(ergebnis, wort, LAENGE_KLARTEXT);
       erstes = false;
       voriges_dekodiert = dekodiert;
     }
@@ -43,7 +43,7 @@ std::string KLARTEXT(std::string_view wert) {
 }
 
 std::string X(std::string_view text) {
-  return MIT_FEHLERBEHANDLUNG(5471, [&] {
+  return mit_fehlerbehandlung(5471, [&] {
     std::string ergebnis;
     for (char c : text.substr(0, LAENGE_KLARTEXT)) {
       const auto b = static_cast<unsigned char>(c);

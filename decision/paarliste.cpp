@@ -16,10 +16,10 @@ constexpr std::size_t LAENGE_LISTENZEILE = 100;
 }  // namespace
 
 void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4931, [&] {
+  mit_fehlerbehandlung(4931, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Einlesen_datei:");
-    std::vector<PAAR> paare;
+    spur_zeile(">>> Einlesen_datei:");
+    std::vector<listenpaar> paare;
     std::string inhalt;
     // A missing file is an empty list, without a message: the lists are
     // optional.
@@ -28,7 +28,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
       std::string_view rest(inhalt);
       int64_t zeilennummer = 0;
       while (!rest.empty()) {
-        std::string_view zeile = NAECHSTE_ZEILE(rest).substr(0, LAENGE_LISTENZEILE);
+        std::string_view zeile = naechste_zeile(rest).substr(0, LAENGE_LISTENZEILE);
         ++zeilennummer;
         // Empty lines and lines that begin with a blank are comments.
         if (zeile.empty() || zeile[0] == ' ') continue;
@@ -39,15 +39,15 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
                                     : zeile.substr(doppelpunkt + 1);
         if (nur_blanks(name) || nur_blanks(text)) {
           MELDUNG(TTT(110) + " kolvenix." + code + ": " + TTT(111) +
-                  ZAHL(zeilennummer) + " " + TTT(112) + ORT(4955));
+                  dezimaltext(zeilennummer) + " " + TTT(112) + ortsangabe(4955));
           continue;
         }
         // Neither part is trimmed: blanks belong to what is looked for.
-        paare.push_back(PAAR{KLEIN(UMSETZEN_ISO(name)), KLEIN(UMSETZEN_ISO(text))});
+        paare.push_back(listenpaar{KLEIN(umsetzen_iso(name)), KLEIN(umsetzen_iso(text))});
       }
     }
-    liste.PAARE = std::move(paare);
-    SPUR_ZEILE_RC("<<< Einlesen_datei: ", RC);
+    liste.paare = std::move(paare);
+    spur_zeile_rc("<<< Einlesen_datei: ", RC);
   });
 }
 

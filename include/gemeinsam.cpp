@@ -4,7 +4,7 @@
 
 namespace kolvenix {
 
-PARAMETER_SATZ PARAMETER;
+parameter_satz PARAMETER;
 bool SIMULATION = false;
 std::vector<std::string> SIMULATIONSDATEIEN;
 std::vector<std::string> BEWERTETE_KOPFZEILEN;
@@ -18,7 +18,7 @@ int32_t POSTFACHGROESSE_VORHER = 0;
 int32_t POSTFACHGROESSE_NACHHER = 0;
 VK_KOPF* ROHZEILEN = nullptr;
 
-std::vector<KENNUNG_EINTRAG> KENNUNGEN;
+std::vector<kennung_eintrag> KENNUNGEN;
 
 int32_t ZAEHLER_SPAM_AUTO = 0;
 int32_t ZAEHLER_SPAM_BESTAETIGT = 0;
@@ -28,11 +28,11 @@ int32_t ZAEHLER_GUT_BESTAETIGT = 0;
 int32_t ZAEHLER_SPAM_KORRIGIERT = 0;
 int32_t ZAEHLER_UNENTSCHIEDEN = 0;
 
-void ZAEHLER_NULLSETZEN() {
-  for (int32_t status = 1; status <= 7; ++status) *ZAEHLER_FUER_STATUS(status) = 0;
+void zaehler_nullsetzen() {
+  for (int32_t status = 1; status <= 7; ++status) *zaehler_fuer_status(status) = 0;
 }
 
-int32_t* ZAEHLER_FUER_STATUS(int32_t status) {
+int32_t* zaehler_fuer_status(int32_t status) {
   switch (status) {
     case 1: return &ZAEHLER_SPAM_AUTO;
     case 2: return &ZAEHLER_SPAM_BESTAETIGT;

@@ -14,7 +14,7 @@ namespace kolvenix {
 struct VK_KOPF;  // a line list of the console layer
 
 // ---- filled by the settings reader, read by all ---------------------------
-extern PARAMETER_SATZ PARAMETER;
+extern parameter_satz PARAMETER;
 extern bool SIMULATION;                                // m=mail, m=spam, m=ok
 extern std::vector<std::string> SIMULATIONSDATEIEN;    // mail i is entry i-1
 extern std::vector<std::string> BEWERTETE_KOPFZEILEN;  // y=, newest line first
@@ -39,7 +39,7 @@ extern VK_KOPF* ROHZEILEN;         // raw lines of the mail being read
 // ---- the session ----------------------------------------------------------
 // One entry per mail of the server: mail i is KENNUNGEN[i - 1]. Access goes
 // through .at(), so a number outside the table reaches the error handler.
-extern std::vector<KENNUNG_EINTRAG> KENNUNGEN;
+extern std::vector<kennung_eintrag> KENNUNGEN;
 
 // The seven statistics counters of a cycle, one per status code.
 extern int32_t ZAEHLER_SPAM_AUTO;        // 1
@@ -50,8 +50,8 @@ extern int32_t ZAEHLER_GUT_BESTAETIGT;   // 5
 extern int32_t ZAEHLER_SPAM_KORRIGIERT;  // 6
 extern int32_t ZAEHLER_UNENTSCHIEDEN;    // 7
 
-void ZAEHLER_NULLSETZEN();
+void zaehler_nullsetzen();
 // The counter of a status code 1 to 7; nullptr for any other value.
-int32_t* ZAEHLER_FUER_STATUS(int32_t status);
+int32_t* zaehler_fuer_status(int32_t status);
 
 }  // namespace kolvenix

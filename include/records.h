@@ -29,7 +29,7 @@ constexpr int32_t RC_KEIN_SERVER = 0x100;
 constexpr int32_t RC_ANMELDUNG = 0x200;
 
 // The option flags of the settings.
-struct SCHALTER_SATZ {
+struct schalter_satz {
   bool A_BERECHNET = true;
   bool L_BERECHNET = true;
   bool O_BERECHNET = true;
@@ -46,7 +46,7 @@ struct SCHALTER_SATZ {
 };
 
 // The settings of one cycle.
-struct PARAMETER_SATZ {
+struct parameter_satz {
   float GUT_SCHWELLE = 0.0f;   // a, as a fraction
   float SPAM_SCHWELLE = 1.0f;  // l, as a fraction
   int32_t OBERSCHWELLE = 5000;   // o, kilobytes
@@ -55,7 +55,7 @@ struct PARAMETER_SATZ {
   int32_t CODEPAGE_WAHL = 850;   // c
   int32_t AUFBEWAHRUNG_TAGE = 1; // b
   int32_t WIEDERHOLUNG_MINUTEN = 0;  // e
-  SCHALTER_SATZ SCHALTER;
+  schalter_satz SCHALTER;
   std::string SERVER;            // s, at most 100
   std::string NUTZER;            // k, at most 100
   std::string PASSWORT;          // p, at most 100, plain in memory only
@@ -71,7 +71,7 @@ constexpr uint8_t MARKE_UNENTSCHIEDEN = 3;
 constexpr uint8_t MARKE_GELOESCHT = 4;
 
 // One mail of the server's list.
-struct KENNUNG_EINTRAG {
+struct kennung_eintrag {
   uint8_t MARKE = MARKE_NEU;
   uint8_t MERKER = 0;       // status code 1..7 of this session's decision
   std::string KENNUNG;      // unique id, at most 70
@@ -95,8 +95,8 @@ enum ENTSCHEIDUNG : uint8_t {
 // The words of a rating: how many it keeps, their probabilities and the
 // words themselves. Index 0 is slot 1 (the most significant word).
 inline constexpr int32_t WORTPLAETZE = 15;
-using WORT_WAHRSCH_FELD = std::array<float, WORTPLAETZE>;
-using WORT_LISTE_FELD = std::array<std::string, WORTPLAETZE>;
+using wort_wahrsch_feld = std::array<float, WORTPLAETZE>;
+using wort_liste_feld = std::array<std::string, WORTPLAETZE>;
 
 // The class of a body line that begins with "--".
 enum class BOUNDARY_ZUSTAND : uint8_t {

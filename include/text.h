@@ -14,24 +14,24 @@ constexpr std::size_t LAENGE_ZEILE = 300;        // a message or screen line
 constexpr std::size_t LAENGE_POP3_ZEILE = 1001;  // one POP3 or mail line
 constexpr std::size_t LAENGE_BEWERTUNGSTEXT = 32767;
 
-inline void ZUWEISEN(std::string& ziel, std::string_view quelle,
+inline void zuweisen(std::string& ziel, std::string_view quelle,
                      std::size_t hoechstens) {
   ziel.assign(quelle.substr(0, hoechstens));
 }
 
-inline std::string GEKUERZT(std::string_view quelle, std::size_t hoechstens) {
+inline std::string gekuerzt(std::string_view quelle, std::size_t hoechstens) {
   return std::string(quelle.substr(0, hoechstens));
 }
 
 // Appends as much of `teil` as still fits.
-inline void ANHAENGEN(std::string& ziel, std::string_view teil,
+inline void anhaengen(std::string& ziel, std::string_view teil,
                       std::size_t hoechstens) {
   if (ziel.size() >= hoechstens) return;
   ziel.append(teil.substr(0, hoechstens - ziel.size()));
 }
 
 // Equal when the shorter text, padded with blanks, equals the longer one.
-inline bool GLEICH(std::string_view a, std::string_view b) {
+inline bool gleich(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
   if (a.compare(0, b.size(), b) != 0) return false;
   for (std::size_t i = b.size(); i < a.size(); ++i)
@@ -46,7 +46,7 @@ inline bool nur_blanks(std::string_view text) {
 }
 
 // The text without blanks (not TABs) at either end.
-inline std::string_view OHNE_RANDBLANKS(std::string_view text) {
+inline std::string_view ohne_randblanks(std::string_view text) {
   std::size_t anfang = text.find_first_not_of(' ');
   if (anfang == std::string_view::npos) return {};
   std::size_t ende = text.find_last_not_of(' ');
@@ -79,7 +79,7 @@ inline bool ziffernwert(std::string_view text, int64_t hoechstens, int64_t& wert
 
 // Takes the next line off the front of a file's text: LF or CR LF ends it,
 // a last line without a line end counts too.
-inline std::string_view NAECHSTE_ZEILE(std::string_view& rest) {
+inline std::string_view naechste_zeile(std::string_view& rest) {
   std::size_t ende = rest.find('\n');
   std::string_view zeile = rest.substr(0, ende);
   rest = ende == std::string_view::npos ? std::string_view() : rest.substr(ende + 1);
@@ -110,12 +110,12 @@ inline bool dezimalwert(std::string_view text, int64_t& wert) {
 
 // A number as the program writes it into texts: decimal, no blanks, no
 // leading zeros, "-" before a negative value.
-inline std::string ZAHL(int64_t wert) { return std::to_string(wert); }
+inline std::string dezimaltext(int64_t wert) { return std::to_string(wert); }
 
 // Bytes from a mail or a server as they may be shown or logged: control
 // bytes become blanks, so no outside text can send sequences to the
 // terminal.
-inline std::string SICHTBAR(std::string_view text) {
+inline std::string ohne_steuerzeichen(std::string_view text) {
   std::string sichtbar(text);
   for (char& c : sichtbar) {
     auto b = static_cast<unsigned char>(c);
@@ -125,7 +125,7 @@ inline std::string SICHTBAR(std::string_view text) {
 }
 
 // " (" + four digits + ")", the location behind an expected error's text.
-inline std::string ORT(int32_t nummer) {
+inline std::string ortsangabe(int32_t nummer) {
   std::string ziffern = std::to_string(nummer);
   while (ziffern.size() < 4) ziffern.insert(ziffern.begin(), '0');
   return " (" + ziffern + ")";

@@ -8,7 +8,7 @@
 
 namespace kolvenix {
 
-std::unique_ptr<BOUNDARY_STAPEL_SATZ> BOUNDARY_STAPEL;
+std::unique_ptr<boundary_stapel_satz> BOUNDARY_STAPEL;
 int32_t BOUNDARY_GEBIETSGROESSE = BOUNDARY_GEBIET_SCHRITT;
 
 namespace {
@@ -25,68 +25,68 @@ std::string letzte_zeile;
 
 // The area is a plain byte block, so its fields are copied in and out.
 template <typename T>
-T lesen(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) {
+T lesen(const boundary_stapel_satz& s, int32_t ort) {
   T wert;
-  std::memcpy(&wert, s.GEBIET.data() + ort, sizeof wert);
+  std::memcpy(&wert, s.gebiet.data() + ort, sizeof wert);
   return wert;
 }
 template <typename T>
-void schreiben(BOUNDARY_STAPEL_SATZ& s, int32_t ort, T wert) {
-  std::memcpy(s.GEBIET.data() + ort, &wert, sizeof wert);
+void schreiben(boundary_stapel_satz& s, int32_t ort, T wert) {
+  std::memcpy(s.gebiet.data() + ort, &wert, sizeof wert);
 }
-int32_t lesen32(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) { return lesen<int32_t>(s, ort); }
-int16_t lesen16(const BOUNDARY_STAPEL_SATZ& s, int32_t ort) { return lesen<int16_t>(s, ort); }
-void schreiben32(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int32_t wert) { schreiben(s, ort, wert); }
-void schreiben16(BOUNDARY_STAPEL_SATZ& s, int32_t ort, int16_t wert) { schreiben(s, ort, wert); }
+int32_t lesen32(const boundary_stapel_satz& s, int32_t ort) { return lesen<int32_t>(s, ort); }
+int16_t lesen16(const boundary_stapel_satz& s, int32_t ort) { return lesen<int16_t>(s, ort); }
+void schreiben32(boundary_stapel_satz& s, int32_t ort, int32_t wert) { schreiben(s, ort, wert); }
+void schreiben16(boundary_stapel_satz& s, int32_t ort, int16_t wert) { schreiben(s, ort, wert); }
 
-std::unique_ptr<BOUNDARY_STAPEL_SATZ> neuer_satz(int32_t groesse) {
-  auto satz = std::make_unique<BOUNDARY_STAPEL_SATZ>();
-  satz->KOPF = 0;
-  satz->GEBIETSGROESSE = groesse;
-  satz->GEBIET.assign(static_cast<std::size_t>(groesse), 0);
+std::unique_ptr<boundary_stapel_satz> neuer_satz(int32_t groesse) {
+  auto satz = std::make_unique<boundary_stapel_satz>();
+  satz->kopf = 0;
+  satz->gebietsgroesse = groesse;
+  satz->gebiet.assign(static_cast<std::size_t>(groesse), 0);
   schreiben32(*satz, 0, KOPFBEREICH);
   return satz;
 }
 
 // The stack is used by the readers before any session has created it only
 // in tests and tools; it is then created as the session would.
-BOUNDARY_STAPEL_SATZ& stapel() {
-  if (!BOUNDARY_STAPEL) ANLEGEN_BOUNDARY_STAPEL();
+boundary_stapel_satz& stapel() {
+  if (!BOUNDARY_STAPEL) anlegen_boundary_stapel();
   return *BOUNDARY_STAPEL;
 }
 
-std::string_view elementtext(const BOUNDARY_STAPEL_SATZ& s, int32_t element) {
+std::string_view elementtext(const boundary_stapel_satz& s, int32_t element) {
   auto laenge = static_cast<std::size_t>(lesen16(s, element + 4));
   return std::string_view(
-      reinterpret_cast<const char*>(s.GEBIET.data() + element + ELEMENTKOPF),
+      reinterpret_cast<const char*>(s.gebiet.data() + element + ELEMENTKOPF),
       laenge);
 }
 
-void abheben(BOUNDARY_STAPEL_SATZ& s) {
-  if (s.KOPF == 0) return;
-  int32_t element = s.KOPF;
-  s.KOPF = lesen32(s, element);
+void abheben(boundary_stapel_satz& s) {
+  if (s.kopf == 0) return;
+  int32_t element = s.kopf;
+  s.kopf = lesen32(s, element);
   schreiben32(s, 0, element);  // its storage is free again
 }
 
 // Classifies `zeile` against the stack and pops as the state asks.
 void einordnen(const std::string& zeile, BOUNDARY_ZUSTAND& zustand) {
-  BOUNDARY_STAPEL_SATZ& s = stapel();
+  boundary_stapel_satz& s = stapel();
   zustand = BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN;
-  for (int32_t element = s.KOPF; element != 0; element = lesen32(s, element)) {
+  for (int32_t element = s.kopf; element != 0; element = lesen32(s, element)) {
     std::string_view text = elementtext(s, element);
-    SPUR_MAILTEXT("===", text, "!");
+    spur_mailtext("===", text, "!");
     // End line: the delimiter and "--", nothing after it but blanks.
     std::string ende(text);
     ende += "--";
-    if (GLEICH(zeile, ende)) {
+    if (gleich(zeile, ende)) {
       zustand = BOUNDARY_ZUSTAND::ENDBOUNDARY_GEFUNDEN;
       break;
     }
     // Delimiter line: the delimiter is a prefix of the line (padded with
     // blanks), whatever follows it.
-    if (GLEICH(std::string_view(zeile).substr(0, text.size()), text)) {
-      zustand = element == s.KOPF ? BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN
+    if (gleich(std::string_view(zeile).substr(0, text.size()), text)) {
+      zustand = element == s.kopf ? BOUNDARY_ZUSTAND::BOUNDARY_GEFUNDEN
                                   : BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN;
       break;
     }
@@ -113,72 +113,72 @@ const char* zustandsname(BOUNDARY_ZUSTAND zustand) {
 
 }  // namespace
 
-void ANLEGEN_BOUNDARY_STAPEL() {
+void anlegen_boundary_stapel() {
   BOUNDARY_STAPEL.reset();
   BOUNDARY_GEBIETSGROESSE = BOUNDARY_GEBIET_SCHRITT;
   BOUNDARY_STAPEL = neuer_satz(BOUNDARY_GEBIETSGROESSE);
   letzte_zeile.clear();
 }
 
-void LEEREN_BOUNDARY_STAPEL() {
+void leeren_boundary_stapel() {
   if (!BOUNDARY_STAPEL) return;
-  BOUNDARY_STAPEL->KOPF = 0;
+  BOUNDARY_STAPEL->kopf = 0;
   schreiben32(*BOUNDARY_STAPEL, 0, KOPFBEREICH);
   letzte_zeile.clear();
 }
 
 void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
   RC = 0;
-  SPUR_MAILTEXT(">>> Merken_boundary:", boundary, "!");
+  spur_mailtext(">>> Merken_boundary:", boundary, "!");
   std::string_view text = std::string_view(boundary).substr(0, LAENGE_POP3_ZEILE);
   auto bedarf = ELEMENTKOPF + static_cast<int32_t>(text.size());
-  BOUNDARY_STAPEL_SATZ* s = &stapel();
-  while (lesen32(*s, 0) + bedarf > s->GEBIETSGROESSE) {
-    int32_t neu = s->GEBIETSGROESSE + BOUNDARY_GEBIET_SCHRITT;
+  boundary_stapel_satz* s = &stapel();
+  while (lesen32(*s, 0) + bedarf > s->gebietsgroesse) {
+    int32_t neu = s->gebietsgroesse + BOUNDARY_GEBIET_SCHRITT;
     if (neu > BOUNDARY_GEBIET_GRENZE) {
       // A mail cannot end the program: this delimiter is not kept, and the
       // caller reads its part as one without a boundary.
       RC = 1;
-      SPUR_ZEILE("<<< Merken_boundary");
+      spur_zeile("<<< Merken_boundary");
       return;
     }
     BOUNDARY_GEBIETSGROESSE = neu;
     auto groesser = neuer_satz(neu);
-    groesser->KOPF = s->KOPF;
-    std::memcpy(groesser->GEBIET.data(), s->GEBIET.data(), s->GEBIET.size());
+    groesser->kopf = s->kopf;
+    std::memcpy(groesser->gebiet.data(), s->gebiet.data(), s->gebiet.size());
     BOUNDARY_STAPEL = std::move(groesser);
     s = BOUNDARY_STAPEL.get();
   }
   int32_t element = lesen32(*s, 0);
-  schreiben32(*s, element, s->KOPF);
+  schreiben32(*s, element, s->kopf);
   schreiben16(*s, element + 4, static_cast<int16_t>(text.size()));
-  std::memcpy(s->GEBIET.data() + element + ELEMENTKOPF, text.data(), text.size());
+  std::memcpy(s->gebiet.data() + element + ELEMENTKOPF, text.data(), text.size());
   schreiben32(*s, 0, element + bedarf);
-  s->KOPF = element;
-  SPUR_ZEILE("<<< Merken_boundary");
+  s->kopf = element;
+  spur_zeile("<<< Merken_boundary");
 }
 
 void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
                           int32_t& RC) {
   RC = 0;
-  SPUR_MAILTEXT(">>> Vergleichen_boundary:", zeile, "!");
+  spur_mailtext(">>> Vergleichen_boundary:", zeile, "!");
   einordnen(zeile, zustand);
   if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
   if (SPUR)
-    SPUR_ZEILE("Ergebnis:" + ZAHL(RC) + "!" + ", Fund: " +
+    spur_zeile("Ergebnis:" + dezimaltext(RC) + "!" + ", Fund: " +
                zustandsname(zustand));
-  SPUR_ZEILE_RC("<<< Vergleichen_boundary: ", RC);
+  spur_zeile_rc("<<< Vergleichen_boundary: ", RC);
 }
 
-void VERGLEICHEN_LETZTE_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
+void vergleichen_letzte_boundary(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
   std::string zeile = letzte_zeile;
   VERGLEICHEN_BOUNDARY(zeile, zustand, RC);
 }
 
-int32_t BOUNDARY_TIEFE() {
+int32_t boundary_tiefe() {
   if (!BOUNDARY_STAPEL) return 0;
   int32_t tiefe = 0;
-  for (int32_t e = BOUNDARY_STAPEL->KOPF; e != 0; e = lesen32(*BOUNDARY_STAPEL, e))
+  for (int32_t e = BOUNDARY_STAPEL->kopf; e != 0; e = lesen32(*BOUNDARY_STAPEL, e))
     ++tiefe;
   return tiefe;
 }

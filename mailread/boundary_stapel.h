@@ -11,13 +11,13 @@ namespace kolvenix {
 
 // One area for the whole mailbox session. The elements are linked by their
 // offsets inside the area, so a grown area is a plain copy of the old one.
-struct BOUNDARY_STAPEL_SATZ {
-  int32_t KOPF = 0;            // offset of the newest element, 0 = empty
-  int32_t GEBIETSGROESSE = 0;  // bytes of GEBIET
-  std::vector<unsigned char> GEBIET;
+struct boundary_stapel_satz {
+  int32_t kopf = 0;            // offset of the newest element, 0 = empty
+  int32_t gebietsgroesse = 0;  // bytes of gebiet
+  std::vector<unsigned char> gebiet;
 };
 
-extern std::unique_ptr<BOUNDARY_STAPEL_SATZ> BOUNDARY_STAPEL;
+extern std::unique_ptr<boundary_stapel_satz> BOUNDARY_STAPEL;
 extern int32_t BOUNDARY_GEBIETSGROESSE;  // size of the last creation or growth
 
 // The area never grows past this size.
@@ -26,10 +26,10 @@ constexpr int32_t BOUNDARY_GEBIET_SCHRITT = 1000;
 
 // Creates the record of a mailbox session (the previous one is freed):
 // area of 1000 bytes, empty.
-void ANLEGEN_BOUNDARY_STAPEL();
+void anlegen_boundary_stapel();
 
 // Empties the stack for the next mail; the area keeps its size.
-void LEEREN_BOUNDARY_STAPEL();
+void leeren_boundary_stapel();
 
 // Pushes a delimiter ("--" + boundary). RC 1 when the area cannot grow any
 // further: then nothing is pushed (the caller reads the part as one that
@@ -46,9 +46,9 @@ void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
 // outer level: it classifies that line again against the stack as it now
 // stands (GEFUNDEN when it opens this level's next part, UEBERSCHLAGEN when
 // it belongs further out, which pops this level too).
-void VERGLEICHEN_LETZTE_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC);
+void vergleichen_letzte_boundary(BOUNDARY_ZUSTAND& zustand, int32_t& RC);
 
 // Number of open levels.
-int32_t BOUNDARY_TIEFE();
+int32_t boundary_tiefe();
 
 }  // namespace kolvenix

@@ -46,44 +46,44 @@ std::string_view teil_bis(std::string_view wort, std::size_t& pos,
 }  // namespace
 
 void UMWANDELN_ENCODED_WORD(std::string& wort, bool& umgewandelt) {
-  MIT_FEHLERBEHANDLUNG(5579, [&] {
+  mit_fehlerbehandlung(5579, [&] {
     umgewandelt = false;
     if (wort.size() < 9 || wort.size() > 75) return;
     const std::string_view w = wort;
     if (w.substr(0, 2) != "=?" || w.substr(w.size() - 2) != "?=") return;
 
     std::size_t pos = 2;
-    std::string charset = GEKUERZT(teil_bis(w, pos, "?"), LAENGE_TEIL);
-    std::string kodierung = GEKUERZT(teil_bis(w, pos, "?"), LAENGE_TEIL);
+    std::string charset = gekuerzt(teil_bis(w, pos, "?"), LAENGE_TEIL);
+    std::string kodierung = gekuerzt(teil_bis(w, pos, "?"), LAENGE_TEIL);
     // An encoded text that holds "?=" itself leaves text behind the first
     // "?=", and the word is not one that can be decoded.
     std::string_view roh = teil_bis(w, pos, "?=");
     if (pos < w.size()) return;
-    std::string kodiert = GEKUERZT(roh, LAENGE_TEIL);
+    std::string kodiert = gekuerzt(roh, LAENGE_TEIL);
 
-    std::string zehn = gross(GEKUERZT(charset, 10));
+    std::string zehn = gross(gekuerzt(charset, 10));
     zehn.resize(10, ' ');
     if (zehn != "ISO-8859-1") return;
 
     std::string art = gross(kodierung);
     std::string dekodiert;
-    if (GLEICH(art, "Q")) {
+    if (gleich(art, "Q")) {
       for (char& c : kodiert)
         if (c == '_') c = ' ';
       int32_t RC = 0;
       UMWANDELN_QUOTED_PRINTABLE(kodiert, dekodiert, LAENGE_DEKODIERT, RC);
       if (RC != 0) return;
-    } else if (GLEICH(art, "B")) {
+    } else if (gleich(art, "B")) {
       std::string bytes;
       int32_t RC = 0;
       for (std::size_t i = 0; kodiert.size() - i >= 4; i += 4) {
         U_DEBASE64(std::string_view(kodiert).substr(i, 4), bytes, RC);
-        ANHAENGEN(dekodiert, bytes, LAENGE_DEKODIERT);
+        anhaengen(dekodiert, bytes, LAENGE_DEKODIERT);
       }
     } else {
       return;
     }
-    ZUWEISEN(wort, dekodiert, LAENGE_WORTFELD);
+    zuweisen(wort, dekodiert, LAENGE_WORTFELD);
     umgewandelt = true;
   });
 }

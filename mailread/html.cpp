@@ -53,7 +53,7 @@ void entitaeten_blanken(std::string& text) {
 // The attributes keep what follows the last word taken. It has no handler
 // of its own: an error in it is one of its caller's.
 std::string HREF(std::string& attribute) {
-  SPUR_ZEILE(">>> Href:");
+  spur_zeile(">>> Href:");
   std::string wert;
   std::string_view rest = attribute;
   for (;;) {
@@ -75,19 +75,19 @@ std::string HREF(std::string& attribute) {
     std::string_view host = std::string_view(wert).substr(7);
     host = host.substr(0, host.find('/'));
     if (host.size() > 16) host = host.substr(host.size() - 16);
-    wert = std::string(OHNE_RANDBLANKS(host));
+    wert = std::string(ohne_randblanks(host));
   }
-  std::string wort_fuer_link = GEKUERZT(" " + wert + " ", LAENGE_WORT);
-  SPUR_ZEILE("<<< Href");
+  std::string wort_fuer_link = gekuerzt(" " + wert + " ", LAENGE_WORT);
+  spur_zeile("<<< Href");
   return wort_fuer_link;
 }
 
 }  // namespace
 
 void ENTFERNEN_HTMLMURKS(std::string& text) {
-  MIT_FEHLERBEHANDLUNG(4133, [&] {
-    SPUR_ZEILE(">>> Entfernen_htmlmurks:");
-    std::string kopie = GEKUERZT(text, LAENGE_BEWERTUNGSTEXT);
+  mit_fehlerbehandlung(4133, [&] {
+    spur_zeile(">>> Entfernen_htmlmurks:");
+    std::string kopie = gekuerzt(text, LAENGE_BEWERTUNGSTEXT);
     entitaeten_blanken(kopie);
     const std::string_view quelle = kopie;
     bool sichtbar = true;
@@ -97,7 +97,7 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
       std::size_t auf = quelle.find('<', pos);
       if (auf == std::string_view::npos) break;
       if (sichtbar)
-        ANHAENGEN(text, quelle.substr(pos, auf - pos), LAENGE_BEWERTUNGSTEXT);
+        anhaengen(text, quelle.substr(pos, auf - pos), LAENGE_BEWERTUNGSTEXT);
       pos = auf + 1;
       std::size_t zu = quelle.find('>', pos);
       // An unclosed "<" is lost; the rest after it is still text.
@@ -111,26 +111,26 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
         feld[i] = roh[i] >= 'a' && roh[i] <= 'z' ? static_cast<char>(roh[i] - 'a' + 'A') : roh[i];
       const std::string_view name(feld, roh.size());
       auto attribute = [&] { return gross(rest.substr(0, LAENGE_WORT)); };
-      if (GLEICH(name, "FONT")) {
+      if (gleich(name, "FONT")) {
         if (attribute().find("#FFFFFF") != std::string::npos) sichtbar = false;
-      } else if (GLEICH(name, "/FONT") || GLEICH(name, "/STYLE") ||
-                 GLEICH(name, "/NOFRAMES")) {
+      } else if (gleich(name, "/FONT") || gleich(name, "/STYLE") ||
+                 gleich(name, "/NOFRAMES")) {
         sichtbar = true;
-      } else if (GLEICH(name, "STYLE") || GLEICH(name, "NOFRAMES")) {
+      } else if (gleich(name, "STYLE") || gleich(name, "NOFRAMES")) {
         sichtbar = false;
-      } else if (GLEICH(name, "BR")) {
-        ANHAENGEN(text, " ", LAENGE_BEWERTUNGSTEXT);
-      } else if (GLEICH(name, "A")) {
+      } else if (gleich(name, "BR")) {
+        anhaengen(text, " ", LAENGE_BEWERTUNGSTEXT);
+      } else if (gleich(name, "A")) {
         if (sichtbar) {
           std::string a = attribute();
-          ANHAENGEN(text, HREF(a), LAENGE_BEWERTUNGSTEXT);
+          anhaengen(text, HREF(a), LAENGE_BEWERTUNGSTEXT);
         }
       }
       pos = zu + 1;
     }
     if (sichtbar && pos < quelle.size())
-      ANHAENGEN(text, quelle.substr(pos), LAENGE_BEWERTUNGSTEXT);
-    SPUR_ZEILE("<<< Entfernen_htmlmurks");
+      anhaengen(text, quelle.substr(pos), LAENGE_BEWERTUNGSTEXT);
+    spur_zeile("<<< Entfernen_htmlmurks");
   });
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string tiefe() { return ZAHL(static_cast<int64_t>(CHARSET.size())); }
+std::string tiefe() { return dezimaltext(static_cast<int64_t>(CHARSET.size())); }
 
 // The stacks hold a level whenever a header is read; a caller that did not
 // push one gets one, so a value never lands nowhere.
@@ -50,13 +50,13 @@ std::string charset_aus(std::string_view teil) {
 void charset_setzen(std::string_view teil) {
   CHARSET.back() = charset_aus(teil);
   if (!CHARSET.back().empty())
-    SPUR_MAILTEXT("\x10\x10\x10 Charset " + tiefe() + ": <", CHARSET.back(), ">");
+    spur_mailtext("\x10\x10\x10 Charset " + tiefe() + ": <", CHARSET.back(), ">");
 }
 
 // The boundary value after "boundary=" at q, quoted or plain, as "--" + value.
 void entnehmen_boundary(std::string_view zeile, std::size_t q,
                         std::string& boundary) {
-  std::string_view roh = OHNE_RANDBLANKS(zeile.substr(q + 9));
+  std::string_view roh = ohne_randblanks(zeile.substr(q + 9));
   std::string wert;
   if (!roh.empty() && roh[0] == '"') {
     std::size_t zu = roh.find('"', 1);
@@ -71,8 +71,8 @@ void entnehmen_boundary(std::string_view zeile, std::size_t q,
   } else {
     wert = std::string(roh.substr(0, roh.find_first_of(" ;")));
   }
-  ZUWEISEN(boundary, wert, LAENGE_POP3_ZEILE);
-  if (!boundary.empty()) boundary = GEKUERZT("--" + boundary, LAENGE_POP3_ZEILE);
+  zuweisen(boundary, wert, LAENGE_POP3_ZEILE);
+  if (!boundary.empty()) boundary = gekuerzt("--" + boundary, LAENGE_POP3_ZEILE);
 }
 
 }  // namespace
@@ -80,16 +80,16 @@ void entnehmen_boundary(std::string_view zeile, std::size_t q,
 void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
                                     const std::string& kopie,
                                     std::string& boundary) {
-  MIT_FEHLERBEHANDLUNG(3156, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_type_start:");
+  mit_fehlerbehandlung(3156, [&] {
+    spur_zeile(">>> Untersuchen_content_type_start:");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
     std::string_view k(kopie);
-    ZUWEISEN(CONTENT_TYPE.back(), OHNE_RANDBLANKS(k.substr(c, s - c)),
+    zuweisen(CONTENT_TYPE.back(), ohne_randblanks(k.substr(c, s - c)),
              LAENGE_KOPFWERT);
     std::string_view parameter = s < k.size() ? k.substr(s + 1) : std::string_view();
-    SPUR_MAILTEXT("\x10\x10\x10 Content-Type " + tiefe() + ": <",
+    spur_mailtext("\x10\x10\x10 Content-Type " + tiefe() + ": <",
                   CONTENT_TYPE.back(), ">");
     if (!nur_blanks(parameter)) {
       std::size_t q = k.find("boundary=");
@@ -98,15 +98,15 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
       // Parameters without a charset leave the level without one.
       charset_setzen(parameter);
     }
-    SPUR_ZEILE("<<< Untersuchen_content_type_start");
+    spur_zeile("<<< Untersuchen_content_type_start");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
                                    const std::string& kopie,
                                    std::string& boundary) {
-  MIT_FEHLERBEHANDLUNG(3248, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_type_fort:");
+  mit_fehlerbehandlung(3248, [&] {
+    spur_zeile(">>> Untersuchen_content_type_fort:");
     ebene_sichern();
     // A charset once set, the default included, is kept.
     if (nur_blanks(CHARSET.back())) charset_setzen(kopie);
@@ -114,30 +114,30 @@ void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
     if (CONTENT_TYPE.back().compare(0, 9, "multipart") == 0 && boundary.empty() &&
         q != npos)
       entnehmen_boundary(zeile, q, boundary);
-    SPUR_ZEILE("<<< Untersuchen_content_type_fort");
+    spur_zeile("<<< Untersuchen_content_type_fort");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
                                         const std::string& kopie) {
-  MIT_FEHLERBEHANDLUNG(3216, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_transfer_start:");
+  mit_fehlerbehandlung(3216, [&] {
+    spur_zeile(">>> Untersuchen_content_transfer_start:");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
-    ZUWEISEN(CONTENT_TRANSFER_ENCODING.back(),
-             OHNE_RANDBLANKS(std::string_view(kopie).substr(c, s - c)),
+    zuweisen(CONTENT_TRANSFER_ENCODING.back(),
+             ohne_randblanks(std::string_view(kopie).substr(c, s - c)),
              LAENGE_KOPFWERT);
-    SPUR_MAILTEXT("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
+    spur_mailtext("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
                   CONTENT_TRANSFER_ENCODING.back(), ">");
-    SPUR_ZEILE("<<< Untersuchen_content_transfer_start");
+    spur_zeile("<<< Untersuchen_content_transfer_start");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TRANSFER_FORT(const std::string&, const std::string&) {
-  MIT_FEHLERBEHANDLUNG(3306, [&] {
-    SPUR_ZEILE(">>> Untersuchen_content_transfer_fort:");
-    SPUR_ZEILE("<<< Untersuchen_content_transfer_fort");
+  mit_fehlerbehandlung(3306, [&] {
+    spur_zeile(">>> Untersuchen_content_transfer_fort:");
+    spur_zeile("<<< Untersuchen_content_transfer_fort");
   });
 }
 

@@ -6,7 +6,7 @@
 
 namespace kolvenix {
 
-// zeile: the line as received; kopie: its lower-case copy (KLEINE_KOPIE).
+// zeile: the line as received; kopie: its lower-case copy (kleine_kopie).
 void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
                                     const std::string& kopie,
                                     std::string& boundary);

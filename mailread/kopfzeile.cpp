@@ -28,19 +28,19 @@ std::string* feldwert(uint8_t feld) {
 
 }  // namespace
 
-void ANHAENGEN_BEWERTET(std::string_view wert) {
+void anhaengen_bewertet(std::string_view wert) {
   if (!nur_blanks(BEWERTUNGSTEXT))
-    ANHAENGEN(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
-  ANHAENGEN(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
+    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+  anhaengen(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
 }
 
 void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
                                int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2998, [&] {
+  mit_fehlerbehandlung(2998, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Untersuchen_mailkopfzeile:");
-    SPUR_MAILTEXT("MAILKOPF<", zeile, ">");
-    const std::string kopie = KLEINE_KOPIE(zeile);
+    spur_zeile(">>> Untersuchen_mailkopfzeile:");
+    spur_mailtext("MAILKOPF<", zeile, ">");
+    const std::string kopie = kleine_kopie(zeile);
     std::string_view z(zeile);
     const bool fortsetzung = !kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t');
     std::string_view bewerteter_wert;
@@ -48,43 +48,43 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
     if (!fortsetzung) {
       std::size_t doppelpunkt = kopie.find(':');
       std::string_view name = std::string_view(kopie).substr(0, doppelpunkt);
-      ZUWEISEN(FELDNAME, OHNE_RANDBLANKS(name), LAENGE_FELDNAME);
+      zuweisen(FELDNAME, ohne_randblanks(name), LAENGE_FELDNAME);
       std::size_t wertanfang = doppelpunkt == npos ? z.size() : doppelpunkt + 1;
-      bewerteter_wert = OHNE_RANDBLANKS(z.substr(wertanfang));
-      const bool spamassassin = GLEICH(PARAMETER.FREMDFILTER, "spamassassin");
+      bewerteter_wert = ohne_randblanks(z.substr(wertanfang));
+      const bool spamassassin = gleich(PARAMETER.FREMDFILTER, "spamassassin");
 
-      if (GLEICH(FELDNAME, "from")) LETZTES_FELD = FELD_FROM;
-      else if (GLEICH(FELDNAME, "subject")) LETZTES_FELD = FELD_SUBJECT;
-      else if (GLEICH(FELDNAME, "content-transfer-encoding"))
+      if (gleich(FELDNAME, "from")) LETZTES_FELD = FELD_FROM;
+      else if (gleich(FELDNAME, "subject")) LETZTES_FELD = FELD_SUBJECT;
+      else if (gleich(FELDNAME, "content-transfer-encoding"))
         LETZTES_FELD = FELD_TRANSFER_ENCODING;
-      else if (GLEICH(FELDNAME, "content-type")) LETZTES_FELD = FELD_CONTENT_TYPE;
-      else if (GLEICH(FELDNAME, "date")) LETZTES_FELD = FELD_DATE;
-      else if (GLEICH(FELDNAME, "to")) LETZTES_FELD = FELD_TO;
-      else if (spamassassin && GLEICH(FELDNAME, "x-spam-status"))
+      else if (gleich(FELDNAME, "content-type")) LETZTES_FELD = FELD_CONTENT_TYPE;
+      else if (gleich(FELDNAME, "date")) LETZTES_FELD = FELD_DATE;
+      else if (gleich(FELDNAME, "to")) LETZTES_FELD = FELD_TO;
+      else if (spamassassin && gleich(FELDNAME, "x-spam-status"))
         LETZTES_FELD = FELD_SPAM_STATUS;
       else LETZTES_FELD = FELD_KEINES;
 
       if (LETZTES_FELD == FELD_SPAM_STATUS) {
-        ZUWEISEN(MAIL_SPAM_STATUS,
-                 OHNE_RANDBLANKS(std::string_view(kopie).substr(wertanfang)),
+        zuweisen(MAIL_SPAM_STATUS,
+                 ohne_randblanks(std::string_view(kopie).substr(wertanfang)),
                  LAENGE_KOPFWERT);
       } else if (std::string* wert = feldwert(LETZTES_FELD)) {
-        ZUWEISEN(*wert, bewerteter_wert, LAENGE_KOPFWERT);
+        zuweisen(*wert, bewerteter_wert, LAENGE_KOPFWERT);
       } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, boundary);
       } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
         UNTERSUCHEN_CONTENT_TRANSFER_START(zeile, kopie);
       }
     } else {
-      bewerteter_wert = OHNE_RANDBLANKS(z);
+      bewerteter_wert = ohne_randblanks(z);
       std::size_t anfang = kopie.find_first_not_of(" \t:");
       if (anfang != npos) {
         if (std::string* wert = feldwert(LETZTES_FELD)) {
           // X-Spam-Status is kept in lower case, the others as received.
           std::string_view quelle =
               LETZTES_FELD == FELD_SPAM_STATUS ? std::string_view(kopie) : z;
-          ANHAENGEN(*wert, " ", LAENGE_KOPFWERT);
-          ANHAENGEN(*wert, quelle.substr(anfang), LAENGE_KOPFWERT);
+          anhaengen(*wert, " ", LAENGE_KOPFWERT);
+          anhaengen(*wert, quelle.substr(anfang), LAENGE_KOPFWERT);
         } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
           UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, boundary);
         } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
@@ -96,9 +96,9 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
     ABGLEICHEN_BONUS_MALUS(kopie, FELDNAME);
 
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (GLEICH(bewertet, FELDNAME)) ANHAENGEN_BEWERTET(bewerteter_wert);
+      if (gleich(bewertet, FELDNAME)) anhaengen_bewertet(bewerteter_wert);
 
-    SPUR_ZEILE_RC("<<< Untersuchen_mailkopfzeile:", RC);
+    spur_zeile_rc("<<< Untersuchen_mailkopfzeile:", RC);
   });
 }
 

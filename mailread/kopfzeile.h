@@ -14,6 +14,6 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
 
 // Appends a rated value to BEWERTUNGSTEXT: one blank first when the text
 // holds more than blanks, then as much of the value as fits.
-void ANHAENGEN_BEWERTET(std::string_view wert);
+void anhaengen_bewertet(std::string_view wert);
 
 }  // namespace kolvenix

@@ -28,15 +28,15 @@ bool TREFFER_MINUS = false;
 bool TREFFER_PLUS = false;
 
 void ZURUECKSETZEN(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2308, [&] {
+  mit_fehlerbehandlung(2308, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Zur\x81" "cksetzen:");
+    spur_zeile(">>> Zur\x81" "cksetzen:");
     TREFFER_BONUS = TREFFER_MALUS = TREFFER_MINUS = TREFFER_PLUS = false;
     LETZTES_FELD = FELD_KEINES;
     CHARSET.clear();
     CONTENT_TRANSFER_ENCODING.clear();
     CONTENT_TYPE.clear();
-    LEEREN_BOUNDARY_STAPEL();
+    leeren_boundary_stapel();
     CHARSET_LISTE.clear();
     ENCODING_LISTE.clear();
     CONTENT_TYPE_LISTE.clear();
@@ -46,29 +46,29 @@ void ZURUECKSETZEN(int32_t& RC) {
     MAIL_TO.clear();
     MAIL_SPAM_STATUS.clear();
     BEWERTUNGSTEXT.clear();
-    SPUR_ZEILE_RC("<<< Zur\x81" "cksetzen:", RC);
+    spur_zeile_rc("<<< Zur\x81" "cksetzen:", RC);
   });
 }
 
-void ANLEGEN_KOPFEBENE() {
+void anlegen_kopfebene() {
   CHARSET.emplace_back(VORGABE_CHARSET);
   CONTENT_TRANSFER_ENCODING.emplace_back(VORGABE_TRANSFER_ENCODING);
   CONTENT_TYPE.emplace_back(VORGABE_CONTENT_TYPE);
 }
 
-std::string KLEINE_KOPIE(std::string_view zeile) {
+std::string kleine_kopie(std::string_view zeile) {
   std::string kopie = KLEIN(zeile);
   kopie.resize(zeile.size(), ' ');
   return kopie;
 }
 
-void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
+void spur_mailtext(std::string_view text, std::string_view mailtext,
                    std::string_view ende) {
   if (!SPUR) return;
   std::string zeile(text);
-  zeile += SICHTBAR(mailtext.substr(0, LAENGE_ZEILE));
+  zeile += ohne_steuerzeichen(mailtext.substr(0, LAENGE_ZEILE));
   zeile += ende;
-  SPUR_ZEILE(zeile);
+  spur_zeile(zeile);
 }
 
 }  // namespace kolvenix

@@ -58,15 +58,15 @@ constexpr std::size_t LAENGE_FELDNAME = 100;
 void ZURUECKSETZEN(int32_t& RC);
 
 // Pushes a level with the defaults onto the three stacks.
-void ANLEGEN_KOPFEBENE();
+void anlegen_kopfebene();
 
 // The lower-case copy of a header line: KLEIN of its first 300 characters,
 // padded with blanks to the line's length, so positions correspond.
-std::string KLEINE_KOPIE(std::string_view zeile);
+std::string kleine_kopie(std::string_view zeile);
 
 
-// The trace line text + SICHTBAR(mail text) + ende.
-void SPUR_MAILTEXT(std::string_view text, std::string_view mailtext,
+// The trace line text + ohne_steuerzeichen(mail text) + ende.
+void spur_mailtext(std::string_view text, std::string_view mailtext,
                    std::string_view ende);
 
 }  // namespace kolvenix

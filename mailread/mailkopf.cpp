@@ -18,26 +18,26 @@ namespace kolvenix {
 namespace {
 
 void protokollzeile(std::string_view text) {
-  if (!PROTOKOLL_OFFEN()) return;
-  PROTOKOLL_TEXT(text);
-  PROTOKOLL_ZEILENENDE();
+  if (!protokoll_offen()) return;
+  protokoll_text(text);
+  protokoll_zeilenende();
 }
 
 }  // namespace
 
 void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2857, [&] {
+  mit_fehlerbehandlung(2857, [&] {
     RC = 0;
-    SPUR_ZEILE("\x10\x10\x10 Lesen_mailkopf:");
-    ANLEGEN_KOPFEBENE();
-    SPUR_ZEILE("CCC Mailkopf " + ZAHL(static_cast<int64_t>(CHARSET.size())) +
+    spur_zeile("\x10\x10\x10 Lesen_mailkopf:");
+    anlegen_kopfebene();
+    spur_zeile("CCC Mailkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
 
     if (SIMULATION) {
       schliessen_simulationsdatei();
       if (SIMULATIONSDATEIEN.empty()) {
         RC = ERGEBNIS_FEHLER;
-        SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
       // A number outside the listing or a file that cannot be opened is the
@@ -48,9 +48,9 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
           !oeffnen_simulationsdatei(
               PARAMETER.DATENVERZEICHNIS + std::string(simulationsordner(MODUSZEICHEN)) +
               "/" + SIMULATIONSDATEIEN[static_cast<std::size_t>(nummer) - 1])) {
-        MELDUNG_ORT(53, 2862);
+        meldung_ort(53, 2862);
         RC = ERGEBNIS_FEHLER;
-        SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
     } else {
@@ -61,19 +61,19 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
           break;
         case ERGEBNIS_FEHLER:
           RC = ERGEBNIS_FEHLER;
-          SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_GEKUERZT:
           // An over-long reply line to TOP is the server's fault: this mail
           // cannot be read, the program goes on.
-          MELDUNG_ORT(53, 2918);
+          meldung_ort(53, 2918);
           RC = ERGEBNIS_FEHLER;
-          SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_ZEITABLAUF:
-          MELDUNG_ORT(143, 2911);
+          meldung_ort(143, 2911);
           RC = ERGEBNIS_ZEITABLAUF;
-          SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         default:
           ABBRUCHFEHLER(2915);
@@ -89,7 +89,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       holen_mailzeile(zeile, 2947, 2954, 2958, ergebnis);
       if (ergebnis == ERGEBNIS_FEHLER) {
         RC = ERGEBNIS_FEHLER;
-        SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -97,7 +97,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
         break;
       }
       if (zeile.empty()) break;
-      if (protokoll) protokollzeile(UMSETZEN_850(SICHTBAR(zeile)));
+      if (protokoll) protokollzeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
       int32_t rc = 0;  // always 0
       UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
     }
@@ -110,7 +110,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       MERKEN_BOUNDARY(boundary, rc);
       if (rc != 0) boundary.clear();
     }
-    SPUR_ZEILE_RC("<<< Lesen_mailkopf:", RC);
+    spur_zeile_rc("<<< Lesen_mailkopf:", RC);
   });
 }
 

@@ -19,9 +19,9 @@ void ABGLEICHEN_BONUS_MALUS(std::string_view zeile, std::string_view feldname) {
                 {&MINUSLISTE, &TREFFER_MINUS},
                 {&PLUSLISTE, &TREFFER_PLUS}};
   for (const auto& l : listen) {
-    for (const PAAR& paar : l.liste->PAARE) {
-      if (GLEICH(paar.FELDNAME, feldname) && !paar.TEXT.empty() &&
-          zeile.find(paar.TEXT) != std::string_view::npos) {
+    for (const listenpaar& paar : l.liste->paare) {
+      if (gleich(paar.feldname, feldname) && !paar.text.empty() &&
+          zeile.find(paar.text) != std::string_view::npos) {
         *l.treffer = true;
         break;
       }

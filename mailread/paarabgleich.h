@@ -8,13 +8,13 @@
 
 namespace kolvenix {
 
-struct PAAR {
-  std::string FELDNAME;  // lower case, ISO 8859-1
-  std::string TEXT;      // lower case, ISO 8859-1
+struct listenpaar {
+  std::string feldname;  // lower case, ISO 8859-1
+  std::string text;      // lower case, ISO 8859-1
 };
 
 struct PAARLISTE {
-  std::vector<PAAR> PAARE;
+  std::vector<listenpaar> paare;
 };
 
 extern PAARLISTE BONUSLISTE;

@@ -37,7 +37,7 @@ int hex_wert(unsigned char c) {
 // Two hex digits into one byte. RC 0 for a valid pair; 2 when a character is
 // no hex digit (the byte is then not written).
 void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5690, [&] {
+  mit_fehlerbehandlung(5690, [&] {
     RC = 0;
     int hoch = paar.size() > 0 ? hex_wert(static_cast<unsigned char>(paar[0])) : -1;
     int tief = paar.size() > 1 ? hex_wert(static_cast<unsigned char>(paar[1])) : -1;
@@ -52,7 +52,7 @@ void U_X2C(std::string_view paar, char& byte, int32_t& RC) {
 }  // namespace
 
 void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5784, [&] {
+  mit_fehlerbehandlung(5784, [&] {
     RC = 0;
     bytes.clear();
     if (gruppe.size() < 4) return;
@@ -74,61 +74,61 @@ void U_DEBASE64(std::string_view gruppe, std::string& bytes, int32_t& RC) {
 
 void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
                                 std::size_t hoechstens, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5648, [&] {
-    SPUR_ZEILE(">>> Umwandeln_quoted_printable:");
+  mit_fehlerbehandlung(5648, [&] {
+    spur_zeile(">>> Umwandeln_quoted_printable:");
     RC = 0;
     dekodiert.clear();
     std::size_t pos = 0;
     while (pos < zeile.size()) {
-      std::size_t gleich = zeile.find('=', pos);
-      if (gleich == std::string_view::npos) {
-        ANHAENGEN(dekodiert, zeile.substr(pos), hoechstens);
+      std::size_t gleichzeichen = zeile.find('=', pos);
+      if (gleichzeichen == std::string_view::npos) {
+        anhaengen(dekodiert, zeile.substr(pos), hoechstens);
         break;
       }
-      ANHAENGEN(dekodiert, zeile.substr(pos, gleich - pos), hoechstens);
+      anhaengen(dekodiert, zeile.substr(pos, gleichzeichen - pos), hoechstens);
       // A truncated escape at the end of the line is dropped.
-      if (zeile.size() - gleich - 1 < 2) break;
+      if (zeile.size() - gleichzeichen - 1 < 2) break;
       char byte = 0;
       int32_t paar_rc = 0;
-      U_X2C(zeile.substr(gleich + 1, 2), byte, paar_rc);
+      U_X2C(zeile.substr(gleichzeichen + 1, 2), byte, paar_rc);
       if (paar_rc != 0) {
         // Not an escape: the "=" is text, and what follows it is scanned
         // afresh, so a mail with a stray "=" keeps all of its words.
-        ANHAENGEN(dekodiert, "=", hoechstens);
-        pos = gleich + 1;
+        anhaengen(dekodiert, "=", hoechstens);
+        pos = gleichzeichen + 1;
         continue;
       }
-      ANHAENGEN(dekodiert, std::string_view(&byte, 1), hoechstens);
-      pos = gleich + 3;
+      anhaengen(dekodiert, std::string_view(&byte, 1), hoechstens);
+      pos = gleichzeichen + 3;
     }
-    SPUR_ZEILE_RC("<<< Umwandeln_quoted_printable: ", RC);
+    spur_zeile_rc("<<< Umwandeln_quoted_printable: ", RC);
   });
 }
 
 void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
                       std::size_t hoechstens, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(5715, [&] {
-    SPUR_ZEILE(">>> Umwandeln_base64:");
+  mit_fehlerbehandlung(5715, [&] {
+    spur_zeile(">>> Umwandeln_base64:");
     RC = 0;
     dekodiert.clear();
-    std::string arbeit = GEKUERZT(BASE64_REST, 3);
-    ANHAENGEN(arbeit, zeile, LAENGE_BASE64_ARBEIT);
+    std::string arbeit = gekuerzt(BASE64_REST, 3);
+    anhaengen(arbeit, zeile, LAENGE_BASE64_ARBEIT);
     BASE64_REST.clear();
     std::size_t pos = 0;
     std::string bytes;
     int32_t gruppe_rc = 0;
     for (; arbeit.size() - pos >= 4; pos += 4) {
       U_DEBASE64(std::string_view(arbeit).substr(pos, 4), bytes, gruppe_rc);
-      ANHAENGEN(dekodiert, bytes, hoechstens);
+      anhaengen(dekodiert, bytes, hoechstens);
     }
     BASE64_REST = arbeit.substr(pos);
-    SPUR_ZEILE_RC("<<< Umwandeln_base64: ", RC);
+    spur_zeile_rc("<<< Umwandeln_base64: ", RC);
   });
 }
 
 void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3960, [&] {
-    SPUR_ZEILE("\x10\x10\x10 Lesen_rumpf:");
+  mit_fehlerbehandlung(3960, [&] {
+    spur_zeile("\x10\x10\x10 Lesen_rumpf:");
     RC = 0;
     std::string teiltext;
     BASE64_REST.clear();
@@ -139,11 +139,11 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     const std::string kodierung = CONTENT_TRANSFER_ENCODING.empty()
                                       ? std::string(VORGABE_TRANSFER_ENCODING)
                                       : CONTENT_TRANSFER_ENCODING.back();
-    const bool ist_html = GLEICH(typ, "text/html");
+    const bool ist_html = gleich(typ, "text/html");
     const bool ist_text = typ.compare(0, 4, "text") == 0;
-    const bool ist_qp = GLEICH(kodierung, "quoted-printable");
-    const bool ist_base64 = GLEICH(kodierung, "base64");
-    if (!ist_text) SPUR_MAILTEXT("KEIN TEXT (", typ, ")!");
+    const bool ist_qp = gleich(kodierung, "quoted-printable");
+    const bool ist_base64 = gleich(kodierung, "base64");
+    if (!ist_text) spur_mailtext("KEIN TEXT (", typ, ")!");
 
     std::string zeile;
     std::string dekodiert;
@@ -153,7 +153,7 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
       if (ergebnis == ERGEBNIS_FEHLER) {
         // A part that could not be read to its end adds nothing.
         RC = ergebnis;
-        SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+        spur_zeile_rc("<<< Lesen_rumpf: ", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -182,24 +182,24 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         const bool weich = !zeile.empty() && zeile.back() == '=';
         if (weich) zeile.pop_back();
         UMWANDELN_QUOTED_PRINTABLE(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
-        if (!weich) ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ QP: <", dekodiert, ">");
+        anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        if (!weich) anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        spur_mailtext("~~~ QP: <", dekodiert, ">");
       } else if (ist_base64) {
         UMWANDELN_BASE64(zeile, dekodiert, LAENGE_POP3_ZEILE, dekoder_rc);
-        ANHAENGEN(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ 64: <", dekodiert, ">");
+        anhaengen(teiltext, dekodiert, LAENGE_BEWERTUNGSTEXT);
+        spur_mailtext("~~~ 64: <", dekodiert, ">");
       } else {
-        ANHAENGEN(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
-        ANHAENGEN(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
-        SPUR_MAILTEXT("~~~ <", zeile, ">");
+        anhaengen(teiltext, " ", LAENGE_BEWERTUNGSTEXT);
+        anhaengen(teiltext, zeile, LAENGE_BEWERTUNGSTEXT);
+        spur_mailtext("~~~ <", zeile, ">");
       }
     }
 
     // Tags may span lines, so the HTML is removed from the whole part once.
     if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
-    ANHAENGEN(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
-    SPUR_ZEILE_RC("<<< Lesen_rumpf: ", RC);
+    anhaengen(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
+    spur_zeile_rc("<<< Lesen_rumpf: ", RC);
   });
 }
 

@@ -60,7 +60,7 @@ bool oeffnen_simulationsdatei(const std::string& name) {
 void schliessen_simulationsdatei() { SIM.schliessen(); }
 
 void SIMU_HOLEN_ZEILE(std::string& zeile, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(5831, [&] {
+  mit_fehlerbehandlung(5831, [&] {
     ergebnis = ERGEBNIS_OK;
     zeile.clear();
     bool gelesen = false;

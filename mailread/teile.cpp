@@ -23,9 +23,9 @@ bool endet_ebene(Z z) {
 }
 
 void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3588, [&] {
+  mit_fehlerbehandlung(3588, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Lesen_boundary:");
+    spur_zeile(">>> Lesen_boundary:");
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -34,24 +34,24 @@ void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         RC = ergebnis;
         break;
       }
-      SPUR_MAILTEXT("# gefunden: <", zeile, ">");
+      spur_mailtext("# gefunden: <", zeile, ">");
       if (zeile.size() >= 2 && zeile[0] == '-' && zeile[1] == '-') {
         int32_t rc = 0;
         VERGLEICHEN_BOUNDARY(zeile, zustand, rc);
         if (zustand != BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) break;
       }
     }
-    SPUR_ZEILE_RC("<<< Lesen_boundary:", RC);
+    spur_zeile_rc("<<< Lesen_boundary:", RC);
   });
 }
 
 void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
                                std::string& teilboundary, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3863, [&] {
+  mit_fehlerbehandlung(3863, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Untersuchen_teilkopfzeile:");
-    SPUR_MAILTEXT("TEILKOPF<", zeile, ">");
-    const std::string kopie = KLEINE_KOPIE(zeile);
+    spur_zeile(">>> Untersuchen_teilkopfzeile:");
+    spur_mailtext("TEILKOPF<", zeile, ">");
+    const std::string kopie = kleine_kopie(zeile);
     std::string_view z(zeile);
     std::string_view wert;
     if (!kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t')) {
@@ -61,11 +61,11 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
         else if (LETZTES_FELD == FELD_CONTENT_TYPE)
           UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, teilboundary);
       }
-      wert = OHNE_RANDBLANKS(z);
+      wert = ohne_randblanks(z);
     } else {
       std::size_t doppelpunkt = kopie.find(':');
-      ZUWEISEN(TEILFELDNAME,
-               OHNE_RANDBLANKS(std::string_view(kopie).substr(0, doppelpunkt)),
+      zuweisen(TEILFELDNAME,
+               ohne_randblanks(std::string_view(kopie).substr(0, doppelpunkt)),
                LAENGE_FELDNAME);
       if (kopie.compare(0, 13, "content-type:") == 0) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, teilboundary);
@@ -78,20 +78,20 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
       }
       std::size_t zeilen_doppelpunkt = z.find(':');
       if (zeilen_doppelpunkt != std::string_view::npos)
-        wert = OHNE_RANDBLANKS(z.substr(zeilen_doppelpunkt + 1));
+        wert = ohne_randblanks(z.substr(zeilen_doppelpunkt + 1));
     }
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (GLEICH(bewertet, TEILFELDNAME)) ANHAENGEN_BEWERTET(wert);
-    SPUR_ZEILE_RC("<<< Untersuchen_teilkopfzeile:", RC);
+      if (gleich(bewertet, TEILFELDNAME)) anhaengen_bewertet(wert);
+    spur_zeile_rc("<<< Untersuchen_teilkopfzeile:", RC);
   });
 }
 
 void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3776, [&] {
+  mit_fehlerbehandlung(3776, [&] {
     RC = 0;
-    SPUR_ZEILE("\x10\x10\x10 Lesen_teilkopf:");
-    ANLEGEN_KOPFEBENE();
-    SPUR_ZEILE("CCC Teilkopf " + ZAHL(static_cast<int64_t>(CHARSET.size())) +
+    spur_zeile("\x10\x10\x10 Lesen_teilkopf:");
+    anlegen_kopfebene();
+    spur_zeile("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
     std::string zeile;
     for (;;) {
@@ -100,7 +100,7 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
       if (ergebnis == ERGEBNIS_FEHLER) {
         // Nothing is pushed for a header that could not be read.
         RC = ergebnis;
-        SPUR_ZEILE_RC("<<< Lesen_teilkopf:", RC);
+        spur_zeile_rc("<<< Lesen_teilkopf:", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -116,18 +116,18 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
       // the part is read as a part without a boundary: its own media type
       // (multipart) keeps its text out of the rating, and its delimiters are
       // body lines that the outer levels do not know.
-      if (BOUNDARY_TIEFE() >= HOECHSTE_VERSCHACHTELUNG) {
+      if (boundary_tiefe() >= HOECHSTE_VERSCHACHTELUNG) {
         teilboundary.clear();
       } else {
         int32_t rc = 0;
         MERKEN_BOUNDARY(teilboundary, rc);
         if (rc != 0) {
-          MELDUNG_ORT(53, 3686);
+          meldung_ort(53, 3686);
           teilboundary.clear();
         }
       }
     }
-    SPUR_ZEILE_RC("<<< Lesen_teilkopf:", RC);
+    spur_zeile_rc("<<< Lesen_teilkopf:", RC);
   });
 }
 
@@ -140,7 +140,7 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
     case ERGEBNIS_OK:
       return false;
     case ERGEBNIS_ZEITABLAUF:
-      MELDUNG_ORT(143, ort_zeitablauf);
+      meldung_ort(143, ort_zeitablauf);
       return true;
     case ERGEBNIS_FEHLER:
     case ERGEBNIS_ENDE:
@@ -153,10 +153,10 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
 // The walk proper; the public procedure wraps it with its handler once.
 void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
   RC = 0;
-  SPUR_MAILTEXT("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
+  spur_mailtext("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
   auto ende = [&](int32_t rc) {
     RC = rc;
-    SPUR_ZEILE_RC("<<< Lesen_alle_teile:", RC);
+    spur_zeile_rc("<<< Lesen_alle_teile:", RC);
   };
   int32_t rc = 0;
 
@@ -188,7 +188,7 @@ void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
       // The line that ended the nested walk is classified again, now that
       // the nested level is gone: it opens this level's next part, or it
       // belongs further out and ends this level too.
-      VERGLEICHEN_LETZTE_BOUNDARY(zustand, rc);
+      vergleichen_letzte_boundary(zustand, rc);
       if (zustand == Z::BOUNDARY_GEFUNDEN) continue;
       if (zustand == Z::BOUNDARY_UEBERSCHLAGEN) return ende(0);
       // Nothing else can come of it; should it, the rest is taken as the
@@ -208,13 +208,13 @@ void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
 
 void LESEN_ALLE_TEILE(const std::string& boundary, BOUNDARY_ZUSTAND& zustand,
                       int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(3401, [&] { alle_teile(boundary, zustand, RC); });
+  mit_fehlerbehandlung(3401, [&] { alle_teile(boundary, zustand, RC); });
 }
 
 void ZUENDE_LESEN(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2794, [&] {
+  mit_fehlerbehandlung(2794, [&] {
     RC = 0;
-    SPUR_ZEILE("\x10\x10\x10 Zuende_lesen:");
+    spur_zeile("\x10\x10\x10 Zuende_lesen:");
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -223,7 +223,7 @@ void ZUENDE_LESEN(int32_t& RC) {
       RC = ergebnis;
       break;
     }
-    SPUR_ZEILE_RC("<<< Zuende_lesen:", RC);
+    spur_zeile_rc("<<< Zuende_lesen:", RC);
   });
 }
 

@@ -24,11 +24,11 @@ namespace {
 
 // The answer as the retry questions take it: blanks at both ends removed.
 std::string getrimmt() {
-  return GEKUERZT(OHNE_RANDBLANKS(EINGABE), LAENGE_EINSTELLUNG);
+  return gekuerzt(ohne_randblanks(EINGABE), LAENGE_EINSTELLUNG);
 }
 
 void frage(int32_t nachricht) {
-  EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, FRAGEFORM::EIGENE_ZEILE, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, frageform::EIGENE_ZEILE, true);
 }
 
 void hinweis(std::initializer_list<std::string_view> texte) {
@@ -42,7 +42,7 @@ bool verbinden(int32_t& RC) {
     if (RC == 0) return true;
     if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) EINGABE.clear();
     else frage(21);
-    if (GLEICH(EINGABE, "")) {
+    if (gleich(EINGABE, "")) {
       PROGRAMM_RC = RC_KEIN_SERVER;
       return false;
     }
@@ -64,13 +64,13 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
         frage(25);
       }
-      if (GLEICH(EINGABE, "")) {
+      if (gleich(EINGABE, "")) {
         PROGRAMM_RC = RC_ANMELDUNG;
         return false;
       }
-      if (GLEICH(EINGABE, "a")) {
+      if (gleich(EINGABE, "a")) {
         frage(27);
-        if (GLEICH(EINGABE, "")) {
+        if (gleich(EINGABE, "")) {
           PROGRAMM_RC = RC_ANMELDUNG;
           return false;
         }
@@ -78,15 +78,15 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
         PARAMETER_GEAENDERT = true;
         break;
       }
-      if (GLEICH(EINGABE, "b")) {
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(28)}, FRAGEFORM::VERDECKT, true);
-        if (GLEICH(EINGABE, "")) {
+      if (gleich(EINGABE, "b")) {
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(28)}, frageform::VERDECKT, true);
+        if (gleich(EINGABE, "")) {
           PROGRAMM_RC = RC_ANMELDUNG;
           return false;
         }
         // The server gets the bytes of ISO 8859-1, as for the password typed
         // when the settings had none.
-        PARAMETER.PASSWORT = UMSETZEN_ISO(getrimmt());
+        PARAMETER.PASSWORT = umsetzen_iso(getrimmt());
         PARAMETER_GEAENDERT = true;
         break;
       }
@@ -105,7 +105,7 @@ void anzahl_zeigen(int32_t MAILANZAHL) {
     const std::string zusatz = ordnerzusatz();
     if (MAILANZAHL == 0) hinweis({TTT(29), zusatz});
     else if (MAILANZAHL == 1) hinweis({TTT(30), zusatz});
-    else hinweis({ZAHL(MAILANZAHL), " ", TTT(31), zusatz});
+    else hinweis({dezimaltext(MAILANZAHL), " ", TTT(31), zusatz});
     return;
   }
   if (MAILANZAHL == 0) {
@@ -116,7 +116,7 @@ void anzahl_zeigen(int32_t MAILANZAHL) {
   } else if (MAILANZAHL == 1) {
     hinweis({TTT(33)});
   } else {
-    hinweis({ZAHL(MAILANZAHL), " ", TTT(34)});
+    hinweis({dezimaltext(MAILANZAHL), " ", TTT(34)});
   }
   if (MAILANZAHL >= 1 && PARAMETER.SCHALTER.SIGNALTON) PLATTFORM_SIGNALTON();
 }
@@ -134,11 +134,11 @@ void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
     return;
   }
   int32_t neu = 0;
-  for (const KENNUNG_EINTRAG& mail : KENNUNGEN)
+  for (const kennung_eintrag& mail : KENNUNGEN)
     if (mail.MARKE != MARKE_GUT && mail.MARKE != MARKE_SPAM) ++neu;
   if (neu == 0) hinweis({TTT(35)});
   else if (neu == 1) hinweis({TTT(36)});
-  else hinweis({ZAHL(neu), " ", TTT(37)});
+  else hinweis({dezimaltext(neu), " ", TTT(37)});
 }
 
 enum class startwahl { DURCHGANG, ALLE_ERFRAGEN, VERLASSEN };
@@ -148,9 +148,9 @@ startwahl startfrage() {
     for (int32_t nachricht = 38; nachricht <= 40; ++nachricht)
       AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
     frage(41);
-    if (GLEICH(EINGABE, "")) return startwahl::DURCHGANG;
-    if (GLEICH(EINGABE, "a")) return startwahl::ALLE_ERFRAGEN;
-    if (GLEICH(EINGABE, "b")) return startwahl::VERLASSEN;
+    if (gleich(EINGABE, "")) return startwahl::DURCHGANG;
+    if (gleich(EINGABE, "a")) return startwahl::ALLE_ERFRAGEN;
+    if (gleich(EINGABE, "b")) return startwahl::VERLASSEN;
   }
 }
 
@@ -195,7 +195,7 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
     PROGRAMM_RC = RC_START_VERLASSEN;
   } else {
     ALLE_ERFRAGEN = wahl == startwahl::ALLE_ERFRAGEN;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     NEU_BEWERTEN = false;
     if (MAILANZAHL > 0) {
       do {
@@ -230,10 +230,10 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
 }  // namespace
 
 void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1375, [&] {
-    SPUR_ZEILE(">>> Aktion:");
+  mit_fehlerbehandlung(1375, [&] {
+    spur_zeile(">>> Aktion:");
     sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
-    SPUR_ZEILE_RC("<<< Aktion:", RC);
+    spur_zeile_rc("<<< Aktion:", RC);
   });
 }
 

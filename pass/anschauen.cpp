@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 
-KENNUNG_EINTRAG& eintrag(int32_t nummer) {
+kennung_eintrag& eintrag(int32_t nummer) {
   return KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
 }
 
@@ -32,12 +32,12 @@ KENNUNG_EINTRAG& eintrag(int32_t nummer) {
 // file that may have been edited, so its control bytes are shown as blanks
 // like those of a mail.
 std::string gespeichert(const std::string& zeile) {
-  return UMSETZEN_850(SICHTBAR(zeile));
+  return UMSETZEN_850(ohne_steuerzeichen(zeile));
 }
 
 // A mail whose judgement was kept from an earlier run: counted, and shown by
 // its stored lines unless q=1.
-void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
+void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
   const bool gut = mail.MARKE == MARKE_GUT;
   if (!PARAMETER.SCHALTER.LEISE) {
     START_STREIFEN(nummer);
@@ -50,7 +50,7 @@ void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
   // The count is this session's status of the mail, so that judging it
   // again takes the count back like that of any other decision.
   const uint8_t status = gut ? 4 : 1;
-  ++*ZAEHLER_FUER_STATUS(status);
+  ++*zaehler_fuer_status(status);
   mail.MERKER = status;
   PROGRAMM_RC |= gut ? RC_GUT_GEZAEHLT : RC_SPAM_GEZAEHLT;
 }
@@ -59,16 +59,16 @@ void bekannte_mail(int32_t nummer, KENNUNG_EINTRAG& mail) {
 bool lesen_melden(const mail_leseergebnis& ergebnis) {
   switch (ergebnis.kopf) {
     case ERGEBNIS_OK: break;
-    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2088); return false;
-    case ERGEBNIS_ENDE: MELDUNG_ORT(144, 2093); return true;
-    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2098); return true;
+    case ERGEBNIS_FEHLER: meldung_ort(53, 2088); return false;
+    case ERGEBNIS_ENDE: meldung_ort(144, 2093); return true;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2098); return true;
     default: ABBRUCHFEHLER(2102);
   }
   switch (ergebnis.rumpf) {
     case ERGEBNIS_OK:
     case ERGEBNIS_ENDE: return true;
-    case ERGEBNIS_FEHLER: MELDUNG_ORT(53, 2075); return false;
-    case ERGEBNIS_ZEITABLAUF: MELDUNG_ORT(143, 2082); return true;
+    case ERGEBNIS_FEHLER: meldung_ort(53, 2075); return false;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2082); return true;
     default: ABBRUCHFEHLER(2084);
   }
 }
@@ -76,14 +76,14 @@ bool lesen_melden(const mail_leseergebnis& ergebnis) {
 }  // namespace
 
 void START_STREIFEN(int32_t nummer) {
-  AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(nummer), " ", std::string(60, '=')});
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {dezimaltext(nummer), " ", std::string(60, '=')});
 }
 
 void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
                      int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1969, [&] {
+  mit_fehlerbehandlung(1969, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Anschauen_mails:");
+    spur_zeile(">>> Anschauen_mails:");
     // A stop typed at a page prompt ends the pass it was typed in, not the
     // passes the user asks for afterwards.
     ABBRUCH_GEWUENSCHT = false;
@@ -100,7 +100,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       ZURUECKSETZEN(RC);
       if (RC != 0) break;
 
-      KENNUNG_EINTRAG& mail = eintrag(i);
+      kennung_eintrag& mail = eintrag(i);
       if (!NEU_BEWERTEN && (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM)) {
         bekannte_mail(i, mail);
         continue;
@@ -115,19 +115,19 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       // A mail read only in part is judged by what was read.
       RC = 0;
-      ZUWEISEN(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
-      ZUWEISEN(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
-      ZUWEISEN(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
+      zuweisen(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
 
       if (NEU_BEWERTEN) {
-        if (int32_t* zaehler = ZAEHLER_FUER_STATUS(mail.MERKER)) --*zaehler;
+        if (int32_t* zaehler = zaehler_fuer_status(mail.MERKER)) --*zaehler;
         // Only what was learned from the mail is withdrawn: a decision by a
         // pair list in this session learned nothing. A mark kept from an
         // earlier run is taken as learned.
         const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
         SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
         if (RC != 0) {
-          MELDUNG_ORT(87, 2176);
+          meldung_ort(87, 2176);
           break;
         }
         mail.MARKE = MARKE_NEU;
@@ -137,12 +137,12 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       float SPAMWAHRSCH = 0.0f;
       float SUMMWAHRSCH = 0.0f;
       int32_t WORTANZAHL = 0;
-      WORT_WAHRSCH_FELD WORT_WAHRSCH{};
-      WORT_LISTE_FELD WORT_LISTE{};
+      wort_wahrsch_feld WORT_WAHRSCH{};
+      wort_liste_feld WORT_LISTE{};
       SPAM_ERFRAGEN_WERT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, SPAMWAHRSCH, SUMMWAHRSCH,
                          WORTANZAHL, WORT_WAHRSCH, WORT_LISTE, RC);
       if (RC != 0) {
-        MELDUNG_ORT(88, 2197);
+        meldung_ort(88, 2197);
         break;
       }
 
@@ -150,7 +150,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       ERFRAGEN(i, WORT_WAHRSCH, WORT_LISTE, SPAMWAHRSCH, SUMMWAHRSCH,
                ALLE_ERFRAGEN, NEU_BEWERTEN, entscheidung, RC);
       if (RC != 0) {
-        MELDUNG_ORT(89, 2213);
+        meldung_ort(89, 2213);
         break;
       }
 
@@ -162,7 +162,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
                                 entscheidung == ENTSCHEIDUNG_GUT ? ART_GUT : ART_SPAM,
                                 RC);
           if (RC != 0) {
-            MELDUNG_ORT(90, 2228);
+            meldung_ort(90, 2228);
             break;
           }
           mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
@@ -192,7 +192,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       VK_LEEREN_LISTE(ROHZEILEN);
     }
-    SPUR_ZEILE_RC("<<< Anschauen_mails:", RC);
+    spur_zeile_rc("<<< Anschauen_mails:", RC);
   });
 }
 

@@ -63,15 +63,15 @@ bool datum_lesen(std::string_view datum, int64_t& tag_nr) {
 std::string dateiname(const std::string& datum, int64_t zaehler) {
   std::string name = "mail/" + datum;
   if (zaehler < 1000) {
-    std::string drei = ZAHL(zaehler);
+    std::string drei = dezimaltext(zaehler);
     while (drei.size() < 3) drei.insert(drei.begin(), '0');
     return name + "." + drei;
   }
-  return name + "._" + ZAHL(zaehler);
+  return name + "._" + dezimaltext(zaehler);
 }
 
 void schreibfehler(const std::string& name, int32_t ort) {
-  MELDUNG(TTT(78) + " \"" + name + "\"!" + ORT(ort));
+  MELDUNG(TTT(78) + " \"" + name + "\"!" + ortsangabe(ort));
 }
 
 // The saved mail under a name that nobody else holds: written whole under a
@@ -88,11 +88,11 @@ anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
 }  // namespace
 
 void ABSPEICHERN_FRAGMENT(int32_t&) {
-  MIT_FEHLERBEHANDLUNG(574, [&] {
+  mit_fehlerbehandlung(574, [&] {
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     const std::string heute = STARTZEIT.substr(0, LAENGE_DATUM);
     int64_t heute_nr = 0;
-    if (!datum_lesen(heute, heute_nr)) throw LAUFZEITFEHLER(FEHLER_UNBEKANNT);
+    if (!datum_lesen(heute, heute_nr)) throw laufzeitfehler(FEHLER_UNBEKANNT);
 
     // 1. The counter file; one that cannot be read counts as empty.
     int64_t zaehler = 0;
@@ -103,12 +103,12 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
       std::string_view rest = inhalt;
       int32_t gelesen = 0;
       if (!rest.empty()) {
-        std::string_view erste = NAECHSTE_ZEILE(rest).substr(0, LAENGE_ZAEHLERZEILE);
+        std::string_view erste = naechste_zeile(rest).substr(0, LAENGE_ZAEHLERZEILE);
         if (!erste.empty() && erste.size() <= HOECHSTE_ZAEHLERZIFFERN && ziffern(erste))
           gelesen = zahl_von(erste);
       }
       while (!rest.empty()) {
-        std::string datum(NAECHSTE_ZEILE(rest).substr(0, LAENGE_DATUM));
+        std::string datum(naechste_zeile(rest).substr(0, LAENGE_DATUM));
         datum.resize(LAENGE_DATUM, ' ');
         int64_t tag_nr = 0;
         if (!datum_lesen(datum, tag_nr)) continue;
@@ -127,8 +127,8 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
     VK_ELEMENT* element = nullptr;
     int32_t anzahl = 0;
     VK_ERFRAGEN_ANFANG(ROHZEILEN, element, anzahl);
-    for (; element != nullptr; element = element->NAECHSTES) {
-      zeilen += element->TEXT;
+    for (; element != nullptr; element = element->naechstes) {
+      zeilen += element->text;
       zeilen += "\r\n";
     }
 
@@ -146,7 +146,7 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
       name = dateiname(heute, zaehler);
 
       // 3. The counter file, newest kept date first, today's last.
-      std::string neu = ZAHL(zaehler) + "\r\n";
+      std::string neu = dezimaltext(zaehler) + "\r\n";
       for (auto d = behalten.rbegin(); d != behalten.rend(); ++d) neu += *d + "\r\n";
       neu += heute + "\r\n";
       zaehler_geschrieben = PLATTFORM_DATEI_ERSETZEN(ordner + "kolvenix.n", neu);

@@ -18,24 +18,24 @@ void abschliessen_bewertungstext() {
   while (!CHARSET.empty() || !CONTENT_TRANSFER_ENCODING.empty() ||
          !CONTENT_TYPE.empty()) {
     if (!CHARSET.empty()) {
-      ANHAENGEN(CHARSET_LISTE, CHARSET.back() + " ", LAENGE_KOPFWERT);
+      anhaengen(CHARSET_LISTE, CHARSET.back() + " ", LAENGE_KOPFWERT);
       CHARSET.pop_back();
     }
     if (!CONTENT_TRANSFER_ENCODING.empty()) {
-      ANHAENGEN(ENCODING_LISTE, CONTENT_TRANSFER_ENCODING.back() + " ",
+      anhaengen(ENCODING_LISTE, CONTENT_TRANSFER_ENCODING.back() + " ",
                 LAENGE_KOPFWERT);
       CONTENT_TRANSFER_ENCODING.pop_back();
     }
     if (!CONTENT_TYPE.empty()) {
-      ANHAENGEN(CONTENT_TYPE_LISTE, CONTENT_TYPE.back() + " ", LAENGE_KOPFWERT);
+      anhaengen(CONTENT_TYPE_LISTE, CONTENT_TYPE.back() + " ", LAENGE_KOPFWERT);
       CONTENT_TYPE.pop_back();
     }
   }
   for (const std::string* teil :
        {&MAIL_FROM, &MAIL_SUBJECT, &CHARSET_LISTE, &ENCODING_LISTE,
         &CONTENT_TYPE_LISTE}) {
-    ANHAENGEN(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
-    ANHAENGEN(BEWERTUNGSTEXT, *teil, LAENGE_BEWERTUNGSTEXT);
+    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+    anhaengen(BEWERTUNGSTEXT, *teil, LAENGE_BEWERTUNGSTEXT);
   }
 }
 
@@ -61,7 +61,7 @@ void lesen_mailinhalt(int32_t nummer, mail_leseergebnis& ergebnis) {
   abschliessen_bewertungstext();
 }
 
-void LESEN_MAIL(int32_t nummer, int32_t& RC) {
+void lesen_mail(int32_t nummer, int32_t& RC) {
   int32_t rc = 0;
   ZURUECKSETZEN(rc);
   mail_leseergebnis ergebnis;

@@ -25,6 +25,6 @@ void lesen_mailinhalt(int32_t nummer, mail_leseergebnis& ergebnis);
 // RC: the header reader's result when it is not 0 (1, 3, 7), else the
 // result of the body reading when not 0, else that of the final drop (3 at
 // the normal end of the lines).
-void LESEN_MAIL(int32_t nummer, int32_t& RC);
+void lesen_mail(int32_t nummer, int32_t& RC);
 
 }  // namespace kolvenix

@@ -33,19 +33,19 @@ bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
   const bool nur_zeigen = SIMULATION || PARAMETER.SCHALTER.NICHT_LOESCHEN;
   const int32_t letzte = MAILANZAHL;
   for (int32_t k = 1; k <= letzte; ++k) {
-    KENNUNG_EINTRAG& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
+    kennung_eintrag& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
     if (mail.MARKE != MARKE_SPAM) continue;
     if (nur_zeigen) {
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"### ", ZAHL(k)});
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"### ", dezimaltext(k)});
       continue;
     }
     POP3_LOESCHEN_MITT(VERBINDUNG, k, RC);
-    if (RC == ERGEBNIS_ZEITABLAUF) MELDUNG_ORT(143, 2541);
+    if (RC == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 2541);
     if (RC != 0) {
-      MELDUNG_ORT(72, 2551);
+      meldung_ort(72, 2551);
       return false;
     }
-    AUSGEBEN_ZEILE(FARBE_SCHRITT, {TTT(71), ": ", ZAHL(k)});
+    AUSGEBEN_ZEILE(FARBE_SCHRITT, {TTT(71), ": ", dezimaltext(k)});
     mail.MARKE = MARKE_GELOESCHT;
   }
   return true;
@@ -56,9 +56,9 @@ bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
 void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
                          bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN, bool& SICHERN,
                          int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2477, [&] {
+  mit_fehlerbehandlung(2477, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Ergreifen_ma$nahme:");
+    spur_zeile(">>> Ergreifen_ma$nahme:");
     ausgeben_bits();
     ALLE_ERFRAGEN = false;
     NEU_BEWERTEN = false;
@@ -68,7 +68,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
     else if (SPAMANZAHL == 1)
       AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(64)});
     else
-      AUSGEBEN_ZEILE(FARBE_HINWEIS, {ZAHL(SPAMANZAHL), " ", TTT(65)});
+      AUSGEBEN_ZEILE(FARBE_HINWEIS, {dezimaltext(SPAMANZAHL), " ", TTT(65)});
 
     std::string antwort;
     if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
@@ -77,8 +77,8 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
       for (;;) {
         for (int32_t nachricht = 66; nachricht <= 69; ++nachricht)
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, FRAGEFORM::EIGENE_ZEILE, true);
-        antwort = OHNE_RANDBLANKS(EINGABE);
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, frageform::EIGENE_ZEILE, true);
+        antwort = ohne_randblanks(EINGABE);
         if (antwort.empty() || antwort == "a" || antwort == "b") break;
         if (GUELTIGE_NUMMERN(antwort, MAILANZAHL)) break;
       }
@@ -87,7 +87,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
     if (antwort.empty()) {
       SICHERN = false;
       if (SPAMANZAHL > 0 && !loeschen(MAILANZAHL, RC)) {
-        SPUR_ZEILE_RC("<<< Ergreifen_ma$nahme:", RC);
+        spur_zeile_rc("<<< Ergreifen_ma$nahme:", RC);
         return;
       }
       SICHERN = true;
@@ -101,7 +101,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
     } else {
       NEU_BEWERTEN = true;
     }
-    SPUR_ZEILE_RC("<<< Ergreifen_ma$nahme:", RC);
+    spur_zeile_rc("<<< Ergreifen_ma$nahme:", RC);
   });
 }
 

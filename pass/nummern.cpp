@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t HOECHSTE_ZIFFERN = 5;
 
 bool ablehnen(int32_t nachricht, int32_t ort) {
-  MELDUNG_ORT(nachricht, ort);
+  meldung_ort(nachricht, ort);
   AUSGEWAEHLTE_NUMMERN.clear();
   return false;
 }
@@ -22,8 +22,8 @@ bool ablehnen(int32_t nachricht, int32_t ort) {
 }  // namespace
 
 bool GUELTIGE_NUMMERN(const std::string& antwort, int32_t hoechste) {
-  return MIT_FEHLERBEHANDLUNG(2597, [&] {
-    SPUR_ZEILE(">>> G\x81ltige_nummern:");
+  return mit_fehlerbehandlung(2597, [&] {
+    spur_zeile(">>> G\x81ltige_nummern:");
     AUSGEWAEHLTE_NUMMERN.clear();
     // The characters are checked before any number, so "3 0 x" is reported
     // for its letter and not for its zero.
@@ -48,7 +48,7 @@ bool GUELTIGE_NUMMERN(const std::string& antwort, int32_t hoechste) {
     }
     // The first number typed goes on top, so the pass takes them in order.
     AUSGEWAEHLTE_NUMMERN.assign(getippt.rbegin(), getippt.rend());
-    SPUR_ZEILE("<<< G\x81ltige_nummern");
+    spur_zeile("<<< G\x81ltige_nummern");
     return true;
   });
 }

@@ -96,14 +96,14 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
   return true;
 }
 
-ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
+ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
                                          unsigned modus) {
   std::string vorlage = pfad + ".XXXXXX";
   std::vector<char> name(vorlage.begin(), vorlage.end());
   name.push_back('\0');
   int d = mkstemp(name.data());
-  if (d < 0) return ERSETZUNG::NICHT_ANGELEGT;
+  if (d < 0) return ersetzung::NICHT_ANGELEGT;
   bool gut = fchmod(d, modus_fuer(pfad, modus)) == 0;
   std::string_view rest = inhalt;
   while (gut && !rest.empty()) {
@@ -119,18 +119,18 @@ ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
   if (::close(d) != 0) gut = false;
   if (!gut) {
     ::unlink(name.data());
-    return ERSETZUNG::UNVOLLSTAENDIG;
+    return ersetzung::UNVOLLSTAENDIG;
   }
   if (::rename(name.data(), pfad.c_str()) != 0) {
     ::unlink(name.data());
-    return ERSETZUNG::NICHT_ANGELEGT;
+    return ersetzung::NICHT_ANGELEGT;
   }
-  return ERSETZUNG::ERSETZT;
+  return ersetzung::ERSETZT;
 }
 
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
                               unsigned modus) {
-  return PLATTFORM_DATEI_ERSETZEN_GENAU(pfad, inhalt, modus) == ERSETZUNG::ERSETZT;
+  return PLATTFORM_DATEI_ERSETZEN_GENAU(pfad, inhalt, modus) == ersetzung::ERSETZT;
 }
 
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad) {

@@ -33,8 +33,8 @@ bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
 // The same, telling a file that could not be made at all (no temporary file,
 // or the rename refused) from one whose writing was begun but not completed.
-enum class ERSETZUNG { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
-ERSETZUNG PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
+enum class ersetzung { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
+ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
                                          unsigned modus = MODUS_WIE_BISHER);
 // Rename that never replaces an existing file.

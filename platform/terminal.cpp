@@ -50,7 +50,7 @@ std::size_t eingabe_position = 0;
 std::string lesepuffer;
 bool eingabe_zu_ende = false;
 
-ZEICHENSATZ zeichensatz = ZEICHENSATZ::CP850;
+zeichensatz aktueller_zeichensatz = zeichensatz::CP850;
 int utf8_terminal = -1;  // -1: not yet known
 
 // Both are read by the signal handler that ends the program.
@@ -171,9 +171,9 @@ std::size_t utf8_zeichen(std::string_view text, uint32_t& u) {
 }
 
 // The code-page byte of a character, "?" for one the code page lacks.
-char code_page_byte(uint32_t u, ZEICHENSATZ satz) {
+char code_page_byte(uint32_t u, zeichensatz satz) {
   if (u < 0x80) return static_cast<char>(u);
-  if (satz == ZEICHENSATZ::ISO8859_1) return u < 0x100 ? static_cast<char>(u) : '?';
+  if (satz == zeichensatz::ISO8859_1) return u < 0x100 ? static_cast<char>(u) : '?';
   for (int k = 0; k < 128; ++k)
     if (CP850_OBEN[k] == u) return static_cast<char>(0x80 + k);
   return '?';
@@ -181,17 +181,17 @@ char code_page_byte(uint32_t u, ZEICHENSATZ satz) {
 
 }  // namespace
 
-void PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ satz) { zeichensatz = satz; }
+void PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz satz) { aktueller_zeichensatz = satz; }
 
 uint32_t PLATTFORM_UNICODE_850(uint8_t byte) {
   return byte < 0x80 ? byte : CP850_OBEN[byte - 0x80];
 }
 
-std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz) {
+std::string PLATTFORM_NACH_UTF8(std::string_view bytes, zeichensatz satz) {
   std::string aus;
   aus.reserve(bytes.size() * 2);
   for (unsigned char b : bytes) {
-    uint32_t u = satz == ZEICHENSATZ::CP850 ? PLATTFORM_UNICODE_850(b) : b;
+    uint32_t u = satz == zeichensatz::CP850 ? PLATTFORM_UNICODE_850(b) : b;
     // Below the blank only the program's own bytes reach the screen (those
     // of a mail or a server are blanks by then): its glyphs, such as the
     // arrowheads of trace lines, are shown as their characters. The bell,
@@ -213,7 +213,7 @@ std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz) {
   return aus;
 }
 
-std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz) {
+std::string PLATTFORM_VON_UTF8(std::string_view utf8, zeichensatz satz) {
   std::string aus;
   aus.reserve(utf8.size());
   std::size_t i = 0;
@@ -237,7 +237,7 @@ std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz) {
 std::string PLATTFORM_GETIPPT(std::string_view utf8) {
   // The keyboard types code page 850 whatever the screen shows: c=iso only
   // converts output, and the password is converted from 850 later on.
-  return PLATTFORM_VON_UTF8(utf8, ZEICHENSATZ::CP850);
+  return PLATTFORM_VON_UTF8(utf8, zeichensatz::CP850);
 }
 
 void PLATTFORM_AUSGEBEN(std::string_view bytes) {
@@ -246,7 +246,7 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes) {
     return;
   }
   if (ist_utf8_terminal()) {
-    alles_schreiben(1, PLATTFORM_NACH_UTF8(bytes, zeichensatz));
+    alles_schreiben(1, PLATTFORM_NACH_UTF8(bytes, aktueller_zeichensatz));
   } else {
     alles_schreiben(1, bytes);
   }

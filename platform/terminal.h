@@ -11,8 +11,8 @@ namespace kolvenix {
 // How bytes on the screen are to be read by the terminal; only matters when
 // standard output is a UTF-8 terminal (then the bytes are shown as the
 // characters they stand for).
-enum class ZEICHENSATZ { CP850, ISO8859_1 };
-void PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ satz);
+enum class zeichensatz { CP850, ISO8859_1 };
+void PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz satz);
 
 // What was typed at a UTF-8 terminal, as the program's bytes.
 std::string PLATTFORM_GETIPPT(std::string_view utf8);
@@ -48,7 +48,7 @@ void PLATTFORM_EINGABE_VORGEBEN(const std::string* quelle);
 // The character that a code page 850 byte stands for.
 uint32_t PLATTFORM_UNICODE_850(uint8_t byte);
 // The code-page bytes as UTF-8 and back, for a UTF-8 terminal.
-std::string PLATTFORM_NACH_UTF8(std::string_view bytes, ZEICHENSATZ satz);
-std::string PLATTFORM_VON_UTF8(std::string_view utf8, ZEICHENSATZ satz);
+std::string PLATTFORM_NACH_UTF8(std::string_view bytes, zeichensatz satz);
+std::string PLATTFORM_VON_UTF8(std::string_view utf8, zeichensatz satz);
 
 }  // namespace kolvenix

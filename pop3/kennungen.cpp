@@ -28,8 +28,6 @@ constexpr std::size_t KUERZUNG = 8;
 
 const char* const SRVDATEI = "kolvenix.srv";
 
-void meldung_ort(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ORT(ort)); }
-
 // The key of a text from position `ab` (0-based) on, cut to 80 and without
 // trailing blanks: two keys are equal exactly when their texts compare
 // equal with the shorter one padded with blanks.
@@ -67,7 +65,7 @@ zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
     return zeilenart::AUSSERHALB;
   std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
   const std::size_t i = static_cast<std::size_t>(nummer - 1);
-  ZUWEISEN(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
+  zuweisen(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
   if (gesehen[i] < 2) ++gesehen[i];
   return zeilenart::GENOMMEN;
 }
@@ -83,7 +81,7 @@ void dateizeile(std::string& inhalt, std::string_view text) {
 }
 
 // The key of an entry's id, as the merge compares it.
-std::string_view eintragsschluessel(const KENNUNG_EINTRAG& e) {
+std::string_view eintragsschluessel(const kennung_eintrag& e) {
   return schluessel(e.KENNUNG, PARAMETER.SCHALTER.KENNUNG_KUERZEN ? KUERZUNG : 0);
 }
 
@@ -113,31 +111,31 @@ void mischen_kennungen(std::string_view inhalt) {
   while (!rest.empty()) {
     std::string_view gruppe[4];
     int gelesen = 0;
-    while (gelesen < 4 && !rest.empty()) gruppe[gelesen++] = NAECHSTE_ZEILE(rest);
+    while (gelesen < 4 && !rest.empty()) gruppe[gelesen++] = naechste_zeile(rest);
     if (gelesen < 4) break;  // the file ended inside a group
     std::string_view kopf = gruppe[0].substr(0, LAENGE_POP3_ZEILE);
     std::string_view s = schluessel(kopf, 1 + (kuerzen ? KUERZUNG : 0));
     if (s.empty()) continue;
     auto platz = index.find(s);
     if (platz == index.end() || platz->second < 0) continue;
-    KENNUNG_EINTRAG& e = KENNUNGEN[static_cast<std::size_t>(platz->second)];
+    kennung_eintrag& e = KENNUNGEN[static_cast<std::size_t>(platz->second)];
     e.MARKE = kopf[0] == '+' ? MARKE_GUT : kopf[0] == '-' ? MARKE_SPAM : MARKE_UNENTSCHIEDEN;
-    ZUWEISEN(e.SRVZEILE2, gruppe[1], LAENGE_SRVZEILE);
-    ZUWEISEN(e.SRVZEILE3, gruppe[2], LAENGE_SRVZEILE);
-    ZUWEISEN(e.SRVZEILE4, gruppe[3], LAENGE_SRVZEILE);
+    zuweisen(e.SRVZEILE2, gruppe[1], LAENGE_SRVZEILE);
+    zuweisen(e.SRVZEILE3, gruppe[2], LAENGE_SRVZEILE);
+    zuweisen(e.SRVZEILE4, gruppe[3], LAENGE_SRVZEILE);
   }
 }
 
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1830, [&] {
+  mit_fehlerbehandlung(1830, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Holen_kennungen:");
+    spur_zeile(">>> Holen_kennungen:");
     KENNUNGEN.clear();
     KENNUNGEN.shrink_to_fit();
     KENNUNGEN.resize(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0));
     auto fertig = [&] {
       if (RC != 0) SRVDATEI_ERLAUBT = false;
-      SPUR_ZEILE_RC("<<< Holen_kennungen:", RC);
+      spur_zeile_rc("<<< Holen_kennungen:", RC);
     };
     if (SIMULATION) {
       RC = ERGEBNIS_FEHLER;
@@ -208,11 +206,11 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
   // Every failure of the writer, whatever its kind, is the same message.
   bool geschrieben = true;
   try {
-    SPUR_ZEILE(">>> Erzeugen_srvdatei:");
+    spur_zeile(">>> Erzeugen_srvdatei:");
     if (SRVDATEI_ERLAUBT && !SIMULATION) {
       std::string inhalt;
       const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
-      for (const KENNUNG_EINTRAG& e : KENNUNGEN) {
+      for (const kennung_eintrag& e : KENNUNGEN) {
         // Mails that share their id are new in every session; a group of
         // theirs would hand its mark to the one of them that is left once the
         // others have gone from the server.
@@ -238,10 +236,10 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
     geschrieben = false;
   }
   if (!geschrieben) {
-    MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ORT(2665));
+    MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ortsangabe(2665));
     MELDUNG(TTT(79));
   }
-  SPUR_ZEILE_RC("<<< Erzeugen_srvdatei:", RC);
+  spur_zeile_rc("<<< Erzeugen_srvdatei:", RC);
 }
 
 }  // namespace kolvenix

@@ -12,7 +12,7 @@
 
 namespace kolvenix {
 
-VERBINDUNG_SATZ VERBINDUNG;
+verbindung_satz VERBINDUNG;
 
 namespace {
 
@@ -56,7 +56,7 @@ bool befehl_bauen(std::string_view wort, std::string_view argument, std::string&
 }
 
 // Gives the connection up: no command goes out on it again.
-void aufgeben(VERBINDUNG_SATZ& v) {
+void aufgeben(verbindung_satz& v) {
   v.unbrauchbar = true;
   v.offen = antwortrest::KEINER;
   v.antwortanfang.clear();
@@ -64,7 +64,7 @@ void aufgeben(VERBINDUNG_SATZ& v) {
 
 // One line of a multi-line reply with the end line and byte-stuffing of
 // POP3; the rest of a cut line is taken as it comes.
-void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
+void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
                  int32_t& ergebnis, bool mit_spur) {
   ergebnis = ERGEBNIS_OK;
   v.VORIGE_FORTSETZUNG = v.FORTSETZUNG;
@@ -75,7 +75,7 @@ void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
   if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) {
     if (!v.VORIGE_FORTSETZUNG && !zeile.empty() && zeile[0] == '.') {
       if (mit_spur && SPUR)
-        AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", ZAHL(static_cast<int64_t>(zeile.size()))},
+        AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", dezimaltext(static_cast<int64_t>(zeile.size()))},
                        true, false);
       if (zeile.size() == 1) {
         ergebnis = ERGEBNIS_ENDE;
@@ -96,9 +96,9 @@ void listenzeile(VERBINDUNG_SATZ& v, int32_t zeit, std::string& zeile,
 // its own time-out. When the rest does not come, or the connection fails, the
 // connection is given up: what arrived later would otherwise be taken for
 // the answer to the next command.
-bool nachlesen(VERBINDUNG_SATZ& v) {
+bool nachlesen(verbindung_satz& v) {
   std::string zeile;
-  const int32_t zeit = ZEIT(ZEIT_NACHLESEN);
+  const int32_t zeit = frist(ZEIT_NACHLESEN);
   while (v.offen != antwortrest::KEINER) {
     int32_t r = 0;
     switch (v.offen) {
@@ -144,7 +144,7 @@ bool nachlesen(VERBINDUNG_SATZ& v) {
 
 // Whether a command may go out: a session is open, the connection has not
 // been given up, and the previous reply has been read to its end.
-bool bereit(VERBINDUNG_SATZ& v) {
+bool bereit(verbindung_satz& v) {
   if (v.EMPFANGSPUFFER == nullptr || v.unbrauchbar || v.SOCKETNUMMER < 0) return false;
   if (v.offen != antwortrest::KEINER) return nachlesen(v);
   return true;
@@ -154,7 +154,7 @@ bool bereit(VERBINDUNG_SATZ& v) {
 // (no reply test). A reply line that is cut or that a time-out broke off is
 // read to its end (with the list that a positive status line announces)
 // before this returns.
-void austausch(VERBINDUNG_SATZ& v, const std::string& befehl, int32_t zeit_senden,
+void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_senden,
                bool leeren_vor_antwort, int32_t zeit_antwort, bool liste_folgt,
                std::string& antwort, int32_t& ergebnis) {
   antwort.clear();
@@ -189,7 +189,7 @@ void austausch(VERBINDUNG_SATZ& v, const std::string& befehl, int32_t zeit_sende
   }
 }
 
-void schliessen_nach_fehlstart(VERBINDUNG_SATZ& v) {
+void schliessen_nach_fehlstart(verbindung_satz& v) {
   v.EMPFANGSPUFFER.reset();
   if (v.SOCKETNUMMER >= 0) {
     int32_t r = 0;
@@ -206,10 +206,10 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
   std::size_t doppelpunkt = server.find(':');
   port = STANDARDPORT;
   if (doppelpunkt == std::string::npos) {
-    host = GEKUERZT(server, LAENGE_HOSTNAME);
+    host = gekuerzt(server, LAENGE_HOSTNAME);
     return;
   }
-  host = GEKUERZT(std::string_view(server).substr(0, doppelpunkt), LAENGE_HOSTNAME);
+  host = gekuerzt(std::string_view(server).substr(0, doppelpunkt), LAENGE_HOSTNAME);
   std::string_view text = std::string_view(server).substr(doppelpunkt + 1);
   std::size_t a = text.find_first_not_of(' ');
   std::size_t e = text.find_last_not_of(' ');
@@ -227,11 +227,11 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
 
 }  // namespace
 
-void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(77, [&] {
+void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t& ergebnis) {
+  mit_fehlerbehandlung(77, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - starten Sitzung");
-    v.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
+    v.EMPFANGSPUFFER = std::make_unique<empfangspuffer_satz>();
     v.EMPFANGSPUFFER->PUFFERINHALT.reserve(PUFFERKAPAZITAET);
     v.unbrauchbar = false;
     v.offen = antwortrest::KEINER;
@@ -258,9 +258,9 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
     }
     std::string gruss;
     v.offen = antwortrest::ERSTE_ZEILE;
-    TCP_EMPFANGEN_ZEILE(v, ZEIT(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
+    TCP_EMPFANGEN_ZEILE(v, frist(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
     if (r == ERGEBNIS_OK && SPUR) {
-      std::string anfang = SICHTBAR(std::string_view(gruss).substr(0, 3));
+      std::string anfang = ohne_steuerzeichen(std::string_view(gruss).substr(0, 3));
       anfang.resize(3, ' ');
       spur_schlicht("   POP3 - \"" + anfang + "\"");
     }
@@ -274,9 +274,9 @@ void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& v, int32_t
   });
 }
 
-void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
+void POP3_ANMELDEN_NUTZER(verbindung_satz& v, const std::string& nutzer,
                           const std::string& passwort, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(156, [&] {
+  mit_fehlerbehandlung(156, [&] {
     ergebnis = ERGEBNIS_OK;
     // Neither the user name nor the password is ever traced.
     spur_schlicht("   POP3 - anmelden Nutzer:");
@@ -286,7 +286,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), true, ZEIT(ZEIT_ANMELDUNG), false,
+    austausch(v, befehl, frist(ZEIT_ANMELDUNG), true, frist(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
@@ -298,7 +298,7 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    austausch(v, befehl, ZEIT(ZEIT_ANMELDUNG), false, ZEIT(ZEIT_ANMELDUNG), false,
+    austausch(v, befehl, frist(ZEIT_ANMELDUNG), false, frist(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
     // The command held the password; it is not kept.
     std::fill(befehl.begin(), befehl.end(), ' ');
@@ -307,9 +307,9 @@ void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& v, const std::string& nutzer,
   });
 }
 
-void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
+void POP3_ERFRAGEN_STATUS(verbindung_satz& v, int32_t& anzahl, int32_t& oktette,
                           int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(224, [&] {
+  mit_fehlerbehandlung(224, [&] {
     ergebnis = ERGEBNIS_OK;
     anzahl = 0;
     oktette = 0;
@@ -319,7 +319,7 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
       return;
     }
     std::string antwort;
-    austausch(v, "STAT\r\n", ZEIT(ZEIT_STATUS_SENDEN), true, ZEIT(ZEIT_STATUS_ANTWORT),
+    austausch(v, "STAT\r\n", frist(ZEIT_STATUS_SENDEN), true, frist(ZEIT_STATUS_ANTWORT),
               false, antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis != ERGEBNIS_OK) return;
@@ -357,8 +357,8 @@ void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& v, int32_t& anzahl, int32_t& oktette,
   });
 }
 
-void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(345, [&] {
+void POP3_ANFORDERN_KENNUNG(verbindung_satz& v, int32_t& ergebnis) {
+  mit_fehlerbehandlung(345, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kennung:");
     if (!bereit(v)) {
@@ -366,38 +366,38 @@ void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "UIDL\r\n", ZEIT(ZEIT_KENNUNG), true, ZEIT(ZEIT_KENNUNG), true, antwort,
+    austausch(v, "UIDL\r\n", frist(ZEIT_KENNUNG), true, frist(ZEIT_KENNUNG), true, antwort,
               ergebnis);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
 
-void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& v, int32_t nummer, int32_t zeilen,
+void POP3_ANFORDERN_KOPF(verbindung_satz& v, int32_t nummer, int32_t zeilen,
                          int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(281, [&] {
+  mit_fehlerbehandlung(281, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kopf:");
     if (!bereit(v)) {
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
-    std::string befehl = "TOP " + ZAHL(nummer) + " " + ZAHL(zeilen) + "\r\n";
+    std::string befehl = "TOP " + dezimaltext(nummer) + " " + dezimaltext(zeilen) + "\r\n";
     if (SPUR) {
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", hex32(befehl)}, true, false);
-      std::string text = SICHTBAR(std::string_view(befehl).substr(0, 32));
+      std::string text = ohne_steuerzeichen(std::string_view(befehl).substr(0, 32));
       text.resize(32, ' ');
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", text}, true, false);
     }
     std::string antwort;
-    austausch(v, befehl, ZEIT(ZEIT_KOPF), true, ZEIT(ZEIT_KOPF), true, antwort, ergebnis);
+    austausch(v, befehl, frist(ZEIT_KOPF), true, frist(ZEIT_KOPF), true, antwort, ergebnis);
     if (ergebnis == ERGEBNIS_OK && SPUR)
       AUSGEBEN_ZEILE(FARBE_SPUR, {"geholt:", hex32(antwort)}, true, false);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
 
-void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(395, [&] {
+void POP3_HOLEN_ZEILE(verbindung_satz& v, std::string& zeile, int32_t& ergebnis) {
+  mit_fehlerbehandlung(395, [&] {
     if (v.EMPFANGSPUFFER == nullptr || v.unbrauchbar || v.SOCKETNUMMER < 0) {
       zeile.clear();
       ergebnis = ERGEBNIS_FEHLER;
@@ -410,7 +410,7 @@ void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis)
       ergebnis = ERGEBNIS_ENDE;
       return;
     }
-    listenzeile(v, ZEIT(ZEIT_ZEILE), zeile, ergebnis, true);
+    listenzeile(v, frist(ZEIT_ZEILE), zeile, ergebnis, true);
     if (ergebnis == ERGEBNIS_ENDE) {
       v.offen = antwortrest::KEINER;
     } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
@@ -425,8 +425,8 @@ void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& v, std::string& zeile, int32_t& ergebnis)
   });
 }
 
-void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(451, [&] {
+void POP3_LOESCHEN_MITT(verbindung_satz& v, int32_t nummer, int32_t& ergebnis) {
+  mit_fehlerbehandlung(451, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - l\x94schen Mitteilung:");
     if (!bereit(v)) {
@@ -434,15 +434,15 @@ void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& v, int32_t nummer, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "DELE " + ZAHL(nummer) + "\r\n", ZEIT(ZEIT_LOESCHEN), true,
-              ZEIT(ZEIT_LOESCHEN), false, antwort, ergebnis);
+    austausch(v, "DELE " + dezimaltext(nummer) + "\r\n", frist(ZEIT_LOESCHEN), true,
+              frist(ZEIT_LOESCHEN), false, antwort, ergebnis);
     leeren_empfangspuffer(v);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
 
-void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(503, [&] {
+void POP3_ABMELDEN_NUTZER(verbindung_satz& v, int32_t& ergebnis) {
+  mit_fehlerbehandlung(503, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - abmelden Nutzer:");
     if (!bereit(v)) {
@@ -450,7 +450,7 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
-    austausch(v, "QUIT\r\n", ZEIT(ZEIT_ABMELDUNG), true, ZEIT(ZEIT_ABMELDUNG), false,
+    austausch(v, "QUIT\r\n", frist(ZEIT_ABMELDUNG), true, frist(ZEIT_ABMELDUNG), false,
               antwort, ergebnis);
     leeren_empfangspuffer(v);
     if ((ergebnis == ERGEBNIS_OK || ergebnis == ERGEBNIS_GEKUERZT) && !positiv(antwort))
@@ -458,8 +458,8 @@ void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
   });
 }
 
-void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& v, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(559, [&] {
+void POP3_STOPPEN_SITZUNG(verbindung_satz& v, int32_t& ergebnis) {
+  mit_fehlerbehandlung(559, [&] {
     spur_schlicht("   POP3 - stoppen Sitzung:");
     v.EMPFANGSPUFFER.reset();
     v.offen = antwortrest::KEINER;

@@ -12,7 +12,7 @@ namespace kolvenix {
 // The receive buffer of a session: the bytes of the last receive and how far
 // the line reader has taken them.
 constexpr int32_t PUFFERKAPAZITAET = 10000;
-struct EMPFANGSPUFFER_SATZ {
+struct empfangspuffer_satz {
   int32_t PUFFERGROESSE = PUFFERKAPAZITAET;
   int32_t LESEPOSITION = 1;  // 1-based; length + 1: all taken
   bool CR_GESEHEN = false;   // the last scan ended at a CR already taken
@@ -33,9 +33,9 @@ enum class antwortrest : uint8_t {
 };
 
 // The connection of the session.
-struct VERBINDUNG_SATZ {
+struct verbindung_satz {
   int32_t SOCKETNUMMER = -1;  // -1: no socket
-  std::unique_ptr<EMPFANGSPUFFER_SATZ> EMPFANGSPUFFER;  // null: no session
+  std::unique_ptr<empfangspuffer_satz> EMPFANGSPUFFER;  // null: no session
   bool FORTSETZUNG = false;         // the last line delivered was a cut piece
   bool VORIGE_FORTSETZUNG = false;  // the line before it was one
   // Set when a reply could not be read to its end (its rest did not come
@@ -49,39 +49,39 @@ struct VERBINDUNG_SATZ {
   std::string antwortanfang;
 };
 
-extern VERBINDUNG_SATZ VERBINDUNG;
+extern verbindung_satz VERBINDUNG;
 
 // Opens the session: server "host" or "host:port" (default port 110), the
 // greeting read. Result 0, 1 (also a greeting that is not "+OK"), 2 an
 // over-long greeting, 7 time-out. After a failure the record is closed.
-void POP3_STARTEN_SITZUNG(const std::string& server, VERBINDUNG_SATZ& verbindung,
+void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& verbindung,
                           int32_t& ergebnis);
 // USER, then PASS after a positive reply. The password goes out in PASS only.
-void POP3_ANMELDEN_NUTZER(VERBINDUNG_SATZ& verbindung, const std::string& nutzer,
+void POP3_ANMELDEN_NUTZER(verbindung_satz& verbindung, const std::string& nutzer,
                           const std::string& passwort, int32_t& ergebnis);
 // STAT: the number of mails and the mailbox size in octets; both 0 unless
 // the result is 0.
-void POP3_ERFRAGEN_STATUS(VERBINDUNG_SATZ& verbindung, int32_t& anzahl,
+void POP3_ERFRAGEN_STATUS(verbindung_satz& verbindung, int32_t& anzahl,
                           int32_t& oktette, int32_t& ergebnis);
 // UIDL: result 0 on "+OK"; the id lines follow through POP3_HOLEN_ZEILE.
-void POP3_ANFORDERN_KENNUNG(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
+void POP3_ANFORDERN_KENNUNG(verbindung_satz& verbindung, int32_t& ergebnis);
 // TOP mail lines: result 0 on "+OK", 1 error, 2 an over-long reply line,
 // 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE.
-void POP3_ANFORDERN_KOPF(VERBINDUNG_SATZ& verbindung, int32_t nummer,
+void POP3_ANFORDERN_KOPF(verbindung_satz& verbindung, int32_t nummer,
                          int32_t zeilen, int32_t& ergebnis);
 // The next line of the current multi-line reply, at most 1001 bytes,
 // dot-stuffing undone: result 0 a line, 2 a piece of a longer line (its
 // rest follows), 3 the end line ".", 1 error, 7 time-out (the rest of the
 // reply has then been read and dropped, or the connection is unusable).
-void POP3_HOLEN_ZEILE(VERBINDUNG_SATZ& verbindung, std::string& zeile,
+void POP3_HOLEN_ZEILE(verbindung_satz& verbindung, std::string& zeile,
                       int32_t& ergebnis);
 // DELE: result 0 on "+OK", 1 error, 2 an over-long reply, 7 time-out.
-void POP3_LOESCHEN_MITT(VERBINDUNG_SATZ& verbindung, int32_t nummer,
+void POP3_LOESCHEN_MITT(verbindung_satz& verbindung, int32_t nummer,
                         int32_t& ergebnis);
 // QUIT: the server carries out the deletions.
-void POP3_ABMELDEN_NUTZER(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
+void POP3_ABMELDEN_NUTZER(verbindung_satz& verbindung, int32_t& ergebnis);
 // Releases the buffer and closes the socket: result 0, or 1 when the close
 // failed.
-void POP3_STOPPEN_SITZUNG(VERBINDUNG_SATZ& verbindung, int32_t& ergebnis);
+void POP3_STOPPEN_SITZUNG(verbindung_satz& verbindung, int32_t& ergebnis);
 
 }  // namespace kolvenix

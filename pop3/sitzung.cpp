@@ -30,7 +30,7 @@ void ankuendigung(int32_t nummer, const std::string& wert) {
   schrittzeile({TTT(nummer), " \"", wert, "\" ..."});
 }
 
-void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ORT(ort)); }
+void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ortsangabe(ort)); }
 
 int64_t ziffern(const std::string& text, std::size_t ab, std::size_t anzahl) {
   int64_t wert = 0;
@@ -62,15 +62,15 @@ double sekunden_jetzt() {
 // toward zero.
 void zeitzeile(int32_t nummer, double anfang, double ende) {
   const int64_t sekunden = static_cast<int64_t>(std::trunc(ende - anfang));
-  schrittzeile({TTT(nummer), ": ", ZAHL(sekunden), " s."});
+  schrittzeile({TTT(nummer), ": ", dezimaltext(sekunden), " s."});
 }
 
 }  // namespace
 
 void STARTEN_SITZUNG(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1671, [&] {
+  mit_fehlerbehandlung(1671, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Starten_sitzung:");
+    spur_zeile(">>> Starten_sitzung:");
     // A connection that a session left open when it ended early is not
     // used again; it is closed so that repeated cycles do not pile up
     // sockets.
@@ -97,14 +97,14 @@ void STARTEN_SITZUNG(int32_t& RC) {
     } else {
       fehlerzeile(47, 1695);
     }
-    SPUR_ZEILE_RC("<<< Starten_sitzung:", RC);
+    spur_zeile_rc("<<< Starten_sitzung:", RC);
   });
 }
 
 void ANMELDEN_NUTZER(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1722, [&] {
+  mit_fehlerbehandlung(1722, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Anmelden_nutzer:");
+    spur_zeile(">>> Anmelden_nutzer:");
     // The user name is shown; the password goes to the log-in command only.
     ankuendigung(49, PARAMETER.NUTZER);
     const double anfang = sekunden_jetzt();
@@ -119,21 +119,21 @@ void ANMELDEN_NUTZER(int32_t& RC) {
     } else {
       fehlerzeile(50, 1743);
     }
-    SPUR_ZEILE_RC("<<< Anmelden_nutzer:", RC);
+    spur_zeile_rc("<<< Anmelden_nutzer:", RC);
   });
 }
 
 void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1770, [&] {
+  mit_fehlerbehandlung(1770, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Ermitteln_mailanzahl:");
+    spur_zeile(">>> Ermitteln_mailanzahl:");
     if (SIMULATION) {
       anzahl = static_cast<int32_t>(SIMULATIONSDATEIEN.size());
       oktette = 0;
-      SPUR_ZEILE_RC("<<< Ermitteln_mailanzahl:", RC);
+      spur_zeile_rc("<<< Ermitteln_mailanzahl:", RC);
       return;
     }
-    SPUR_ZEILE("Erfragen Status ...");
+    spur_zeile("Erfragen Status ...");
     POP3_ERFRAGEN_STATUS(VERBINDUNG, anzahl, oktette, RC);
     if (RC == ERGEBNIS_ZEITABLAUF) {
       fehlerzeile(143, 1793);
@@ -147,14 +147,14 @@ void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
       RC = ERGEBNIS_FEHLER;
       fehlerzeile(53, 1798);
     }
-    SPUR_ZEILE_RC("<<< Ermitteln_mailanzahl:", RC);
+    spur_zeile_rc("<<< Ermitteln_mailanzahl:", RC);
   });
 }
 
 void ABMELDEN_NUTZER(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2706, [&] {
+  mit_fehlerbehandlung(2706, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Abmelden_nutzer:");
+    spur_zeile(">>> Abmelden_nutzer:");
     ankuendigung(80, PARAMETER.NUTZER);
     POP3_ABMELDEN_NUTZER(VERBINDUNG, RC);
     if (RC == 0)
@@ -163,21 +163,21 @@ void ABMELDEN_NUTZER(int32_t& RC) {
       fehlerzeile(143, 2720);
     else
       fehlerzeile(82, 2728);
-    SPUR_ZEILE_RC("<<< Abmelden_nutzer:", RC);
+    spur_zeile_rc("<<< Abmelden_nutzer:", RC);
   });
 }
 
 void BEENDEN_SITZUNG(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2748, [&] {
+  mit_fehlerbehandlung(2748, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Beenden_sitzung:");
+    spur_zeile(">>> Beenden_sitzung:");
     ankuendigung(83, PARAMETER.SERVER);
     POP3_STOPPEN_SITZUNG(VERBINDUNG, RC);
     if (RC == 0)
       schrittzeile({TTT(84)});
     else
       fehlerzeile(53, 2770);
-    SPUR_ZEILE_RC("<<< Beenden_sitzung:", RC);
+    spur_zeile_rc("<<< Beenden_sitzung:", RC);
   });
 }
 

@@ -18,7 +18,7 @@ void spur_schlicht(std::string_view text) {
 }
 
 std::string rechtsbuendig(int64_t wert, std::size_t breite) {
-  std::string text = ZAHL(wert);
+  std::string text = dezimaltext(wert);
   if (text.size() < breite) text.insert(0, breite - text.size(), ' ');
   return text;
 }
@@ -26,8 +26,8 @@ std::string rechtsbuendig(int64_t wert, std::size_t breite) {
 // "send-SELECT 7 - Rc:1" and, after a failed wait, the socket's error.
 void spur_warten(std::string_view art, int32_t socket, int r) {
   if (!SPUR) return;
-  AUSGEBEN_ZEILE(FARBE_SPUR, {art, ZAHL(socket)}, false, false);
-  AUSGEBEN_ZEILE(FARBE_SPUR, {" - Rc:", ZAHL(r)}, true, false);
+  AUSGEBEN_ZEILE(FARBE_SPUR, {art, dezimaltext(socket)}, false, false);
+  AUSGEBEN_ZEILE(FARBE_SPUR, {" - Rc:", dezimaltext(r)}, true, false);
   if (r < 0)
     AUSGEBEN_ZEILE(FARBE_SPUR,
                    {"Socket ", rechtsbuendig(socket, 14), " - Error ",
@@ -38,7 +38,7 @@ void spur_warten(std::string_view art, int32_t socket, int r) {
 // Waits until the connection's socket can be written or read, with the
 // trace line of the wait. False when it cannot: `ergebnis` is then 1 for a
 // failed wait, 7 when the time-out passed.
-bool warten_bis_bereit(const VERBINDUNG_SATZ& verbindung, bool zum_schreiben,
+bool warten_bis_bereit(const verbindung_satz& verbindung, bool zum_schreiben,
                        int32_t zeit_ms, int32_t& ergebnis) {
   const int32_t socket = verbindung.SOCKETNUMMER;
   const int r = NETZ_WARTEN(socket, zum_schreiben, zeit_ms);
@@ -52,7 +52,7 @@ bool warten_bis_bereit(const VERBINDUNG_SATZ& verbindung, bool zum_schreiben,
 
 void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
                             int32_t& socket, uint32_t& adresse, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(334, [&] {
+  mit_fehlerbehandlung(334, [&] {
     ergebnis = ERGEBNIS_FEHLER;
     // Nothing needs initialising for BSD sockets; the line stays so a trace
     // reads as it always has.
@@ -72,30 +72,30 @@ void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
   });
 }
 
-void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_SENDEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(588, [&] {
+  mit_fehlerbehandlung(588, [&] {
     if (!warten_bis_bereit(verbindung, true, zeit_ms, ergebnis)) return;
     // The whole command goes out: a short count is followed by the rest, so
     // the server never sees half a command followed by the next one.
     int64_t gesendet = NETZ_SENDEN(verbindung.SOCKETNUMMER, text, zeit_ms);
-    if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", ZAHL(gesendet)}, true, false);
+    if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_send: ", dezimaltext(gesendet)}, true, false);
     ergebnis = gesendet == -2  ? ERGEBNIS_ZEITABLAUF
                : gesendet < 0 ? ERGEBNIS_FEHLER
                               : ERGEBNIS_OK;
   });
 }
 
-void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(456, [&] {
+  mit_fehlerbehandlung(456, [&] {
     if (!warten_bis_bereit(verbindung, false, zeit_ms, ergebnis)) return;
     puffer.resize(static_cast<std::size_t>(kapazitaet > 0 ? kapazitaet : 0));
     int64_t n = NETZ_EMPFANGEN(verbindung.SOCKETNUMMER, puffer.data(), puffer.size());
     puffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     if (SPUR) {
-      AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", ZAHL(n)}, true, false);
-      std::string auszug = SICHTBAR(std::string_view(puffer).substr(0, 32));
+      AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", dezimaltext(n)}, true, false);
+      std::string auszug = ohne_steuerzeichen(std::string_view(puffer).substr(0, 32));
       auszug.resize(32, ' ');
       AUSGEBEN_ZEILE(FARBE_SPUR, {auszug}, true, false);
     }
@@ -103,11 +103,11 @@ void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
   });
 }
 
-void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
                          std::string& zeile, std::size_t kapazitaet,
                          int32_t& ergebnis) {
   zeile.clear();
-  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  empfangspuffer_satz& p = *verbindung.EMPFANGSPUFFER;
   for (;;) {
     std::size_t pos = static_cast<std::size_t>(p.LESEPOSITION - 1);
     if (pos >= p.PUFFERINHALT.size()) {
@@ -162,15 +162,15 @@ void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
 }
 
 void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis) {
-  MIT_FEHLERBEHANDLUNG(711, [&] {
+  mit_fehlerbehandlung(711, [&] {
     spur_schlicht("      TCP - closesocket:");
     ergebnis = NETZ_SCHLIESSEN(socket) ? ERGEBNIS_OK : ERGEBNIS_FEHLER;
   });
 }
 
-void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung) {
+void leeren_empfangspuffer(verbindung_satz& verbindung) {
   if (verbindung.EMPFANGSPUFFER == nullptr) return;
-  EMPFANGSPUFFER_SATZ& p = *verbindung.EMPFANGSPUFFER;
+  empfangspuffer_satz& p = *verbindung.EMPFANGSPUFFER;
   p.PUFFERINHALT.clear();
   p.LESEPOSITION = 1;
   p.CR_GESEHEN = false;

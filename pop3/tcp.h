@@ -16,23 +16,23 @@ namespace kolvenix {
 void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
                             int32_t& socket, uint32_t& adresse, int32_t& ergebnis);
 // Sends the whole text: 0 sent, 1 error, 7 the socket did not take it in time.
-void TCP_SENDEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_SENDEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis);
 // One receive of at most `kapazitaet` bytes into `puffer`: 0 bytes
 // received, 1 error or closed by the server, 7 nothing came in time.
-void EMPFANGEN_DATEN(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis);
 // The next line ended by CR LF, without it, at most `kapazitaet` bytes: 0 a
 // line or the last piece of a longer one, 2 a piece of exactly `kapazitaet`
 // bytes (the rest follows), 1 error or closed, 7 time-out (the line holds
 // what came before). Needs the receive buffer.
-void TCP_EMPFANGEN_ZEILE(VERBINDUNG_SATZ& verbindung, int32_t zeit_ms,
+void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
                          std::string& zeile, std::size_t kapazitaet,
                          int32_t& ergebnis);
 // 0 closed, 1 the close failed (also for a handle that is no open socket).
 void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis);
 
 // Drops whatever was received and not yet taken.
-void leeren_empfangspuffer(VERBINDUNG_SATZ& verbindung);
+void leeren_empfangspuffer(verbindung_satz& verbindung);
 
 }  // namespace kolvenix

@@ -9,7 +9,7 @@
 
 namespace kolvenix {
 
-int32_t ZEIT(int32_t millisekunden) {
+int32_t frist(int32_t millisekunden) {
 #ifdef KOLVENIX_TESTZEITEN
   const std::string teiler = PLATTFORM_UMGEBUNG("KOLVENIX_ZEITTEILER");
   char* ende = nullptr;

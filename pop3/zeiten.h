@@ -21,6 +21,6 @@ constexpr int32_t ZEIT_NACHLESEN = 10000;
 // repeat run). The shipped program uses them as they stand; a build for
 // tests (KOLVENIX_TESTZEITEN) divides them by KOLVENIX_ZEITTEILER from the
 // environment, so that a test can let a wait pass in a fraction of a second.
-int32_t ZEIT(int32_t millisekunden);
+int32_t frist(int32_t millisekunden);
 
 }  // namespace kolvenix

@@ -42,9 +42,9 @@ std::string rechtsbuendig(const std::string& ziffern, std::size_t breite) {
 
 // A line of the log alone, converted as the console converts its copies.
 void protokollzeile(const std::string& zeile) {
-  if (!PROTOKOLL_OFFEN()) return;
-  PROTOKOLL_TEXT(CODEPAGE == 1004 ? UMSETZEN_ISO(zeile) : zeile);
-  PROTOKOLL_ZEILENENDE();
+  if (!protokoll_offen()) return;
+  protokoll_text(CODEPAGE == 1004 ? umsetzen_iso(zeile) : zeile);
+  protokoll_zeilenende();
 }
 
 // One box line on the screen, and in the log its copy with a frame of
@@ -84,7 +84,7 @@ std::size_t laengste(const std::vector<std::string>& texte) {
 // whole number (0.29 times 100 is 28.999...); dropping the decimals would
 // show one less than the setting, so the product is rounded.
 std::string ganze_prozent(float anteil) {
-  return ZAHL(std::lround(static_cast<double>(anteil) * 100.0));
+  return dezimaltext(std::lround(static_cast<double>(anteil) * 100.0));
 }
 
 // The byte count of any size; the removed bytes are a difference of two
@@ -92,9 +92,9 @@ std::string ganze_prozent(float anteil) {
 std::string bytezahl(int64_t n) {
   constexpr int64_t KB = 1024;
   constexpr int64_t MB = 1024 * 1024;
-  if (n < 10 * KB) return " " + ZAHL(n) + " B";
-  if (n < 10 * MB) return " " + ZAHL(n / KB) + " KB";
-  return " " + ZAHL(n / MB) + " MB";
+  if (n < 10 * KB) return " " + dezimaltext(n) + " B";
+  if (n < 10 * MB) return " " + dezimaltext(n / KB) + " KB";
+  return " " + dezimaltext(n / MB) + " MB";
 }
 
 }  // namespace
@@ -102,11 +102,11 @@ std::string bytezahl(int64_t n) {
 std::string FORMATIEREN_BYTEZAHL(const int32_t& n) { return bytezahl(n); }
 
 void ZEIGEN_VORSPANN(int32_t& RC) {
-  SPUR_ZEILE(">>> Zeigen_vorspann:");
-  const PARAMETER_SATZ& p = PARAMETER;
-  const std::string groesse = " " + ZAHL(WORTDATEI_GROESSE / 1024) + " KB";
-  const std::string reduktion = " " + ZAHL(p.UNTERSCHWELLE) + " KB";
-  const std::string grenze = " " + ZAHL(p.OBERSCHWELLE) + " KB";
+  spur_zeile(">>> Zeigen_vorspann:");
+  const parameter_satz& p = PARAMETER;
+  const std::string groesse = " " + dezimaltext(WORTDATEI_GROESSE / 1024) + " KB";
+  const std::string reduktion = " " + dezimaltext(p.UNTERSCHWELLE) + " KB";
+  const std::string grenze = " " + dezimaltext(p.OBERSCHWELLE) + " KB";
   const std::string oben = " " + ganze_prozent(p.SPAM_SCHWELLE) + " %";
   const std::string unten = " " + ganze_prozent(p.GUT_SCHWELLE) + " %";
 
@@ -120,7 +120,7 @@ void ZEIGEN_VORSPANN(int32_t& RC) {
   inhalte.push_back(TTT(15) + oben);
   inhalte.push_back(TTT(16) + unten);
 
-  const bool spamassassin = GLEICH(p.FREMDFILTER, "spamassassin");
+  const bool spamassassin = gleich(p.FREMDFILTER, "spamassassin");
   // For the width the filter line counts with the setting's own spelling.
   std::size_t breite = laengste(inhalte);
   if (spamassassin)
@@ -138,22 +138,22 @@ void ZEIGEN_VORSPANN(int32_t& RC) {
   }
 
   zeichnen(inhalte, breite, false);
-  SPUR_ZEILE_RC("<<< Zeigen_vorspann: ", RC);
+  spur_zeile_rc("<<< Zeigen_vorspann: ", RC);
 }
 
 void ZEIGEN_STATISTIK(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(2351, [&] {
+  mit_fehlerbehandlung(2351, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Zeigen_statistik:");
+    spur_zeile(">>> Zeigen_statistik:");
     // Status code i + 1 has its counter and message 56 + i.
     std::array<std::string, 7> zahlen;
     std::array<std::string, 7> labels;
     std::size_t zahlbreite = 0;
     std::size_t labelbreite = 0;
     for (int32_t i = 0; i < 7; ++i) {
-      const int32_t* zaehler = ZAEHLER_FUER_STATUS(i + 1);
-      if (zaehler == nullptr) throw LAUFZEITFEHLER(FEHLER_INDEX);
-      zahlen.at(i) = ZAHL(*zaehler);
+      const int32_t* zaehler = zaehler_fuer_status(i + 1);
+      if (zaehler == nullptr) throw laufzeitfehler(FEHLER_INDEX);
+      zahlen.at(i) = dezimaltext(*zaehler);
       labels.at(i) = TTT(56 + i);
       zahlbreite = std::max(zahlbreite, zahlen.at(i).size());
       labelbreite = std::max(labelbreite, labels.at(i).size());
@@ -166,12 +166,12 @@ void ZEIGEN_STATISTIK(int32_t& RC) {
       inhalte.push_back(einpassen(labels.at(i), labelbreite) +
                         rechtsbuendig(zahlen.at(i), zahlbreite));
     zeichnen(inhalte, labelbreite + zahlbreite, true);
-    SPUR_ZEILE_RC("<<< Zeigen_statistik: ", RC);
+    spur_zeile_rc("<<< Zeigen_statistik: ", RC);
   });
 }
 
 void ZEIGEN_MENGEN(int32_t& RC) {
-  SPUR_ZEILE(">>> Zeigen_mengen:");
+  spur_zeile(">>> Zeigen_mengen:");
   const int64_t entfernt = static_cast<int64_t>(POSTFACHGROESSE_VORHER) -
                            static_cast<int64_t>(POSTFACHGROESSE_NACHHER);
   std::vector<std::string> inhalte = {
@@ -181,7 +181,7 @@ void ZEIGEN_MENGEN(int32_t& RC) {
       TTT(152) + FORMATIEREN_BYTEZAHL(POSTFACHGROESSE_NACHHER),
   };
   zeichnen(inhalte, std::min(laengste(inhalte), HOECHSTE_INNENBREITE), true);
-  SPUR_ZEILE_RC("<<< Zeigen_mengen: ", RC);
+  spur_zeile_rc("<<< Zeigen_mengen: ", RC);
 }
 
 }  // namespace kolvenix

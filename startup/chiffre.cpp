@@ -66,8 +66,8 @@ const std::string SCHLUESSEL = KOLVENIX_SCHLUESSEL;
 
 std::string ENCRYPT(std::string_view klartext, std::string_view schluessel,
                     int64_t millisekunden_des_tages) {
-  return MIT_FEHLERBEHANDLUNG(5918, [&] {
-    if (schluessel.empty()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+  return mit_fehlerbehandlung(5918, [&] {
+    if (schluessel.empty()) throw laufzeitfehler(FEHLER_UEBERLAUF);
     const std::size_t K = schluessel.size();
     // Characters past the 99th would be cut from the cipher text anyway.
     klartext = klartext.substr(0, LAENGE_GEHEIMTEXT - 1);
@@ -91,8 +91,8 @@ std::string ENCRYPT(std::string_view klartext, std::string_view schluessel) {
 }
 
 std::string DECRYPT(std::string_view geheimtext, std::string_view schluessel) {
-  return MIT_FEHLERBEHANDLUNG(5885, [&] {
-    if (schluessel.empty()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
+  return mit_fehlerbehandlung(5885, [&] {
+    if (schluessel.empty()) throw laufzeitfehler(FEHLER_UEBERLAUF);
     const std::size_t K = schluessel.size();
     std::string ergebnis;
     int32_t vorher = 0;
@@ -110,7 +110,7 @@ std::string DECRYPT(std::string_view geheimtext, std::string_view schluessel) {
   });
 }
 
-bool SPEICHERBAR(std::string_view klartext) {
+bool speicherbar(std::string_view klartext) {
   if (klartext.size() > LAENGE_SPEICHERBAR) return false;
   for (char z : klartext)
     if (stelle(z) < 0) return false;

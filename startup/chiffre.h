@@ -22,6 +22,6 @@ std::string DECRYPT(std::string_view geheimtext, std::string_view schluessel);
 
 // True when `klartext` comes back unchanged from a cipher text that fits a
 // line of the parameter file: at most 97 characters, none below 0x21.
-bool SPEICHERBAR(std::string_view klartext);
+bool speicherbar(std::string_view klartext);
 
 }  // namespace kolvenix

@@ -8,8 +8,8 @@
 
 namespace kolvenix {
 
-void SETZEN_VORGABEN() {
-  PARAMETER = PARAMETER_SATZ{};
+void setzen_vorgaben() {
+  PARAMETER = parameter_satz{};
   SIMULATION = false;
   MODUSZEICHEN = ' ';
   SIMULATIONSDATEIEN.clear();
@@ -19,8 +19,8 @@ void SETZEN_VORGABEN() {
 }
 
 void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
-  MIT_FEHLERBEHANDLUNG(4744, [&] {
-    SPUR_ZEILE(">>> Setzen_grenzen:");
+  mit_fehlerbehandlung(4744, [&] {
+    spur_zeile(">>> Setzen_grenzen:");
     // A bigger base has seen more mails, so its verdicts may be trusted
     // nearer to the middle.
     int32_t kb = WORTDATEI_GROESSE > 0 ? WORTDATEI_GROESSE / 1024 : 0;
@@ -28,13 +28,13 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
     if (l == -1) l = std::max(100 - kb / 150, 80);
     if (u == -1) u = 3000;
     if (o == -1) o = 5000;
-    SPUR_ZEILE("<<< Setzen_grenzen");
+    spur_zeile("<<< Setzen_grenzen");
   });
 }
 
-std::string PARAMETERDATEI(const std::string& KOMMANDOZEILE) {
-  if (GLEICH(KOMMANDOZEILE, "")) return "kolvenix.prm";
-  return GEKUERZT(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
+std::string parameterdatei(const std::string& KOMMANDOZEILE) {
+  if (gleich(KOMMANDOZEILE, "")) return "kolvenix.prm";
+  return gekuerzt(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }
 
 }  // namespace kolvenix

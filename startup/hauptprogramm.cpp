@@ -35,7 +35,7 @@ std::string datum_uhrzeit(const std::string& z) {
 }
 
 void VORBEREITEN_MAILORDNER() {
-  MIT_FEHLERBEHANDLUNG(538, [&] {
+  mit_fehlerbehandlung(538, [&] {
     ANLEGEN_ORDNER(PARAMETER.DATENVERZEICHNIS + "mail");
   });
 }
@@ -81,12 +81,12 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   VORBEREITEN_PROTOKOLL(RC);
   if (RC != 0) return zyklusende::ZUR_WIEDERHOLUNG;
 
-  SPUR_ZEILE(">>> Hauptprogramm");
-  if (PROTOKOLL_OFFEN()) {
-    PROTOKOLL_TEXT(BANNER);
-    PROTOKOLL_ZEILENENDE();
-    PROTOKOLL_TEXT(TTT(3) + ": " + datum_uhrzeit(STARTZEIT));
-    PROTOKOLL_ZEILENENDE();
+  spur_zeile(">>> Hauptprogramm");
+  if (protokoll_offen()) {
+    protokoll_text(BANNER);
+    protokoll_zeilenende();
+    protokoll_text(TTT(3) + ": " + datum_uhrzeit(STARTZEIT));
+    protokoll_zeilenende();
   }
 
   const struct {
@@ -127,7 +127,7 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
                             PARAMETER.SCHALTER.OHNE_RUECKFRAGE, RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
 
-  ZAEHLER_NULLSETZEN();
+  zaehler_nullsetzen();
 
   AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
   if (RC != 0) {
@@ -160,11 +160,11 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
 void ende(int32_t RC) {
   if (!PARAMETER.SCHALTER.OHNE_RUECKFRAGE &&
       !PARAMETER.SCHALTER.OHNE_SCHLUSSFRAGE)
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(4)}, FRAGEFORM::GLEICHE_ZEILE, false,
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(4)}, frageform::GLEICHE_ZEILE, false,
                      true);
   if (SPUR) {
-    SPUR_ZEILE_RC("<<< Hauptprogramm: ", RC);
-    EINLESEN_ANTWORT(FARBE_OHNE, {}, FRAGEFORM::GLEICHE_ZEILE, true, true);
+    spur_zeile_rc("<<< Hauptprogramm: ", RC);
+    EINLESEN_ANTWORT(FARBE_OHNE, {}, frageform::GLEICHE_ZEILE, true, true);
   }
   NACHBEREITEN_PROTOKOLL();
 }
@@ -172,7 +172,7 @@ void ende(int32_t RC) {
 }  // namespace
 
 void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
-  MIT_FEHLERBEHANDLUNG(228, [&] {
+  mit_fehlerbehandlung(228, [&] {
     for (;;) {
       AUSSTEHENDER_EXITCODE = EXITCODE_ABBRUCH;
       PROGRAMM_RC = 0;
@@ -199,7 +199,7 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       AUSGEBEN_ZEILE(FARBE_ANKUENDIGUNG,
                      {TTT(154), ": ", datum_uhrzeit(STARTZEIT)}, true, false);
       // A test build shortens the wait like the POP3 time-outs.
-      PLATTFORM_WARTEN_MS(ZEIT(static_cast<int32_t>(
+      PLATTFORM_WARTEN_MS(frist(static_cast<int32_t>(
           std::min<int64_t>(static_cast<int64_t>(minuten) * 60000, LAENGSTE_WARTEZEIT_MS))));
     }
   });

@@ -44,10 +44,10 @@ void zeigen(std::string_view zeile) {
 }  // namespace
 
 void ZEIGEN_LIESMICH() {
-  MIT_FEHLERBEHANDLUNG(477, [&] {
-    std::string name = GEKUERZT(PLATTFORM_UMGEBUNG("PATHNAME"), LAENGE_ORDNERNAME);
+  mit_fehlerbehandlung(477, [&] {
+    std::string name = gekuerzt(PLATTFORM_UMGEBUNG("PATHNAME"), LAENGE_ORDNERNAME);
     if (!name.empty()) name += '/';
-    name += KLEIN(GEKUERZT(WEITER_TEXT, LAENGE_WEITER_TEXT)).find("weiter") !=
+    name += KLEIN(gekuerzt(WEITER_TEXT, LAENGE_WEITER_TEXT)).find("weiter") !=
                     std::string::npos
                 ? "liesmich.txt"
                 : "readme.txt";
@@ -56,7 +56,7 @@ void ZEIGEN_LIESMICH() {
     if (!PLATTFORM_DATEI_LESEN(name, inhalt)) return;
     std::string_view rest = inhalt;
     while (!rest.empty()) {
-      std::string_view zeile = NAECHSTE_ZEILE(rest);
+      std::string_view zeile = naechste_zeile(rest);
       // A line longer than a readme line goes on in the next screen line,
       // so nothing of it is lost.
       do {

@@ -8,7 +8,7 @@
 #include "startup/hauptprogramm.h"
 
 int main(int argc, char** argv) {
-  kolvenix::PLATTFORM_SIGNALE_EINRICHTEN(kolvenix::PROTOKOLL_NOTFALL_SCHREIBEN);
+  kolvenix::PLATTFORM_SIGNALE_EINRICHTEN(kolvenix::protokoll_notfall_schreiben);
   std::string kommandozeile;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) kommandozeile += ' ';

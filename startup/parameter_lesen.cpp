@@ -28,7 +28,7 @@ void meldung(std::string_view farbe, std::initializer_list<std::string_view> tex
 // only read as 0. Fractions, exponents and values beyond 32 bits are no
 // number.
 bool als_zahl(std::string_view text, int32_t& wert) {
-  text = OHNE_RANDBLANKS(text);
+  text = ohne_randblanks(text);
   if (text.empty()) {
     wert = 0;
     return true;
@@ -73,11 +73,11 @@ void zeile_auswerten(std::string_view zeile, lesestand& stand) {
   }
   const char schluessel = zeile[0];
   const std::string_view wert = zeile.substr(2);
-  SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
+  schalter_satz& schalter = PARAMETER.SCHALTER;
   switch (schluessel) {
-    case 's': ZUWEISEN(PARAMETER.SERVER, wert, LAENGE_EINSTELLUNG); break;
-    case 'k': ZUWEISEN(PARAMETER.NUTZER, wert, LAENGE_EINSTELLUNG); break;
-    case 'p': ZUWEISEN(PARAMETER.PASSWORT, wert, LAENGE_EINSTELLUNG); break;
+    case 's': zuweisen(PARAMETER.SERVER, wert, LAENGE_EINSTELLUNG); break;
+    case 'k': zuweisen(PARAMETER.NUTZER, wert, LAENGE_EINSTELLUNG); break;
+    case 'p': zuweisen(PARAMETER.PASSWORT, wert, LAENGE_EINSTELLUNG); break;
     case 'o': zahl_lesen(schluessel, wert, stand.grenzen.o); break;
     case 'u': zahl_lesen(schluessel, wert, stand.grenzen.u); break;
     case 'l': zahl_lesen(schluessel, wert, stand.grenzen.l); break;
@@ -90,28 +90,28 @@ void zeile_auswerten(std::string_view zeile, lesestand& stand) {
       RESTZEILEN = SEITENZEILEN;
       break;
     case 'v':
-      ZUWEISEN(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrungszeichen(wert), LAENGE_ORDNER);
+      zuweisen(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrungszeichen(wert), LAENGE_ORDNER);
       break;
-    case 'x': ZUWEISEN(stand.filter, OHNE_RANDBLANKS(wert), LAENGE_EINSTELLUNG); break;
+    case 'x': zuweisen(stand.filter, ohne_randblanks(wert), LAENGE_EINSTELLUNG); break;
     // The switches can only be switched on; a later line cannot undo them.
-    case 'r': if (GLEICH(wert, "0")) schalter.OHNE_RUECKFRAGE = true; break;
-    case 'd': if (GLEICH(wert, "0")) schalter.NICHT_LOESCHEN = true; break;
-    case 'f': if (GLEICH(wert, "0")) schalter.OHNE_SCHLUSSFRAGE = true; break;
-    case 'w': if (GLEICH(wert, "0")) schalter.W_SCHALTER = true; break;
-    case 'h': if (GLEICH(wert, "1")) schalter.KOPF_PROTOKOLL = true; break;
-    case 'i': if (GLEICH(wert, "1")) schalter.SIGNALTON = true; break;
-    case 'n': if (GLEICH(wert, "1")) schalter.MAILS_ABLEGEN = true; break;
-    case 'q': if (GLEICH(wert, "1")) schalter.LEISE = true; break;
-    case 'g': if (GLEICH(wert, "1")) schalter.KENNUNG_KUERZEN = true; break;
-    case 'c': if (GLEICH(wert, "iso")) PARAMETER.CODEPAGE_WAHL = 1004; break;
+    case 'r': if (gleich(wert, "0")) schalter.OHNE_RUECKFRAGE = true; break;
+    case 'd': if (gleich(wert, "0")) schalter.NICHT_LOESCHEN = true; break;
+    case 'f': if (gleich(wert, "0")) schalter.OHNE_SCHLUSSFRAGE = true; break;
+    case 'w': if (gleich(wert, "0")) schalter.W_SCHALTER = true; break;
+    case 'h': if (gleich(wert, "1")) schalter.KOPF_PROTOKOLL = true; break;
+    case 'i': if (gleich(wert, "1")) schalter.SIGNALTON = true; break;
+    case 'n': if (gleich(wert, "1")) schalter.MAILS_ABLEGEN = true; break;
+    case 'q': if (gleich(wert, "1")) schalter.LEISE = true; break;
+    case 'g': if (gleich(wert, "1")) schalter.KENNUNG_KUERZEN = true; break;
+    case 'c': if (gleich(wert, "iso")) PARAMETER.CODEPAGE_WAHL = 1004; break;
     case 'm':
-      if (GLEICH(wert, "mail")) {
+      if (gleich(wert, "mail")) {
         SIMULATION = true;
         MODUSZEICHEN = ' ';
-      } else if (GLEICH(wert, "spam")) {
+      } else if (gleich(wert, "spam")) {
         SIMULATION = true;
         MODUSZEICHEN = '-';
-      } else if (GLEICH(wert, "ok")) {
+      } else if (gleich(wert, "ok")) {
         SIMULATION = true;
         MODUSZEICHEN = '+';
       } else {
@@ -119,7 +119,7 @@ void zeile_auswerten(std::string_view zeile, lesestand& stand) {
       }
       break;
     case 'y': {
-      std::string name = GEKUERZT(KLEIN_VOLL(OHNE_RANDBLANKS(wert)), LAENGE_EINSTELLUNG);
+      std::string name = gekuerzt(klein_voll(ohne_randblanks(wert)), LAENGE_EINSTELLUNG);
       if (!name.empty()) stand.kopfzeilen.push_back(name);
       break;
     }
@@ -139,7 +139,7 @@ void datei_lesen(const std::string& name, lesestand& stand) {
   // never read as a line of its own. CR LF and LF both end a line.
   std::string_view rest = inhalt;
   while (!rest.empty()) {
-    std::string_view zeile = NAECHSTE_ZEILE(rest);
+    std::string_view zeile = naechste_zeile(rest);
     zeile_auswerten(zeile, stand);
   }
 }
@@ -157,20 +157,20 @@ void aeltere_namen() {
 
 void fragen(bool& PARAMETER_GEAENDERT) {
   // Asked with r=0 too: without them no session can run at all.
-  while (GLEICH(PARAMETER.SERVER, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(94)}, FRAGEFORM::GLEICHE_ZEILE, false);
+  while (gleich(PARAMETER.SERVER, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(94)}, frageform::GLEICHE_ZEILE, false);
     PARAMETER.SERVER = EINGABE;
     PARAMETER_GEAENDERT = true;
   }
-  while (GLEICH(PARAMETER.NUTZER, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(95)}, FRAGEFORM::GLEICHE_ZEILE, false);
+  while (gleich(PARAMETER.NUTZER, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(95)}, frageform::GLEICHE_ZEILE, false);
     PARAMETER.NUTZER = EINGABE.substr(0, EINGABE.find('@'));
     PARAMETER_GEAENDERT = true;
   }
-  while (GLEICH(PARAMETER.PASSWORT, "")) {
-    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(96)}, FRAGEFORM::VERDECKT, false);
+  while (gleich(PARAMETER.PASSWORT, "")) {
+    EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(96)}, frageform::VERDECKT, false);
     // The server gets the bytes of ISO 8859-1, whatever the console shows.
-    PARAMETER.PASSWORT = UMSETZEN_ISO(EINGABE);
+    PARAMETER.PASSWORT = umsetzen_iso(EINGABE);
     PARAMETER_GEAENDERT = true;
   }
 }
@@ -234,18 +234,18 @@ void simulationsordner_listen(int32_t& RC) {
 
 void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAENDERT,
                         int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4290, [&] {
+  mit_fehlerbehandlung(4290, [&] {
     RC = 0;
-    SPUR_ZEILE_RC(">>> Einlesen_parameter:", RC);
+    spur_zeile_rc(">>> Einlesen_parameter:", RC);
     PARAMETER_GEAENDERT = false;
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
 
     lesestand stand;
-    datei_lesen(PARAMETERDATEI(KOMMANDOZEILE), stand);
+    datei_lesen(parameterdatei(KOMMANDOZEILE), stand);
     // The last y line of the file is the first element.
     BEWERTETE_KOPFZEILEN.assign(stand.kopfzeilen.rbegin(), stand.kopfzeilen.rend());
 
-    if (!GLEICH(PARAMETER.PASSWORT, ""))
+    if (!gleich(PARAMETER.PASSWORT, ""))
       PARAMETER.PASSWORT = DECRYPT(PARAMETER.PASSWORT, SCHLUESSEL);
     std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     if (!ordner.empty() && ordner.back() != '/' && ordner.size() < LAENGE_ORDNER)
@@ -255,7 +255,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
 
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
     grenzwerte& g = stand.grenzen;
-    SCHALTER_SATZ& schalter = PARAMETER.SCHALTER;
+    schalter_satz& schalter = PARAMETER.SCHALTER;
     schalter.A_BERECHNET = g.a == -1;
     schalter.L_BERECHNET = g.l == -1;
     schalter.U_BERECHNET = g.u == -1;
@@ -265,7 +265,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     fragen(PARAMETER_GEAENDERT);
     pruefen(g, PARAMETER_GEAENDERT);
 
-    std::string filter = KLEIN_VOLL(stand.filter);
+    std::string filter = klein_voll(stand.filter);
     if (!filter.empty() && filter != "spamassassin") {
       meldung(FARBE_MELDUNG, {TTT(105)});
       filter.clear();
@@ -293,7 +293,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
       CODEPAGE = 1004;
       RAHMENZEICHEN = std::string(6, ' ');
     }
-    SPUR_ZEILE_RC("<<< Einlesen_parameter:", RC);
+    spur_zeile_rc("<<< Einlesen_parameter:", RC);
   });
 }
 

@@ -21,35 +21,35 @@ void zeile(std::string& datei, std::string_view schluessel, std::string_view wer
 }
 
 std::string prozent(float anteil) {
-  return ZAHL(std::lround(static_cast<double>(anteil) * 100.0));
+  return dezimaltext(std::lround(static_cast<double>(anteil) * 100.0));
 }
 
 std::string rechtsbuendig(int32_t wert, std::size_t breite) {
-  std::string ziffern = ZAHL(wert);
+  std::string ziffern = dezimaltext(wert);
   if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), ' ');
   return ziffern;
 }
 
 std::string inhalt() {
-  const PARAMETER_SATZ& p = PARAMETER;
-  const SCHALTER_SATZ& s = p.SCHALTER;
+  const parameter_satz& p = PARAMETER;
+  const schalter_satz& s = p.SCHALTER;
   std::string datei;
   zeile(datei, "s=", p.SERVER);
   zeile(datei, "k=", p.NUTZER);
   // A password that would not read back the same is used for this session
   // only; the cipher of the empty text makes the next start ask again.
   zeile(datei, "p=",
-        ENCRYPT(SPEICHERBAR(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
+        ENCRYPT(speicherbar(p.PASSWORT) ? std::string_view(p.PASSWORT) : "", SCHLUESSEL));
   if (!s.A_BERECHNET) zeile(datei, "a=", prozent(p.GUT_SCHWELLE));
-  if (!s.U_BERECHNET) zeile(datei, "u=", ZAHL(p.UNTERSCHWELLE));
-  if (!s.O_BERECHNET) zeile(datei, "o=", ZAHL(p.OBERSCHWELLE));
+  if (!s.U_BERECHNET) zeile(datei, "u=", dezimaltext(p.UNTERSCHWELLE));
+  if (!s.O_BERECHNET) zeile(datei, "o=", dezimaltext(p.OBERSCHWELLE));
   if (!s.L_BERECHNET) zeile(datei, "l=", prozent(p.SPAM_SCHWELLE));
   if (s.OHNE_RUECKFRAGE) zeile(datei, "r=0", "");
-  if (p.SPUR_AB > 0) zeile(datei, "t=", ZAHL(p.SPUR_AB));
+  if (p.SPUR_AB > 0) zeile(datei, "t=", dezimaltext(p.SPUR_AB));
   if (!p.DATENVERZEICHNIS.empty()) zeile(datei, "v=", p.DATENVERZEICHNIS);
   if (!p.FREMDFILTER.empty()) zeile(datei, "x=", p.FREMDFILTER);
-  if (SEITENZEILEN != 24) zeile(datei, "z=", ZAHL(SEITENZEILEN));
-  if (p.AUFBEWAHRUNG_TAGE > 1) zeile(datei, "b=", ZAHL(p.AUFBEWAHRUNG_TAGE));
+  if (SEITENZEILEN != 24) zeile(datei, "z=", dezimaltext(SEITENZEILEN));
+  if (p.AUFBEWAHRUNG_TAGE > 1) zeile(datei, "b=", dezimaltext(p.AUFBEWAHRUNG_TAGE));
   if (p.CODEPAGE_WAHL == 1004) zeile(datei, "c=iso", "");
   if (s.NICHT_LOESCHEN) zeile(datei, "d=0", "");
   if (p.WIEDERHOLUNG_MINUTEN > 0)
@@ -69,16 +69,16 @@ std::string inhalt() {
 }  // namespace
 
 void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(4816, [&] {
+  mit_fehlerbehandlung(4816, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Schreiben_parameter:");
-    const std::string name = PARAMETERDATEI(KOMMANDOZEILE);
+    spur_zeile(">>> Schreiben_parameter:");
+    const std::string name = parameterdatei(KOMMANDOZEILE);
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
     if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
         !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600))
       MELDUNG(TTT(109));
-    SPUR_ZEILE_RC("<<< Schreiben_parameter:", RC);
+    spur_zeile_rc("<<< Schreiben_parameter:", RC);
   });
 }
 

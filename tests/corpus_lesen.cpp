@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   for (int32_t nummer = 1; nummer <= sim.ANZAHL(); ++nummer) {
     if (namen) std::cerr << SIMULATIONSDATEIEN[static_cast<std::size_t>(nummer) - 1] << "\n";
     int32_t RC = 0;
-    LESEN_MAIL(nummer, RC);
+    lesen_mail(nummer, RC);
     EMPFANGENE_BYTES = 0;
     if (RC == 1) {
       std::cerr << "corpus_lesen: " << ordner << ": mail "

@@ -60,21 +60,21 @@ inline WOERTER woerter_der_basis(const std::string& datei) {
   using namespace kolvenix;
   WOERTER woerter;
   WORTBASIS* basis = nullptr;
-  if (!WORTBASIS_AUS_ABBILD(datei, basis)) {
+  if (!wortbasis_aus_abbild(datei, basis)) {
     ADD_FAILURE() << "word base unreadable";
     return woerter;
   }
   std::vector<std::pair<int32_t, std::string>> offen;
-  if (WURZEL(*basis) != 0) offen.push_back({WURZEL(*basis), ""});
+  if (wurzelknoten(*basis) != 0) offen.push_back({wurzelknoten(*basis), ""});
   while (!offen.empty()) {
     auto [o, vorn] = offen.back();
     offen.pop_back();
-    for (; o != 0; o = LESEN_I32(KNOTEN(*basis, o) + K_BRUDER)) {
-      const unsigned char* k = KNOTEN(*basis, o);
+    for (; o != 0; o = lesen_i32(knotenzeiger(*basis, o) + K_BRUDER)) {
+      const unsigned char* k = knotenzeiger(*basis, o);
       std::string wort = vorn + static_cast<char>(k[K_ZEICHEN]);
       if (k[K_MARKE] & MARKE_WORTENDE)
-        woerter[wort] = {LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM)};
-      if (LESEN_I32(k + K_KIND) != 0) offen.push_back({LESEN_I32(k + K_KIND), wort});
+        woerter[wort] = {lesen_u16(k + K_GUT), lesen_u16(k + K_SPAM)};
+      if (lesen_i32(k + K_KIND) != 0) offen.push_back({lesen_i32(k + K_KIND), wort});
     }
   }
   int32_t rc = 0;
@@ -99,7 +99,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     MitOrdner<KonsoleTest>::SetUp();
     using namespace kolvenix;
     for (const char* o : {"mail", "spam", "ok"}) std::filesystem::create_directory(ordner / o);
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.GUT_SCHWELLE = 0.2f;
     PARAMETER.SPAM_SCHWELLE = 0.8f;
@@ -113,15 +113,15 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     BONUSLISTE = MALUSLISTE = MINUSLISTE = PLUSLISTE = PAARLISTE{};
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
-    ANLEGEN_BOUNDARY_STAPEL();
-    ZAEHLER_NULLSETZEN();
+    anlegen_boundary_stapel();
+    zaehler_nullsetzen();
     PROGRAMM_RC = 0;
     EMPFANGENE_BYTES = 0;
     AUSGEWAEHLTE_NUMMERN.clear();
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     GEBIETSGROESSE = GEBIETSSCHRITT;
     WORTBASIS_ZEIGER = new WORTBASIS;
-    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     // No page prompts unless a test asks for them, so typed answers go to
     // the questions.
     SEITENZEILEN = RESTZEILEN = 0;
@@ -132,7 +132,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     schliessen_simulationsdatei();
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     KENNUNGEN.clear();
     SIMULATIONSDATEIEN.clear();
     AUSGEWAEHLTE_NUMMERN.clear();
@@ -154,7 +154,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
       schreiben(unterordner + name, inhalte[i]);
       SIMULATIONSDATEIEN.push_back(name);
     }
-    KENNUNGEN.assign(inhalte.size(), KENNUNG_EINTRAG{});
+    KENNUNGEN.assign(inhalte.size(), kennung_eintrag{});
   }
 
   std::string protokoll() const {
@@ -181,7 +181,7 @@ class DurchgangTest : public MitOrdner<KonsoleTest> {
     SIMULATION = true;
     mails({inhalt});
     int32_t rc = 0;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     schliessen_simulationsdatei();
     SIMULATION = simulation;
     std::set<std::string> woerter;

@@ -29,7 +29,7 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
   void SetUp() override {
     using namespace kolvenix;
     MitOrdner<KonsoleTest>::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.NUTZER = "anna";
     PARAMETER.PASSWORT = "Geheim-7531";
@@ -45,7 +45,7 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
     using namespace kolvenix;
     verbindung_zuruecksetzen();
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     SPUR = false;
     MitOrdner<KonsoleTest>::TearDown();
   }
@@ -78,7 +78,8 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
 
   // A message line as MELDUNG shows it: magenta, "M<n>", the location.
   static std::string meldung(int32_t nummer, int32_t ort) {
-    return FARBZEILE(kolvenix::FARBE_MELDUNG, "M" + std::to_string(nummer) + kolvenix::ORT(ort));
+    return FARBZEILE(kolvenix::FARBE_MELDUNG,
+                     "M" + std::to_string(nummer) + kolvenix::ortsangabe(ort));
   }
   bool gezeigt(const std::string& text) const {
     return bildschirm.find(text) != std::string::npos;

@@ -11,9 +11,9 @@ namespace kolvenix_test {
 // The message store holds the test language alone, as language 1, the
 // current one.
 inline void TESTSPRACHE_LADEN() {
-  kolvenix::speicher::LEEREN();
+  kolvenix::speicher::leeren();
   int32_t rc = 0;
-  kolvenix::MULTI_EINLESEN_TEXTDATEN(TESTSPRACHDATEI(), 1, rc);
+  kolvenix::einlesen_textdaten(TESTSPRACHDATEI(), 1, rc);
   ASSERT_EQ(rc, 0);
   kolvenix::AKTUELLE_SPRACHE = 1;
 }
@@ -22,11 +22,11 @@ class LeererSpeicherTest : public KonsoleTest {
  protected:
   void SetUp() override {
     KonsoleTest::SetUp();
-    kolvenix::speicher::LEEREN();
+    kolvenix::speicher::leeren();
     kolvenix::AKTUELLE_SPRACHE = 1;
   }
   void TearDown() override {
-    kolvenix::speicher::LEEREN();
+    kolvenix::speicher::leeren();
     KonsoleTest::TearDown();
   }
 };

@@ -27,7 +27,7 @@ class AnschauenTest : public kolvenix_test::DurchgangTest {
     ANSCHAUEN_MAILS(static_cast<int32_t>(KENNUNGEN.size()), alle, neu, rc);
     return rc;
   }
-  KENNUNG_EINTRAG& mail(int32_t i) { return KENNUNGEN.at(static_cast<std::size_t>(i) - 1); }
+  kennung_eintrag& mail(int32_t i) { return KENNUNGEN.at(static_cast<std::size_t>(i) - 1); }
   void bekannt(int32_t i, uint8_t marke) {
     mail(i).MARKE = marke;
     mail(i).SRVZEILE2 = "Fr\xE4nzi <f@example.org>";
@@ -103,7 +103,7 @@ TEST_F(AnschauenTest, TrainingMarksAndTheDisplayFormsOfEachMail) {
 }
 
 TEST_F(AnschauenTest, JudgingAgainWithdrawsWhatWasLearnedAndTakesBackEveryCount) {
-  MINUSLISTE.PAARE = {{"subject", "viagra"}};
+  MINUSLISTE.paare = {{"subject", "viagra"}};
   mails({MAIL("eins", "alphawort"), MAIL("zwei", "bravowort"), MAIL("viagra", "charliewort")});
   // Mail 1 was learned as good in an earlier run; mail 3's word is known as
   // spam from elsewhere.
@@ -246,7 +246,7 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
     if (f.wartet && !zeiten) continue;
-    KENNUNGEN.assign(2, KENNUNG_EINTRAG{});
+    KENNUNGEN.assign(2, kennung_eintrag{});
     server(f.antworten, f.danach);
     bildschirm.clear();
     tippen("=\n=\n");
@@ -264,8 +264,8 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
 TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
   PARAMETER.GUT_SCHWELLE = 0.0f;  // nothing good without a question
-  MINUSLISTE.PAARE = {{"subject", "viagra"}};
-  KENNUNGEN.assign(3, KENNUNG_EINTRAG{});
+  MINUSLISTE.paare = {{"subject", "viagra"}};
+  KENNUNGEN.assign(3, kennung_eintrag{});
   server({TOP_ANTWORT({"Subject: viagra", "", "body"}),
           TOP_ANTWORT({"Subject: gut", "", "body"}),
           TOP_ANTWORT({"Subject: offen", "", ".anders"})});

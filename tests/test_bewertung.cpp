@@ -12,8 +12,8 @@ using kolvenix_test::KNOTEN_VON;
 struct WERT {
   float spamwahrsch = 0, summwahrsch = 0;
   int32_t anzahl = -1;
-  WORT_WAHRSCH_FELD wahrsch{};
-  WORT_LISTE_FELD liste{};
+  wort_wahrsch_feld wahrsch{};
+  wort_liste_feld liste{};
 };
 
 class Bewertung : public kolvenix_test::WortbasisTest {
@@ -162,7 +162,7 @@ TEST_F(Bewertung, LearningSetsCountsFlagAndProbability) {
   EXPECT_EQ(stempel(), 2);
   lernen("abc 12 ", ART_GUT);  // no word: only the stamp
   EXPECT_EQ(stempel(), 3);
-  EXPECT_EQ(BELEGT(*basis), 16 + 24 * 16);
+  EXPECT_EQ(belegtes_ende(*basis), 16 + 24 * 16);
 }
 
 TEST_F(Bewertung, CountsAboveTheLimitAreRescaled) {
@@ -227,9 +227,9 @@ TEST_F(Bewertung, WithdrawalOfTheOtherKindAndOfUnknownWords) {
   EXPECT_EQ(knoten("wxyzq").spam, 1);
   EXPECT_EQ(knoten("wxyzq").marke, 0x80);
 
-  const int32_t belegt = BELEGT(*basis);
+  const int32_t belegt = belegtes_ende(*basis);
   zuruecknehmen("never seen ", ART_GUT);
-  EXPECT_EQ(BELEGT(*basis), belegt);
+  EXPECT_EQ(belegtes_ende(*basis), belegt);
   const int32_t s = stempel();
   zuruecknehmen("abcd ", 0);
   EXPECT_EQ(stempel(), s);

@@ -15,7 +15,7 @@ class BoundaryStapel : public kolvenix_test::KonsoleTest {
  protected:
   void SetUp() override {
     KonsoleTest::SetUp();
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
   }
   void merken(const std::string& b) {
     int32_t rc = -1;
@@ -56,17 +56,17 @@ TEST_F(BoundaryStapel, ClassifiesAgainstTwoLevelsInnermostFirst) {
       {"--", Z::KEINE_BOUNDARY_GEFUNDEN, 2},
   };
   for (const auto& f : faelle) {
-    LEEREN_BOUNDARY_STAPEL();
+    leeren_boundary_stapel();
     merken("--outer");
     merken("--inner");
     EXPECT_EQ(vergleichen(f.zeile), f.zustand) << f.zeile;
-    EXPECT_EQ(BOUNDARY_TIEFE(), f.tiefe_danach) << f.zeile;
+    EXPECT_EQ(boundary_tiefe(), f.tiefe_danach) << f.zeile;
   }
 }
 
 TEST_F(BoundaryStapel, EmptyStackFindsNothing) {
   EXPECT_EQ(vergleichen("--anything"), Z::KEINE_BOUNDARY_GEFUNDEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
 }
 
 TEST_F(BoundaryStapel, TopThatPrefixesADeeperTextWinsAndRepeatedTextMatchesTop) {
@@ -76,7 +76,7 @@ TEST_F(BoundaryStapel, TopThatPrefixesADeeperTextWinsAndRepeatedTextMatchesTop) 
   merken("--abc");
   EXPECT_EQ(vergleichen("--abc"), Z::BOUNDARY_GEFUNDEN);
   EXPECT_EQ(vergleichen("--abc--"), Z::ENDBOUNDARY_GEFUNDEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 2);
+  EXPECT_EQ(boundary_tiefe(), 2);
 }
 
 // A delimiter with trailing blanks (an unclosed quoted boundary) matches the
@@ -94,15 +94,15 @@ TEST_F(BoundaryStapel, LastLineClassifiedAgainAfterSkippedLevel) {
   merken("--b");
   merken("--c");
   EXPECT_EQ(vergleichen("--a"), Z::BOUNDARY_UEBERSCHLAGEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 2);
+  EXPECT_EQ(boundary_tiefe(), 2);
   Z z;
   int32_t rc = -1;
-  VERGLEICHEN_LETZTE_BOUNDARY(z, rc);
+  vergleichen_letzte_boundary(z, rc);
   EXPECT_EQ(z, Z::BOUNDARY_UEBERSCHLAGEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
-  VERGLEICHEN_LETZTE_BOUNDARY(z, rc);
+  EXPECT_EQ(boundary_tiefe(), 1);
+  vergleichen_letzte_boundary(z, rc);
   EXPECT_EQ(z, Z::BOUNDARY_GEFUNDEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+  EXPECT_EQ(boundary_tiefe(), 1);
 }
 
 // The area grows in steps of 1000 and keeps every element and its order; it
@@ -121,20 +121,20 @@ TEST_F(BoundaryStapel, GrowsInStepsUpToItsLimit) {
   EXPECT_EQ(BOUNDARY_GEBIETSGROESSE % 1000, 0);
   EXPECT_LE(BOUNDARY_GEBIETSGROESSE, 32767);
   EXPECT_GT(BOUNDARY_GEBIETSGROESSE, 31000);
-  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, BOUNDARY_GEBIETSGROESSE);
-  EXPECT_EQ(static_cast<std::size_t>(BOUNDARY_TIEFE()), texte.size());
+  EXPECT_EQ(BOUNDARY_STAPEL->gebietsgroesse, BOUNDARY_GEBIETSGROESSE);
+  EXPECT_EQ(static_cast<std::size_t>(boundary_tiefe()), texte.size());
   // Innermost first: each end line pops exactly its own level.
   for (auto it = texte.rbegin(); it != texte.rend(); ++it)
     EXPECT_EQ(vergleichen(*it + "--"), Z::ENDBOUNDARY_GEFUNDEN);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
 
   int32_t groesse = BOUNDARY_GEBIETSGROESSE;
   merken("--x");
-  LEEREN_BOUNDARY_STAPEL();
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
-  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, groesse);
-  ANLEGEN_BOUNDARY_STAPEL();
-  EXPECT_EQ(BOUNDARY_STAPEL->GEBIETSGROESSE, 1000);
+  leeren_boundary_stapel();
+  EXPECT_EQ(boundary_tiefe(), 0);
+  EXPECT_EQ(BOUNDARY_STAPEL->gebietsgroesse, groesse);
+  anlegen_boundary_stapel();
+  EXPECT_EQ(BOUNDARY_STAPEL->gebietsgroesse, 1000);
 }
 
 TEST_F(BoundaryStapel, TraceNamesTheState) {

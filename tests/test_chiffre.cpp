@@ -105,10 +105,10 @@ TEST(Chiffre, EdgesOfLengthAndAlphabet) {
 }
 
 TEST(Chiffre, WhatCanBeStoredSoThatItReadsBackTheSame) {
-  EXPECT_TRUE(SPEICHERBAR(""));
-  EXPECT_TRUE(SPEICHERBAR(std::string(97, '\xFF')));
-  EXPECT_FALSE(SPEICHERBAR(std::string(98, 'a')));
-  EXPECT_FALSE(SPEICHERBAR("mit blank"));
-  EXPECT_FALSE(SPEICHERBAR(std::string("nul\0", 4)));
-  EXPECT_TRUE(SPEICHERBAR("!~\x80\xE4"));
+  EXPECT_TRUE(speicherbar(""));
+  EXPECT_TRUE(speicherbar(std::string(97, '\xFF')));
+  EXPECT_FALSE(speicherbar(std::string(98, 'a')));
+  EXPECT_FALSE(speicherbar("mit blank"));
+  EXPECT_FALSE(speicherbar(std::string("nul\0", 4)));
+  EXPECT_TRUE(speicherbar("!~\x80\xE4"));
 }

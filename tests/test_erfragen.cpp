@@ -44,17 +44,17 @@ const std::string SPAMFRAGE = " ---------- M117 (?/=/+)";
 
 class Erfragen : public kolvenix_test::OrdnerTest {
  protected:
-  WORT_WAHRSCH_FELD wahrsch{};
-  WORT_LISTE_FELD woerter{};
+  wort_wahrsch_feld wahrsch{};
+  wort_liste_feld woerter{};
 
   void SetUp() override {
     OrdnerTest::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     PARAMETER.GUT_SCHWELLE = schwelle(20);
     PARAMETER.SPAM_SCHWELLE = schwelle(80);
     STARTZEIT = "20240301120000000";
-    speicher::LEEREN();
+    speicher::leeren();
     AKTUELLE_SPRACHE = 1;
     for (int32_t n : {113, 114, 115, 116, 117, 118, 119, 120, 148})
       MULTI_EINTRAGEN_TEXT(1, n, "M" + std::to_string(n));
@@ -65,7 +65,7 @@ class Erfragen : public kolvenix_test::OrdnerTest {
   }
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     KENNUNGEN.clear();
     CODEPAGE = 850;
     OrdnerTest::TearDown();
@@ -74,10 +74,10 @@ class Erfragen : public kolvenix_test::OrdnerTest {
   void neue_mail() {
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
-    KENNUNGEN.assign(3, KENNUNG_EINTRAG{});
-    ZAEHLER_NULLSETZEN();
+    KENNUNGEN.assign(3, kennung_eintrag{});
+    zaehler_nullsetzen();
     wahrsch.fill(1.0f);
-    woerter = WORT_LISTE_FELD{};
+    woerter = wort_liste_feld{};
     bildschirm.clear();
     // No page prompts, so the typed answers go to the questions only.
     SEITENZEILEN = RESTZEILEN = 0;
@@ -282,7 +282,7 @@ TEST_F(Erfragen, DecisionTable) {
     EXPECT_EQ(KENNUNGEN[2].MERKER, 0);
     EXPECT_EQ(KENNUNGEN[1].MARKE, MARKE_NEU);  // the caller's
     for (int32_t s = 1; s <= 7; ++s)
-      EXPECT_EQ(*ZAEHLER_FUER_STATUS(s), s == f.merker ? 1 : 0) << "status " << s;
+      EXPECT_EQ(*zaehler_fuer_status(s), s == f.merker ? 1 : 0) << "status " << s;
 
     if (f.schluss == 0) {
       EXPECT_EQ(bildschirm, "");

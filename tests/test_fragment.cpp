@@ -26,7 +26,7 @@ class FragmentTest : public kolvenix_test::MitOrdner<kolvenix_test::TestspracheT
   void SetUp() override {
     MitOrdner::SetUp();
     fs::create_directory(ordner / "mail");
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     STARTZEIT = "20250131081500123";
     VK_FREIGEBEN_LISTE(ROHZEILEN);

@@ -76,32 +76,32 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
  protected:
   void SetUp() override {
     MitOrdner::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     RAHMENZEICHEN = RAHMEN_850;
     STARTZEIT = "20240301120000000";
     WORTDATEI_GROESSE = -1;
     POSTFACHGROESSE_VORHER = POSTFACHGROESSE_NACHHER = EMPFANGENE_BYTES = 0;
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     // No page prompts, unless a case asks for them.
     SEITENZEILEN = RESTZEILEN = 0;
-    speicher::LEEREN();
+    speicher::leeren();
     int32_t RC = -1;
     VORBEREITEN_PROTOKOLL(RC);
     ASSERT_EQ(RC, 0);
   }
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     RAHMENZEICHEN = RAHMEN_850;
     CODEPAGE = 850;
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     MitOrdner::TearDown();
   }
 
   // The shipped language file, language 1 (Deutsch) or 2 (English).
   void ausgeliefert(int32_t sprache) {
-    speicher::LEEREN();
+    speicher::leeren();
     int32_t RC = -1;
     MULTI_EINLESEN_TEXTDATEI(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt", 0, RC);
     ASSERT_EQ(RC, 0);
@@ -110,7 +110,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
   }
   void sprache(const std::string& datei) {
     int32_t RC = -1;
-    MULTI_EINLESEN_TEXTDATEN(datei, 1, RC);
+    einlesen_textdaten(datei, 1, RC);
     ASSERT_EQ(RC, 0);
     MULTI_SETZEN_SPRACHE(1);
     ASSERT_EQ(AKTUELLE_SPRACHE, 1);
@@ -138,7 +138,7 @@ class KastenTest : public kolvenix_test::MitOrdner<KonsoleTest> {
     PARAMETER.FREMDFILTER = filter;
   }
   void zaehler(const std::array<int32_t, 7>& werte) {
-    for (int32_t s = 1; s <= 7; ++s) *ZAEHLER_FUER_STATUS(s) = werte[s - 1];
+    for (int32_t s = 1; s <= 7; ++s) *zaehler_fuer_status(s) = werte[s - 1];
   }
 };
 
@@ -312,7 +312,7 @@ TEST_F(KastenTest, StatisticsBoxHasNoCapAndCutsNoLabel) {
   ZEIGEN_STATISTIK(RC);
   std::vector<std::string> inhalte;
   for (int n = 56; n <= 62; ++n) {
-    std::string zahl = std::to_string(*ZAEHLER_FUER_STATUS(n - 55));
+    std::string zahl = std::to_string(*zaehler_fuer_status(n - 55));
     inhalte.push_back(bis(TTT(n), 121) + (zahl.size() < 2 ? " " : "") + zahl);
   }
   KASTENBILD k = kasten(inhalte);

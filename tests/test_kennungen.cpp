@@ -20,7 +20,7 @@ namespace {
 class Kennungen : public kolvenix_test::Pop3Test {
  protected:
   void tabelle(const std::vector<std::string>& ids) {
-    KENNUNGEN.assign(ids.size(), KENNUNG_EINTRAG{});
+    KENNUNGEN.assign(ids.size(), kennung_eintrag{});
     for (std::size_t i = 0; i < ids.size(); ++i) KENNUNGEN[i].KENNUNG = ids[i];
   }
   void datei(const std::string& inhalt) {

@@ -84,7 +84,7 @@ TEST_F(KonsoleTest, PartLinesAndAnswersAreNotCountedTwice) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"a"}, false);  // counts 1
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"b"}, true);   // continues the line
   EXPECT_EQ(RESTZEILEN, 2);
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"frage? "}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"frage? "}, frageform::GLEICHE_ZEILE, false);
   EXPECT_EQ(RESTZEILEN, 3);  // the count starts again after an answer
   AUSGEBEN_ZEILE(FARBE_HINWEIS, {"nicht gezaehlt"});
   EXPECT_EQ(RESTZEILEN, 3);
@@ -118,15 +118,15 @@ TEST_F(KonsoleTest, NoPagePromptWithZeroPageLines) {
 
 TEST_F(KonsoleTest, AnswersAreCutAndKeptAsTyped) {
   tippen(std::string(150, 'q') + "\r\n" + "Gr\x94\xE1" + "e\n");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::EIGENE_ZEILE, false);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::EIGENE_ZEILE, false);
   EXPECT_EQ(EINGABE, std::string(100, 'q'));
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::EIGENE_ZEILE, false);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::EIGENE_ZEILE, false);
   EXPECT_EQ(EINGABE, "Gr\x94\xE1" "e");
 }
 
 TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   tippen("geheim\n");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, frageform::VERDECKT, true);
   EXPECT_EQ(EINGABE, "geheim");
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
                             std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
@@ -135,9 +135,9 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
 
 TEST_F(KonsoleTest, RestOfAnOverlongHiddenAnswerIsNeverTheNextAnswer) {
   tippen(std::string(300, 'p') + "GEHEIM\r\nja\n");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, FRAGEFORM::VERDECKT, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, frageform::VERDECKT, true);
   EXPECT_EQ(EINGABE, std::string(100, 'p'));
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Weiter? "}, FRAGEFORM::GLEICHE_ZEILE, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Weiter? "}, frageform::GLEICHE_ZEILE, true);
   EXPECT_EQ(EINGABE, "ja");
   EXPECT_EQ(bildschirm.find("GEHEIM"), std::string::npos);
 }
@@ -148,7 +148,7 @@ TEST(KonsoleEnde, SlashStarAndEndOfInputStopWithStatus232) {
       std::string b, t = antwort;
       PLATTFORM_AUSGABE_UMLEITEN(&b);
       PLATTFORM_EINGABE_VORGEBEN(&t);
-      EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+      EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
       std::_Exit(0);
     };
     EXPECT_EXIT(fragen(), ::testing::ExitedWithCode(232), "") << antwort;
@@ -157,15 +157,15 @@ TEST(KonsoleEnde, SlashStarAndEndOfInputStopWithStatus232) {
 
 TEST_F(KonsoleTest, SlashAloneDoesNotStop) {
   tippen("/\n/x\n");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
   EXPECT_EQ(EINGABE, "/");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, FRAGEFORM::GLEICHE_ZEILE, false);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
   EXPECT_EQ(EINGABE, "/x");
 }
 
 TEST_F(KonsoleTest, EndOfInputCountsAsEnterWhereNothingFollows) {
   tippen("");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Ende"}, FRAGEFORM::GLEICHE_ZEILE, false, true);
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Ende"}, frageform::GLEICHE_ZEILE, false, true);
   EXPECT_EQ(EINGABE, "");
 }
 
@@ -178,10 +178,10 @@ TEST_F(KonsoleTest, IsoOutputConvertsEveryScreenByte) {
 TEST(Zeichensatz, TablesAreInverseForEveryByte) {
   for (int b = 0; b < 256; ++b) {
     uint8_t c = static_cast<uint8_t>(b);
-    EXPECT_EQ(NACH_850(NACH_ISO(c)), c) << b;
-    EXPECT_EQ(NACH_ISO(NACH_850(c)), c) << b;
+    EXPECT_EQ(nach_850(nach_iso(c)), c) << b;
+    EXPECT_EQ(nach_iso(nach_850(c)), c) << b;
     if (b < 0x80) {
-      EXPECT_EQ(NACH_ISO(c), c);
+      EXPECT_EQ(nach_iso(c), c);
     }
   }
   struct {
@@ -190,8 +190,8 @@ TEST(Zeichensatz, TablesAreInverseForEveryByte) {
                {0xD6, 0x99}, {0xDC, 0x9A}, {0xDF, 0xE1}, {0x80, 0xC4},
                {0x8F, 0xF2}, {0x9F, 0x9F}, {0x9E, 0xFE}, {0x90, 0xCD}};
   for (auto p : paare) {
-    EXPECT_EQ(NACH_850(p.iso), p.cp);
-    EXPECT_EQ(NACH_ISO(p.cp), p.iso);
+    EXPECT_EQ(nach_850(p.iso), p.cp);
+    EXPECT_EQ(nach_iso(p.cp), p.iso);
   }
   EXPECT_EQ(UMSETZEN_850("\xFC\x80"), "\x81\xC4");
   EXPECT_EQ(UMSETZEN_850(std::string(400, 'a')).size(), 300u);

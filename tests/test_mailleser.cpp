@@ -38,7 +38,7 @@ std::vector<std::string> rohzeilen() {
   VK_ELEMENT* e = nullptr;
   int32_t anzahl = 0;
   VK_ERFRAGEN_ANFANG(ROHZEILEN, e, anzahl);
-  for (; e != nullptr; e = e->NAECHSTES) zeilen.push_back(std::string(e->TEXT));
+  for (; e != nullptr; e = e->naechstes) zeilen.push_back(std::string(e->text));
   return zeilen;
 }
 
@@ -49,7 +49,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
   void SetUp() override {
     OrdnerTest::SetUp();
     std::filesystem::create_directory(pfad("mail"));
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     SIMULATION = true;
     MODUSZEICHEN = ' ';
@@ -57,7 +57,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 100);
     EMPFANGENE_BYTES = 0;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
   }
@@ -74,7 +74,7 @@ class MailTest : public kolvenix_test::OrdnerTest {
   int32_t lesen(const std::string& inhalt) {
     mail(inhalt);
     int32_t rc = -1;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     return rc;
   }
   // The server's replies, one a command: the mail as the reply to TOP.
@@ -162,13 +162,13 @@ TEST_F(MailTest, HeaderWithoutEmptyLineEndsWithThreeAndStillPushesBoundary) {
   LESEN_MAILKOPF(1, boundary, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_EQ(boundary, "--b");
-  EXPECT_EQ(BOUNDARY_TIEFE(), 1);
+  EXPECT_EQ(boundary_tiefe(), 1);
 }
 
 TEST_F(MailTest, ResetKeepsCycleValuesAndFieldName) {
   lesen(crlf({"Subject: s", "Content-Type: multipart/mixed; boundary=b", ""}));
-  ANLEGEN_KOPFEBENE();
-  ANLEGEN_KOPFEBENE();
+  anlegen_kopfebene();
+  anlegen_kopfebene();
   TREFFER_PLUS = true;
   int32_t bytes = EMPFANGENE_BYTES;
   int32_t rc = -1;
@@ -178,16 +178,16 @@ TEST_F(MailTest, ResetKeepsCycleValuesAndFieldName) {
               CONTENT_TRANSFER_ENCODING.empty());
   EXPECT_TRUE(BEWERTUNGSTEXT.empty() && MAIL_SUBJECT.empty() && CHARSET_LISTE.empty());
   EXPECT_FALSE(TREFFER_PLUS);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
   EXPECT_EQ(EMPFANGENE_BYTES, bytes);
   EXPECT_EQ(FELDNAME, "content-type");
 }
 
 TEST_F(MailTest, PairListsSeeEveryTopLevelHeaderLineOnly) {
-  PLUSLISTE.PAARE = {{"subject", "world"}};
-  MINUSLISTE.PAARE = {{"received", "spam"}};
-  BONUSLISTE.PAARE = {{"x-part", "x"}};
-  MALUSLISTE.PAARE = {{"subject", "\xe4rger"}};  // lower-case A-umlaut
+  PLUSLISTE.paare = {{"subject", "world"}};
+  MINUSLISTE.paare = {{"received", "spam"}};
+  BONUSLISTE.paare = {{"x-part", "x"}};
+  MALUSLISTE.paare = {{"subject", "\xe4rger"}};  // lower-case A-umlaut
   lesen(crlf({"Subject: hello", "\tWORLD \xC4RGER", "To: spam", "",
               "--b", "X-Part: x", "", "t"}));
   EXPECT_TRUE(TREFFER_PLUS);
@@ -226,7 +226,7 @@ TEST_F(MailTest, ContentValuesTable) {
   for (const auto& f : faelle) {
     int32_t rc = 0;
     ZURUECKSETZEN(rc);
-    ANLEGEN_KOPFEBENE();
+    anlegen_kopfebene();
     std::string boundary;
     for (const auto& z : f.zeilen) UNTERSUCHEN_MAILKOPFZEILE(z, boundary, rc);
     EXPECT_EQ(CONTENT_TYPE.back(), f.typ) << f.zeilen[0];
@@ -239,7 +239,7 @@ TEST_F(MailTest, ContentValuesTable) {
 // Without a closing quote the boundary runs to the end of the line, kept
 // with blanks so that it is one character shorter than the line.
 TEST_F(MailTest, UnclosedQuotedBoundary) {
-  ANLEGEN_KOPFEBENE();
+  anlegen_kopfebene();
   std::string zeile = "Content-Type: multipart/mixed; boundary=\"ab  ";
   std::string boundary;
   int32_t rc = 0;
@@ -324,20 +324,20 @@ TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   // reported with the reader's location; an empty listing is not.
   SIMULATIONSDATEIEN = {"gone.txt"};
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   mail("Subject: x\r\n\r\n");
-  LESEN_MAIL(2, rc);
+  lesen_mail(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
   bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
-  EXPECT_EQ(BOUNDARY_TIEFE(), 0);
+  EXPECT_EQ(boundary_tiefe(), 0);
 }
 
 TEST_F(MailTest, FolderFollowsTheMode) {
@@ -345,7 +345,7 @@ TEST_F(MailTest, FolderFollowsTheMode) {
   SIMULATIONSDATEIEN = {"s"};
   MODUSZEICHEN = '-';
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(MAIL_SUBJECT, "from spam");
 }
 
@@ -461,7 +461,7 @@ TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
   server({TOP_ANTWORT({"Subject: first", "From: " + stueck.substr(6) + "rest of the line", "",
                        "body"})});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"}));
   EXPECT_EQ(rohzeilen().size(), 6u);
@@ -476,7 +476,7 @@ TEST_F(MailTest, ServerLinesKeptCountedAndPiecesReported) {
 TEST_F(MailTest, ServerWithoutSavingKeepsNoLines) {
   server({TOP_ANTWORT({"Subject: x"})});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   EXPECT_TRUE(rohzeilen().empty());
   EXPECT_EQ(EMPFANGENE_BYTES, 11);
@@ -513,7 +513,7 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     bildschirm.clear();
     server(f.antworten, f.danach);
     int32_t rc = -1;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     EXPECT_EQ(rc, f.rc) << f.ort;
     EXPECT_EQ(zeilenserver->BEFEHLE(), (std::vector<std::string>{"TOP 1 50"})) << f.ort;
     if (!f.ort.empty()) {
@@ -644,7 +644,7 @@ TEST_F(MailTest, ServerMultipartKeepsAndCountsEveryLine) {
   for (const auto& z : zeilen) summe += static_cast<int32_t>(z.size());
   server({TOP_ANTWORT(zeilen)});
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_ENDE);
   std::vector<std::string> erwartet = zeilen;
   erwartet.push_back(".");

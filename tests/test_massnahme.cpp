@@ -27,8 +27,8 @@ class MassnahmeTest : public kolvenix_test::DurchgangTest {
 
   // Mails 1 to n; those listed are marked spam.
   void marken(int32_t n, const std::vector<int32_t>& spam) {
-    KENNUNGEN.assign(static_cast<std::size_t>(n), KENNUNG_EINTRAG{});
-    for (KENNUNG_EINTRAG& k : KENNUNGEN) k.MARKE = MARKE_GUT;
+    KENNUNGEN.assign(static_cast<std::size_t>(n), kennung_eintrag{});
+    for (kennung_eintrag& k : KENNUNGEN) k.MARKE = MARKE_GUT;
     for (int32_t i : spam) KENNUNGEN.at(static_cast<std::size_t>(i) - 1).MARKE = MARKE_SPAM;
   }
   int32_t massnahme(int32_t spamanzahl) {
@@ -39,7 +39,7 @@ class MassnahmeTest : public kolvenix_test::DurchgangTest {
   }
   std::vector<uint8_t> alle_marken() const {
     std::vector<uint8_t> m;
-    for (const KENNUNG_EINTRAG& k : KENNUNGEN) m.push_back(k.MARKE);
+    for (const kennung_eintrag& k : KENNUNGEN) m.push_back(k.MARKE);
     return m;
   }
 };
@@ -59,7 +59,7 @@ TEST_F(MassnahmeTest, AnswersAndWhatTheyLeave) {
     SCOPED_TRACE(f.antwort);
     if (WORTBASIS_ZEIGER == nullptr) {
       WORTBASIS_ZEIGER = new WORTBASIS;
-      LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+      leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     }
     marken(3, {});
     alle = neu = true;
@@ -183,14 +183,14 @@ TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {
       {&ZAEHLER_UNENTSCHIEDEN, RC_UNENTSCHIEDEN_GEZAEHLT},
   };
   for (const auto& f : faelle) {
-    ZAEHLER_NULLSETZEN();
+    zaehler_nullsetzen();
     PROGRAMM_RC = 0;
     *f.zaehler = 1;
     massnahme(0);
     EXPECT_EQ(PROGRAMM_RC, f.bit);
   }
   // A later pass whose counters fell back to 0 clears no bit.
-  ZAEHLER_NULLSETZEN();
+  zaehler_nullsetzen();
   PROGRAMM_RC = RC_SPAM_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT;
   ZAEHLER_GUT_KORRIGIERT = 1;
   massnahme(0);

@@ -18,11 +18,11 @@ TEST_F(KonsoleTest, MeldungIsMagentaAndCutTo293) {
 }
 
 TEST_F(KonsoleTest, TraceLinesOnlyWhileTheSwitchIsOn) {
-  SPUR_ZEILE(">>> Hauptprogramm");
+  spur_zeile(">>> Hauptprogramm");
   EXPECT_EQ(bildschirm, "");
   SPUR = true;
-  SPUR_ZEILE(">>> Hauptprogramm");
-  SPUR_ZEILE_RC("<<< Hauptprogramm: ", -1);
+  spur_zeile(">>> Hauptprogramm");
+  spur_zeile_rc("<<< Hauptprogramm: ", -1);
   EXPECT_EQ(bildschirm,
             FARBZEILE(FARBE_SPUR, ">>> Hauptprogramm") +
             FARBZEILE(FARBE_SPUR, "<<< Hauptprogramm: -1"));
@@ -38,12 +38,12 @@ TEST(Abbruchfehler, HandlerNamesItsLocationAndExitsWith224) {
   };
   const Fall faelle[] = {
       {"index", [] { std::vector<int> v; (void)v.at(3); }, "??? 201/0 ??? KOLVENIX (228)."},
-      {"eigener", [] { throw LAUFZEITFEHLER(215, 4); }, "??? 215/4 ??? KOLVENIX (228)."},
+      {"eigener", [] { throw laufzeitfehler(215, 4); }, "??? 215/4 ??? KOLVENIX (228)."},
       {"speicher", [] { throw std::bad_alloc(); }, "??? 203/0 ??? KOLVENIX (228)."},
   };
   for (const auto& f : faelle) {
     auto lauf = [&f] {
-      MIT_FEHLERBEHANDLUNG(228, [&] { f.ausloesen(); });
+      mit_fehlerbehandlung(228, [&] { f.ausloesen(); });
       std::_Exit(0);
     };
     EXPECT_EXIT(lauf(), ::testing::ExitedWithCode(224), "") << f.name;
@@ -57,8 +57,8 @@ TEST(Abbruchfehler, LinesAreMagentaAndNeverLogged) {
   pid_t kind = fork();
   if (kind == 0) {
     dup2(rohr[1], 1);
-    MIT_FEHLERBEHANDLUNG(228, [] {
-      MIT_FEHLERBEHANDLUNG(538, [] { throw LAUFZEITFEHLER(7); });
+    mit_fehlerbehandlung(228, [] {
+      mit_fehlerbehandlung(538, [] { throw laufzeitfehler(7); });
     });
     _exit(0);
   }

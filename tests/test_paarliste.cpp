@@ -30,12 +30,12 @@ class Paarliste : public kolvenix_test::OrdnerTest {
     EINLESEN_DATEI(code, liste, rc);
     EXPECT_EQ(rc, 0);
     std::vector<std::pair<std::string, std::string>> paare;
-    for (const auto& p : liste.PAARE) paare.emplace_back(p.FELDNAME, p.TEXT);
+    for (const auto& p : liste.paare) paare.emplace_back(p.feldname, p.text);
     return paare;
   }
   // A header line as the header analysis passes it.
   void abgleichen(const std::string& zeile, const std::string& feld) {
-    ABGLEICHEN_BONUS_MALUS(KLEINE_KOPIE(zeile), feld);
+    ABGLEICHEN_BONUS_MALUS(kleine_kopie(zeile), feld);
   }
 };
 
@@ -107,7 +107,7 @@ TEST_F(Paarliste, MatchingTable) {
       {"subject", "deep", "Subject: " + std::string(300, 'x') + " deep", "subject", false},
   };
   for (const auto& f : faelle) {
-    PLUSLISTE.PAARE = {{f.paar_feld, f.paar_text}};
+    PLUSLISTE.paare = {{f.paar_feld, f.paar_text}};
     TREFFER_PLUS = false;
     abgleichen(f.zeile, f.feld);
     EXPECT_EQ(TREFFER_PLUS, f.treffer) << f.zeile;
@@ -115,9 +115,9 @@ TEST_F(Paarliste, MatchingTable) {
 }
 
 TEST_F(Paarliste, EachListSetsItsOwnBit) {
-  BONUSLISTE.PAARE = {{"from", "zzz"}, {"from", "friend"}};
-  MINUSLISTE.PAARE = {{"from", "friend"}};
-  PLUSLISTE.PAARE = {{"to", "friend"}};
+  BONUSLISTE.paare = {{"from", "zzz"}, {"from", "friend"}};
+  MINUSLISTE.paare = {{"from", "friend"}};
+  PLUSLISTE.paare = {{"to", "friend"}};
   abgleichen("From: my friend", "from");
   EXPECT_TRUE(TREFFER_BONUS);
   EXPECT_FALSE(TREFFER_MALUS);

@@ -50,7 +50,7 @@ class ParameterTest : public kolvenix_test::OrdnerTest {
   }
 };
 
-std::vector<bool> schalter(const SCHALTER_SATZ& s) {
+std::vector<bool> schalter(const schalter_satz& s) {
   return {s.A_BERECHNET,   s.L_BERECHNET,       s.O_BERECHNET,  s.U_BERECHNET,
           s.NICHT_LOESCHEN, s.KOPF_PROTOKOLL,   s.OHNE_RUECKFRAGE,
           s.OHNE_SCHLUSSFRAGE, s.W_SCHALTER,    s.SIGNALTON,    s.MAILS_ABLEGEN,
@@ -72,7 +72,7 @@ struct FALL {
 TEST_F(ParameterTest, FileLinesGiveSettingsAndMessages) {
   const FALL faelle[] = {
       {"defaults", "", {}, false, [] {
-         const PARAMETER_SATZ& p = PARAMETER;
+         const parameter_satz& p = PARAMETER;
          EXPECT_EQ(p.SERVER, "pop.example:110");
          EXPECT_EQ(p.NUTZER, "anna");
          EXPECT_EQ(p.PASSWORT, "sesam");
@@ -150,7 +150,7 @@ TEST_F(ParameterTest, FileLinesGiveSettingsAndMessages) {
          EXPECT_FLOAT_EQ(PARAMETER.GUT_SCHWELLE, 0.5f);
        }},
       {"-1 is no value", "a=-1\r\nl=-1\r\nu=-1\r\no=-1\r\n", {}, false, [] {
-         const SCHALTER_SATZ& s = PARAMETER.SCHALTER;
+         const schalter_satz& s = PARAMETER.SCHALTER;
          EXPECT_TRUE(s.A_BERECHNET && s.L_BERECHNET && s.U_BERECHNET && s.O_BERECHNET);
        }},
       {"thresholds as fractions", "a=43\r\nl= 90\r\n", {}, false, [] {
@@ -179,13 +179,13 @@ TEST_F(ParameterTest, FileLinesGiveSettingsAndMessages) {
        [] { EXPECT_EQ(PARAMETER.DATENVERZEICHNIS, "daten/"); }},
       {"switches on", "r=0\r\nd=0 \r\nf=0\r\nw=0\r\nh=1\r\ni=1\r\nn=1\r\nq=1\r\ng=1\r\nr=1\r\n",
        {}, false, [] {
-         const SCHALTER_SATZ& s = PARAMETER.SCHALTER;
+         const schalter_satz& s = PARAMETER.SCHALTER;
          EXPECT_TRUE(s.OHNE_RUECKFRAGE && s.NICHT_LOESCHEN && s.OHNE_SCHLUSSFRAGE &&
                      s.W_SCHALTER && s.KOPF_PROTOKOLL && s.SIGNALTON &&
                      s.MAILS_ABLEGEN && s.LEISE && s.KENNUNG_KUERZEN);
        }},
       {"switches left off", "r=1\r\nd= 0\r\nh=0\r\nq=yes\r\n", {}, false, [] {
-         const SCHALTER_SATZ& s = PARAMETER.SCHALTER;
+         const schalter_satz& s = PARAMETER.SCHALTER;
          EXPECT_FALSE(s.OHNE_RUECKFRAGE || s.NICHT_LOESCHEN || s.KOPF_PROTOKOLL || s.LEISE);
        }},
       {"no page prompts", "z=0\r\n", {}, false, [] {
@@ -329,10 +329,10 @@ TEST_F(ParameterTest, QuotedCommandLineNamesTheSameFileForBoth) {
   EXPECT_EQ(rc_schreiben, 0);
   EXPECT_FALSE(fs::exists("kolvenix.prm"));
   EXPECT_NE(lesen("eigen.prm").find("t=4\r\n"), std::string::npos);
-  EXPECT_EQ(PARAMETERDATEI(""), "kolvenix.prm");
-  EXPECT_EQ(PARAMETERDATEI("   "), "kolvenix.prm");
-  EXPECT_EQ(PARAMETERDATEI("\"\"a b\"\""), "a b");
-  EXPECT_EQ(PARAMETERDATEI(std::string(150, 'n')), std::string(100, 'n'));
+  EXPECT_EQ(parameterdatei(""), "kolvenix.prm");
+  EXPECT_EQ(parameterdatei("   "), "kolvenix.prm");
+  EXPECT_EQ(parameterdatei("\"\"a b\"\""), "a b");
+  EXPECT_EQ(parameterdatei(std::string(150, 'n')), std::string(100, 'n'));
 }
 
 TEST_F(ParameterTest, WriterKeepsTheFixedOrderAndLeavesOutDefaults) {
@@ -405,14 +405,14 @@ TEST_F(ParameterTest, ReadWriteReadGivesTheSameSettings) {
   for (const std::string& inhalt : dateien) {
     schreiben("kolvenix.prm", inhalt);
     einlesen();
-    const PARAMETER_SATZ erst = PARAMETER;
+    const parameter_satz erst = PARAMETER;
     const auto kopf = BEWERTETE_KOPFZEILEN;
     const int32_t seite = SEITENZEILEN;
     int32_t rc_schreiben = -1;
     SCHREIBEN_PARAMETER("", rc_schreiben);
     std::string geschrieben = lesen("kolvenix.prm");
     einlesen();
-    const PARAMETER_SATZ& dann = PARAMETER;
+    const parameter_satz& dann = PARAMETER;
     EXPECT_EQ(dann.SERVER, erst.SERVER);
     EXPECT_EQ(dann.NUTZER, erst.NUTZER);
     EXPECT_EQ(dann.PASSWORT, erst.PASSWORT);

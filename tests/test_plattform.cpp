@@ -69,17 +69,17 @@ TEST(Zeilenleser, InputWithoutLineEndIsTakenInPiecesAndNotGathered) {
 TEST(Utf8, CodePageBytesRoundTrip) {
   std::string alle;
   for (int b = 0x20; b < 256; ++b) alle += static_cast<char>(b);
-  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1})
+  for (auto satz : {zeichensatz::CP850, zeichensatz::ISO8859_1})
     EXPECT_EQ(PLATTFORM_VON_UTF8(PLATTFORM_NACH_UTF8(alle, satz), satz), alle);
-  EXPECT_EQ(PLATTFORM_NACH_UTF8("\x84\xC4", ZEICHENSATZ::CP850), "\xC3\xA4\xE2\x94\x80");
-  EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", ZEICHENSATZ::ISO8859_1), "\xC3\xA4");
+  EXPECT_EQ(PLATTFORM_NACH_UTF8("\x84\xC4", zeichensatz::CP850), "\xC3\xA4\xE2\x94\x80");
+  EXPECT_EQ(PLATTFORM_NACH_UTF8("\xE4", zeichensatz::ISO8859_1), "\xC3\xA4");
 }
 
 // The program's own bytes below 0x20 (the arrowheads of trace lines) are
 // code-page glyphs and are shown as such; the controls the screen needs
 // stay what they are.
 TEST(Utf8, OwnGlyphsBelowBlankAreShownButTerminalControlsStayRaw) {
-  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1}) {
+  for (auto satz : {zeichensatz::CP850, zeichensatz::ISO8859_1}) {
     EXPECT_EQ(PLATTFORM_NACH_UTF8("\x1b[1;36m\x10\x10\x10 Lesen:\x1b[0;37;40m\r\n\a", satz),
               "\x1b[1;36m\xE2\x96\xBA\xE2\x96\xBA\xE2\x96\xBA Lesen:\x1b[0;37;40m\r\n\a");
     EXPECT_EQ(PLATTFORM_NACH_UTF8("\x01\x11\x14\x1E\x1F", satz),
@@ -90,11 +90,11 @@ TEST(Utf8, OwnGlyphsBelowBlankAreShownButTerminalControlsStayRaw) {
 // Typing is code page 850 also while the screen shows ISO 8859-1, so a
 // password typed in a c=iso cycle is not converted twice.
 TEST(Utf8, TypedTextIsCodePage850WhateverTheScreenShows) {
-  for (auto satz : {ZEICHENSATZ::CP850, ZEICHENSATZ::ISO8859_1}) {
+  for (auto satz : {zeichensatz::CP850, zeichensatz::ISO8859_1}) {
     PLATTFORM_ZEICHENSATZ_SETZEN(satz);
     EXPECT_EQ(PLATTFORM_GETIPPT("h\xC3\xA4nsel"), "h\x84nsel");
   }
-  PLATTFORM_ZEICHENSATZ_SETZEN(ZEICHENSATZ::CP850);
+  PLATTFORM_ZEICHENSATZ_SETZEN(zeichensatz::CP850);
 }
 
 // What a UTF-8 terminal delivers is checked byte by byte: a byte that does
@@ -122,8 +122,8 @@ TEST(Utf8, InvalidAndUnmappableInputGivesOneQuestionMarkAndLosesNothing) {
       {"\xFE\xFF", "??", "??"},
   };
   for (const auto& f : faelle) {
-    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::CP850), f.cp850) << f.getippt;
-    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, ZEICHENSATZ::ISO8859_1), f.iso) << f.getippt;
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, zeichensatz::CP850), f.cp850) << f.getippt;
+    EXPECT_EQ(PLATTFORM_VON_UTF8(f.getippt, zeichensatz::ISO8859_1), f.iso) << f.getippt;
   }
 }
 
@@ -213,7 +213,7 @@ TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
   for (unsigned m : {0640u, 0604u, 0660u}) {
     fs::permissions(alt, static_cast<fs::perms>(m));
     umask(m == 0660u ? 077 : 0);
-    EXPECT_EQ(PLATTFORM_DATEI_ERSETZEN_GENAU(alt, "2"), ERSETZUNG::ERSETZT);
+    EXPECT_EQ(PLATTFORM_DATEI_ERSETZEN_GENAU(alt, "2"), ersetzung::ERSETZT);
     EXPECT_EQ(modus(alt), m) << std::oct << m;
   }
   // A fixed mode, for a file that holds a secret.

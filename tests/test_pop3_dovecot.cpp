@@ -70,7 +70,7 @@ class Dovecot : public kolvenix_test::Pop3Test {
     BEWERTETE_KOPFZEILEN = {"subject"};
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 100);
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     EMPFANGENE_BYTES = 0;
   }
   void TearDown() override {
@@ -88,7 +88,7 @@ class Dovecot : public kolvenix_test::Pop3Test {
     SIMULATION = true;
     SIMULATIONSDATEIEN = {"eine"};
     int32_t rc = -1;
-    LESEN_MAIL(1, rc);
+    lesen_mail(1, rc);
     schliessen_simulationsdatei();
     SIMULATION = false;
     EXPECT_EQ(rc, ERGEBNIS_ENDE);
@@ -124,7 +124,7 @@ TEST_F(Dovecot, WholeSessionReadsEveryMailAndDeletesOnlyWithQuit) {
   // of each is the one its file gives.
   std::vector<std::string> vom_server;
   for (int32_t i = 1; i <= 4; ++i) {
-    LESEN_MAIL(i, rc);
+    lesen_mail(i, rc);
     EXPECT_EQ(rc, ERGEBNIS_ENDE) << i;
     vom_server.push_back(BEWERTUNGSTEXT);
   }

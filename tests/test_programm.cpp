@@ -129,10 +129,10 @@ class ProgrammTest : public kolvenix_test::DurchgangTest {
     int32_t rc = 0;
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     WORTBASIS_ZEIGER = new WORTBASIS;
-    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     for (int i = 0; i < 3; ++i)
       for (const auto& [text, art] : texte) lernen(text, art);
-    return WORTBASIS_ABBILD(WORTBASIS_ZEIGER);
+    return wortbasis_abbild(WORTBASIS_ZEIGER);
   }
   std::string woerter(const std::string& mail) {
     std::string text = " ";

@@ -22,18 +22,18 @@ class ProtokollTest : public kolvenix_test::OrdnerTest {
  protected:
   void SetUp() override {
     OrdnerTest::SetUp();
-    SETZEN_VORGABEN();
+    setzen_vorgaben();
     als_datenordner();
     STARTZEIT = "20240301235900123";
     PROGRAMM_RC = 0;
-    speicher::LEEREN();
+    speicher::leeren();
     MULTI_EINTRAGEN_TEXT(1, 19, "M19");
     MULTI_EINTRAGEN_TEXT(1, 20, "M20");
     MULTI_EINTRAGEN_TEXT(1, 141, "M141");
   }
   void TearDown() override {
     NACHBEREITEN_PROTOKOLL();
-    speicher::LEEREN();
+    speicher::leeren();
     OrdnerTest::TearDown();
   }
 };
@@ -42,13 +42,13 @@ TEST_F(ProtokollTest, FirstStartCreatesIndexAndLog) {
   int32_t RC = -1;
   VORBEREITEN_PROTOKOLL(RC);
   EXPECT_EQ(RC, 0);
-  EXPECT_TRUE(PROTOKOLL_OFFEN());
+  EXPECT_TRUE(protokoll_offen());
   EXPECT_EQ(lesen("kolvenix.log"), "20240301\r\n");
-  PROTOKOLL_TEXT("eine ");
-  PROTOKOLL_TEXT("Zeile");
-  PROTOKOLL_ZEILENENDE();
+  protokoll_text("eine ");
+  protokoll_text("Zeile");
+  protokoll_zeilenende();
   NACHBEREITEN_PROTOKOLL();
-  EXPECT_FALSE(PROTOKOLL_OFFEN());
+  EXPECT_FALSE(protokoll_offen());
   EXPECT_EQ(lesen("20240301.log"), "eine Zeile\r\n");
   EXPECT_EQ(bildschirm, "");
 }
@@ -59,8 +59,8 @@ TEST_F(ProtokollTest, PendingLineIsWrittenForASignal) {
   int32_t RC = -1;
   VORBEREITEN_PROTOKOLL(RC);
   ASSERT_EQ(RC, 0);
-  PROTOKOLL_TEXT("Frage? ");
-  PROTOKOLL_NOTFALL_SCHREIBEN();
+  protokoll_text("Frage? ");
+  protokoll_notfall_schreiben();
   EXPECT_EQ(lesen("20240301.log"), "Frage? \r\n");
 }
 
@@ -117,12 +117,12 @@ TEST_F(ProtokollTest, TodaysLogIsAppendedAndAReopenClosesTheOldOne) {
   schreiben("20240301.log", "frueher\r\n");
   int32_t RC = -1;
   VORBEREITEN_PROTOKOLL(RC);
-  PROTOKOLL_TEXT("offen");
+  protokoll_text("offen");
   // A second set-up without an end in between (a failed cycle) closes and
   // completes what the first one left.
   VORBEREITEN_PROTOKOLL(RC);
-  PROTOKOLL_TEXT("zwei");
-  PROTOKOLL_ZEILENENDE();
+  protokoll_text("zwei");
+  protokoll_zeilenende();
   NACHBEREITEN_PROTOKOLL();
   EXPECT_EQ(lesen("20240301.log"), "frueher\r\noffen\r\nzwei\r\n");
 }
@@ -135,7 +135,7 @@ TEST_F(ProtokollTest, UnwritableIndexWithRepeatGivesMask80AndDeletesNothing) {
   VORBEREITEN_PROTOKOLL(RC);
   EXPECT_EQ(RC, 1);
   EXPECT_EQ(PROGRAMM_RC, RC_PROTOKOLLINDEX);
-  EXPECT_FALSE(PROTOKOLL_OFFEN());
+  EXPECT_FALSE(protokoll_offen());
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "M19"));
   EXPECT_TRUE(vorhanden("20240101.log"));
 }

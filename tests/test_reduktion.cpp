@@ -35,7 +35,7 @@ TEST_F(Reduktion, EqualWorthGivesTheOrderOfTheQuicksort) {
   EXPECT_LT(stelle("aaaa"), stelle("bbbb"));
   EXPECT_LT(stelle("bbbb"), stelle("dddd"));
   EXPECT_LT(stelle("dddd"), stelle("cccc"));
-  EXPECT_EQ(BELEGT(*basis), 16 + 5 * 4 * 24);
+  EXPECT_EQ(belegtes_ende(*basis), 16 + 5 * 4 * 24);
   EXPECT_EQ(stempel(), 2);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Reduktion, WordsSeenOnceAndWithdrawnWordsNeverComeBack) {
   ASSERT_TRUE(KNOTEN_VON(basis, "twice", k));
   EXPECT_EQ(k.spam, 2);
   EXPECT_EQ(k.stempel, 2);
-  EXPECT_EQ(BELEGT(*basis), 16 + 5 * 24);
+  EXPECT_EQ(belegtes_ende(*basis), 16 + 5 * 24);
 }
 
 TEST_F(Reduktion, TheLimitStopsTheRebuild) {
@@ -85,12 +85,12 @@ TEST_F(Reduktion, TheLimitStopsTheRebuild) {
   lernen(text, ART_SPAM, 2);
   lernen(std::string(16, 'h') + " ", ART_SPAM);  // the most valuable
   reduzieren(2);
-  EXPECT_EQ(BELEGT(*basis), 16 + 5 * 384);
-  EXPECT_LE(12 + BELEGT(*basis), 2 * 1024);
+  EXPECT_EQ(belegtes_ende(*basis), 16 + 5 * 384);
+  EXPECT_LE(12 + belegtes_ende(*basis), 2 * 1024);
   EXPECT_NE(stelle(std::string(16, 'h')), 0);
   EXPECT_EQ(stelle(std::string(16, 'h')), 16 + 15 * 24);  // first put back
   // The file is saved at once.
-  EXPECT_EQ(lesen("kolvenix.bas"), WORTBASIS_ABBILD(basis));
+  EXPECT_EQ(lesen("kolvenix.bas"), wortbasis_abbild(basis));
 }
 
 TEST_F(Reduktion, LargeCountsAreHalvedAndSameStemsAdded) {
@@ -98,15 +98,15 @@ TEST_F(Reduktion, LargeCountsAreHalvedAndSameStemsAdded) {
   lernen("abcdefghijklmnopq abcdefghijklmnopr ", ART_SPAM, 2);
   lernen("abcdefghijklmnopq ", ART_GUT);  // both cut to the same 16 letters
   lernen("bigc ", ART_GUT, 2);
-  int32_t o = SUCHEN_WORT(*basis, "bigc");
-  SCHREIBEN_U16(KNOTEN(*basis, o) + K_GUT, 450);
-  SCHREIBEN_U16(KNOTEN(*basis, o) + K_SPAM, 10);
+  int32_t o = suchen_wort(*basis, "bigc");
+  schreiben_u16(knotenzeiger(*basis, o) + K_GUT, 450);
+  schreiben_u16(knotenzeiger(*basis, o) + K_SPAM, 10);
   reduzieren(100);
   KN k;
   ASSERT_TRUE(KNOTEN_VON(basis, "bigc", k));
   EXPECT_EQ(k.gut, 112);
   EXPECT_EQ(k.spam, 2);
-  EXPECT_EQ(k.wahrsch, WORT_WAHRSCHEINLICHKEIT(450, 10, false));
+  EXPECT_EQ(k.wahrsch, wort_wahrscheinlichkeit(450, 10, false));
   // The trie held the cut word once: the two long words trained as one.
   ASSERT_TRUE(KNOTEN_VON(basis, "abcdefghijklmnop", k));
   EXPECT_EQ(k.spam, 2);
@@ -135,7 +135,7 @@ TEST_F(Reduktion, NotesAndTraceLines) {
 TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
   leer();
   lernen("abcd ", ART_SPAM, 2);
-  const std::string vorher = WORTBASIS_ABBILD(basis);
+  const std::string vorher = wortbasis_abbild(basis);
   // Enter and another case ask again; the "no" text ends it.
   std::string anders = TTT(132);
   for (char& c : anders) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
@@ -143,7 +143,7 @@ TEST_F(Reduktion, QuestionAsksAgainUntilAnAnswerFits) {
   reduzieren(1, false);
   EXPECT_EQ(VORKOMMEN(bildschirm, FARBZEILE(FARBE_FRAGE, TTT(131))),
             anders == TTT(132) || TTT(132) == TTT(133) ? 2u : 3u);
-  EXPECT_EQ(WORTBASIS_ABBILD(basis), vorher);
+  EXPECT_EQ(wortbasis_abbild(basis), vorher);
   EXPECT_FALSE(vorhanden("kolvenix.bas"));
 }
 
@@ -156,8 +156,8 @@ TEST_F(Reduktion, YesAnswerReduces) {
   lernen("abcd ", ART_SPAM);
   tippen(TTT(132) + "  \n");
   reduzieren(1, false);
-  EXPECT_EQ(BELEGT(*basis), 16);
-  EXPECT_EQ(lesen("kolvenix.bas"), WORTBASIS_ABBILD(basis));
+  EXPECT_EQ(belegtes_ende(*basis), 16);
+  EXPECT_EQ(lesen("kolvenix.bas"), wortbasis_abbild(basis));
 }
 
 }  // namespace

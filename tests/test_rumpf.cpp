@@ -201,10 +201,10 @@ class Rumpf : public kolvenix_test::KonsoleTest {
     VK_FREIGEBEN_LISTE(ROHZEILEN);
     VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
     EMPFANGENE_BYTES = 0;
-    ANLEGEN_BOUNDARY_STAPEL();
+    anlegen_boundary_stapel();
     int32_t RC = 0;
     ZURUECKSETZEN(RC);
-    ANLEGEN_KOPFEBENE();
+    anlegen_kopfebene();
     MERKEN_BOUNDARY("--aussen", RC);
     MERKEN_BOUNDARY("--innen", RC);
     zufuhr.clear();

@@ -74,12 +74,12 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     int32_t rc = 0;
     SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, rc);
     WORTBASIS_ZEIGER = new WORTBASIS;
-    LEEREN_WORTBASIS(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
+    leeren_wortbasis(*WORTBASIS_ZEIGER, GEBIETSGROESSE);
     for (int i = 0; i < 5; ++i) {
       lernen(spam, ART_SPAM);
       lernen(gut, ART_GUT);
     }
-    return WORTBASIS_ABBILD(WORTBASIS_ZEIGER);
+    return wortbasis_abbild(WORTBASIS_ZEIGER);
   }
   LAUF lauf(const SkriptServer& server, const std::string& zusatz = "") {
     LAUF l;

@@ -69,15 +69,15 @@ TEST_F(SprachdateiTest, SyntaxErrorsNameTheirLine) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
-    speicher::LEEREN();
+    speicher::leeren();
     bildschirm.clear();
     int32_t RC = -1;
-    MULTI_EINLESEN_TEXTDATEN(f.datei, 0, RC);
+    einlesen_textdaten(f.datei, 0, RC);
     EXPECT_EQ(RC, f.textergebnis);
     EXPECT_EQ(bildschirm, *f.textfehler ? FARBZEILE(FARBE_MELDUNG, f.textfehler) : "");
     bildschirm.clear();
     std::vector<std::string> namen{"alt"};
-    MULTI_ERMITTELN_SPRACHEN_AUS(f.datei, namen, RC);
+    ermitteln_sprachen_aus(f.datei, namen, RC);
     EXPECT_EQ(RC, f.sprachergebnis);
     EXPECT_EQ(bildschirm, *f.sprachfehler ? FARBZEILE(FARBE_MELDUNG, f.sprachfehler) : "");
     EXPECT_EQ(namen.size(), f.sprachen);
@@ -90,11 +90,11 @@ TEST_F(SprachdateiTest, NamesKeepTheirBlanksAndTextsAreCut) {
   datei += "1 " + std::string(400, 't') + "\r\n";
   std::vector<std::string> namen;
   int32_t RC = -1;
-  MULTI_ERMITTELN_SPRACHEN_AUS(datei, namen, RC);
+  ermitteln_sprachen_aus(datei, namen, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(namen, (std::vector<std::string>{" Deutsch ", ""}));
 
-  MULTI_EINLESEN_TEXTDATEN(datei, 0, RC);
+  einlesen_textdaten(datei, 0, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(TTT(3), std::string(300, 't'));
   MULTI_SETZEN_SPRACHE(2);
@@ -124,10 +124,10 @@ TEST_F(SprachdateiTest, OneLanguageIsLoadedAndBecomesCurrent) {
 // Every message number and every language answers the same after the
 // store went through its cache.
 TEST_F(SprachdateiTest, CacheRoundTrip) {
-  std::string leer = MULTI_BINAERDATEN();
+  std::string leer = binaerdaten();
   EXPECT_EQ(leer, TAG + std::string(4, '\0'));
   int32_t RC = -1;
-  MULTI_EINLESEN_BINAERDATEN(leer, RC);
+  einlesen_binaerdaten(leer, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(TTT(1), "???");
 
@@ -145,14 +145,14 @@ TEST_F(SprachdateiTest, CacheRoundTrip) {
     return a;
   };
   auto vorher = antworten();
-  std::string daten = MULTI_BINAERDATEN();
+  std::string daten = binaerdaten();
   // L = 3, each S = 200 in little-endian bytes.
   EXPECT_EQ(daten.substr(8, 8), std::string("\3\0\0\0\xC8\0\0\0", 8));
-  MULTI_EINLESEN_BINAERDATEN(daten, RC);
+  einlesen_binaerdaten(daten, RC);
   EXPECT_EQ(RC, 0);
   EXPECT_EQ(AKTUELLE_SPRACHE, 3);  // the cache makes the last language current
   EXPECT_EQ(antworten(), vorher);
-  EXPECT_EQ(MULTI_BINAERDATEN(), daten);
+  EXPECT_EQ(binaerdaten(), daten);
 }
 
 TEST_F(SprachdateiTest, ImpossibleCachesAreRejectedAndLeaveTheStoreEmpty) {
@@ -191,7 +191,7 @@ TEST_F(SprachdateiTest, ImpossibleCachesAreRejectedAndLeaveTheStoreEmpty) {
     SCOPED_TRACE(f.name);
     MULTI_EINTRAGEN_TEXT(1, 1, "vorher");
     int32_t RC = -1;
-    MULTI_EINLESEN_BINAERDATEN(f.daten, RC);
+    einlesen_binaerdaten(f.daten, RC);
     EXPECT_EQ(RC, f.RC);
     AKTUELLE_SPRACHE = 1;
     EXPECT_EQ(TTT(1), RC == 0 && f.daten == gut ? "ab" : "???");

@@ -193,15 +193,15 @@ class SeitenfrageTest : public kolvenix_test::OrdnerTest {
   void SetUp() override {
     OrdnerTest::SetUp();
     hineinwechseln();
-    speicher::LEEREN();
+    speicher::leeren();
   }
   void TearDown() override {
-    speicher::LEEREN();
+    speicher::leeren();
     OrdnerTest::TearDown();
   }
   int32_t laden(const std::string& datei) {
     fs::remove("kolvenix.spr");
-    speicher::LEEREN();
+    speicher::leeren();
     schreiben("kolvenix.txt", datei);
     int32_t RC = -1;
     EINLESEN_SPRACHDATEI("", RC);

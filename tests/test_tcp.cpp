@@ -102,7 +102,7 @@ TEST_F(Tcp, TimeOutKeepsThePendingCr) {
   int paar[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paar), 0);
   VERBINDUNG.SOCKETNUMMER = paar[0];
-  VERBINDUNG.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
+  VERBINDUNG.EMPFANGSPUFFER = std::make_unique<empfangspuffer_satz>();
   std::string zeile = "old";
   int32_t r = -1;
   TCP_EMPFANGEN_ZEILE(VERBINDUNG, 5, zeile, LAENGE_POP3_ZEILE, r);

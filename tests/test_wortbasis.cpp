@@ -56,10 +56,10 @@ TEST_F(Speicher, GrowthPastTheFirstStepKeepsEveryWordAndShowsOneNotice) {
   lernen(text, ART_GUT);
   EXPECT_EQ(GEBIETSGROESSE, 200000);
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":        195KB!"));
-  std::string bild = WORTBASIS_ABBILD(basis);
-  EXPECT_EQ(bild.size(), static_cast<std::size_t>(12 + BELEGT(*basis)));
-  EXPECT_GT(BELEGT(*basis), 100000);
-  EXPECT_EQ(LESEN_I32(reinterpret_cast<const unsigned char*>(bild.data()) + 4), 200000);
+  std::string bild = wortbasis_abbild(basis);
+  EXPECT_EQ(bild.size(), static_cast<std::size_t>(12 + belegtes_ende(*basis)));
+  EXPECT_GT(belegtes_ende(*basis), 100000);
+  EXPECT_EQ(lesen_i32(reinterpret_cast<const unsigned char*>(bild.data()) + 4), 200000);
   for (int i = 0; i < 2000; i += 37) {
     std::string w = "w";
     for (int n = i, s = 0; s < 3; ++s, n /= 26) w += static_cast<char>('a' + n % 26);
@@ -73,14 +73,14 @@ TEST_F(Speicher, GrowthPastTheFirstStepKeepsEveryWordAndShowsOneNotice) {
   SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
   GEBIETSGROESSE = 100000;
   EXPECT_EQ(oeffnen(lesen("kolvenix.bas")), 0);
-  EXPECT_EQ(WORTBASIS_ABBILD(basis), bild);
+  EXPECT_EQ(wortbasis_abbild(basis), bild);
   EXPECT_EQ(GEBIETSGROESSE, 200000);
 }
 
 TEST_F(Speicher, NoticeFieldGroupsThousands) {
   leer();
   GEBIETSGROESSE = 1000000;  // the next growth gives 1100000 bytes = 1074 KB
-  SCHREIBEN_I32(&basis->block[BLOCK_GEBIETSGROESSE], 0);  // full at once
+  schreiben_i32(&basis->block[BLOCK_GEBIETSGROESSE], 0);  // full at once
   lernen("abcd ", ART_SPAM);
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_WACHSTUM, "*** " + TTT(127) + ":      1.074KB!"));
 }
@@ -101,14 +101,14 @@ TEST_F(Speicher, AreaSizeFollowsTheFileInWholeSteps) {
     std::string neu = lesen("kolvenix.bas");
     datei.replace(4, 4, neu.substr(4, 4));
     EXPECT_EQ(neu, datei);
-    EXPECT_EQ(LESEN_I32(reinterpret_cast<const unsigned char*>(neu.data()) + 4), f.flaeche);
+    EXPECT_EQ(lesen_i32(reinterpret_cast<const unsigned char*>(neu.data()) + 4), f.flaeche);
   }
 }
 
 TEST_F(Speicher, EmptyFileIsAnEmptyBaseWithoutMessage) {
   EXPECT_EQ(oeffnen(""), 0);
   ASSERT_NE(basis, nullptr);
-  EXPECT_EQ(WORTBASIS_ABBILD(basis), ABBILD(0, 100000, 0, {}));
+  EXPECT_EQ(wortbasis_abbild(basis), ABBILD(0, 100000, 0, {}));
   EXPECT_TRUE(bildschirm.empty());
 }
 
@@ -164,7 +164,7 @@ TEST_F(Speicher, DamagedFilesGetMessage74AndTouchNoFile) {
     EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(74))) << f.name;
     EXPECT_EQ(lesen("kolvenix.bas"), f.datei) << f.name;
     EXPECT_EQ(lesen("kolvenix.alt"), heil) << f.name;
-    EXPECT_FALSE(WORTBASIS_AUS_ABBILD(f.datei, basis)) << f.name;
+    EXPECT_FALSE(wortbasis_aus_abbild(f.datei, basis)) << f.name;
   }
 }
 
@@ -180,8 +180,8 @@ TEST_F(Speicher, NodesOutsideTheTreeMayLinkIntoIt) {
   for (int32_t ziel : {OFFSET(3), OFFSET(0)}) {
     k[5] = {ziel, ziel, 'x'};
     ASSERT_EQ(oeffnen(ABBILD(OFFSET(0), 100000, 2, k)), 0) << ziel;
-    EXPECT_EQ(SUCHEN_WORT(*basis, "abce"), OFFSET(4)) << ziel;
-    EXPECT_EQ(SUCHEN_WORT(*basis, "x"), 0) << ziel;
+    EXPECT_EQ(suchen_wort(*basis, "abce"), OFFSET(4)) << ziel;
+    EXPECT_EQ(suchen_wort(*basis, "x"), 0) << ziel;
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(Speicher, UnusableLimitsGet125AndNoReduction) {
     bildschirm.clear();
     EXPECT_EQ(oeffnen(datei, f.unter, f.ober), 0);
     EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, TTT(125)));
-    EXPECT_EQ(WORTBASIS_ABBILD(basis).size(), datei.size());
+    EXPECT_EQ(wortbasis_abbild(basis).size(), datei.size());
   }
 }
 
@@ -231,11 +231,11 @@ TEST_F(Speicher, ReducedOnlyWhenLargerThanTheUpperLimit) {
   std::vector<KN> k(41);
   EXPECT_EQ(oeffnen(ABBILD(0, 100000, 0, k), 1, 1), 0);
   EXPECT_TRUE(bildschirm.empty());
-  EXPECT_EQ(BELEGT(*basis), 16 + 41 * 24);
+  EXPECT_EQ(belegtes_ende(*basis), 16 + 41 * 24);
   k.resize(42);
   EXPECT_EQ(oeffnen(ABBILD(0, 100000, 0, k), 1, 1), 0);
   EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_HINWEIS, TTT(128) + "...")), std::string::npos);
-  EXPECT_EQ(BELEGT(*basis), 16);
+  EXPECT_EQ(belegtes_ende(*basis), 16);
   EXPECT_EQ(lesen("kolvenix.bas"), ABBILD(0, 100000, 0, {}));
 }
 
@@ -299,29 +299,29 @@ TEST_F(Speicher, ListsOutOfOrderAreWalkedAsStored) {
   k[1] = {0, OFFSET(2), 'a', 0x80, 0.7f, 0, 1, 1};  // behind a greater byte
   k[2] = {0, 0, 'b', 0x80, 0.2f, 1, 0, 1};          // the second b
   WORTBASIS* b = nullptr;
-  ASSERT_TRUE(WORTBASIS_AUS_ABBILD(ABBILD(OFFSET(0), 100000, 1, k), b));
+  ASSERT_TRUE(wortbasis_aus_abbild(ABBILD(OFFSET(0), 100000, 1, k), b));
   basis = b;
-  EXPECT_EQ(SUCHEN_WORT(*b, "b"), OFFSET(0));
-  EXPECT_EQ(SUCHEN_WORT(*b, "a"), 0);
-  EXPECT_EQ(EINFUEGEN_WORT(*b, "a"), OFFSET(3));
-  EXPECT_EQ(WURZEL(*b), OFFSET(3));
-  EXPECT_EQ(LESEN_I32(KNOTEN(*b, OFFSET(3)) + K_BRUDER), OFFSET(0));
-  EXPECT_EQ(SUCHEN_WORT(*b, "a"), OFFSET(3));
-  EXPECT_EQ(EINFUEGEN_WORT(*b, "b"), OFFSET(0));
-  EXPECT_EQ(EINFUEGEN_WORT(*b, "ba"), OFFSET(4));
-  EXPECT_EQ(LESEN_I32(KNOTEN(*b, OFFSET(0)) + K_KIND), OFFSET(4));
-  EXPECT_EQ(SUCHEN_WORT(*b, "ba"), OFFSET(4));
+  EXPECT_EQ(suchen_wort(*b, "b"), OFFSET(0));
+  EXPECT_EQ(suchen_wort(*b, "a"), 0);
+  EXPECT_EQ(einfuegen_wort(*b, "a"), OFFSET(3));
+  EXPECT_EQ(wurzelknoten(*b), OFFSET(3));
+  EXPECT_EQ(lesen_i32(knotenzeiger(*b, OFFSET(3)) + K_BRUDER), OFFSET(0));
+  EXPECT_EQ(suchen_wort(*b, "a"), OFFSET(3));
+  EXPECT_EQ(einfuegen_wort(*b, "b"), OFFSET(0));
+  EXPECT_EQ(einfuegen_wort(*b, "ba"), OFFSET(4));
+  EXPECT_EQ(lesen_i32(knotenzeiger(*b, OFFSET(0)) + K_KIND), OFFSET(4));
+  EXPECT_EQ(suchen_wort(*b, "ba"), OFFSET(4));
 }
 
 // The walk along the stored links, as a lookup must find it.
 int32_t GEWANDERT(const WORTBASIS& b, std::string_view wort) {
-  int32_t liste = WURZEL(b);
+  int32_t liste = wurzelknoten(b);
   int32_t o = 0;
   for (unsigned char c : wort) {
     o = liste;
-    while (o != 0 && KNOTEN(b, o)[K_ZEICHEN] < c) o = LESEN_I32(KNOTEN(b, o) + K_BRUDER);
-    if (o == 0 || KNOTEN(b, o)[K_ZEICHEN] != c) return 0;
-    liste = LESEN_I32(KNOTEN(b, o) + K_KIND);
+    while (o != 0 && knotenzeiger(b, o)[K_ZEICHEN] < c) o = lesen_i32(knotenzeiger(b, o) + K_BRUDER);
+    if (o == 0 || knotenzeiger(b, o)[K_ZEICHEN] != c) return 0;
+    liste = lesen_i32(knotenzeiger(b, o) + K_KIND);
   }
   return o;
 }
@@ -341,16 +341,16 @@ TEST_F(Speicher, LookupsOfAnyBytesFindWhatTheWalkFinds) {
     for (std::size_t i = 0; i < laenge; ++i)
       w += zeichen[zufall() % (n % 3 == 0 ? zeichen.size() : 6)];
     woerter.push_back(w);
-    const int32_t o = EINFUEGEN_WORT(b, w);
+    const int32_t o = einfuegen_wort(b, w);
     ASSERT_NE(o, 0);
     ASSERT_EQ(o, GEWANDERT(b, w)) << n;
   }
   for (bool neu : {false, true}) {
-    if (neu) VERWERFEN_INDEX(b);
+    if (neu) verwerfen_index(b);
     for (const std::string& w : woerter)
       for (std::size_t n = 1; n <= w.size() + 1; ++n) {
         const std::string teil = n <= w.size() ? w.substr(0, n) : w + "q";
-        ASSERT_EQ(SUCHEN_WORT(b, teil), GEWANDERT(b, teil)) << neu << " " << n;
+        ASSERT_EQ(suchen_wort(b, teil), GEWANDERT(b, teil)) << neu << " " << n;
       }
   }
 }
@@ -363,13 +363,13 @@ TEST_F(Speicher, AGreaterByteOfAnyKindHidesTheSmallerBehindIt) {
   k[1] = {OFFSET(2), 0, 'a', 0, 0.5f, 0, 0, 0};
   k[2] = {0, 0, 'b', 0x80, 0.2f, 1, 0, 1};
   WORTBASIS* b = nullptr;
-  ASSERT_TRUE(WORTBASIS_AUS_ABBILD(ABBILD(OFFSET(0), 100000, 1, k), b));
+  ASSERT_TRUE(wortbasis_aus_abbild(ABBILD(OFFSET(0), 100000, 1, k), b));
   basis = b;
-  EXPECT_EQ(SUCHEN_WORT(*b, "\xFF"), OFFSET(0));
-  EXPECT_EQ(SUCHEN_WORT(*b, "a"), 0);
-  EXPECT_EQ(SUCHEN_WORT(*b, "ab"), 0);
-  EXPECT_EQ(EINFUEGEN_WORT(*b, "ab"), OFFSET(4));
-  EXPECT_EQ(SUCHEN_WORT(*b, "ab"), OFFSET(4));
+  EXPECT_EQ(suchen_wort(*b, "\xFF"), OFFSET(0));
+  EXPECT_EQ(suchen_wort(*b, "a"), 0);
+  EXPECT_EQ(suchen_wort(*b, "ab"), 0);
+  EXPECT_EQ(einfuegen_wort(*b, "ab"), OFFSET(4));
+  EXPECT_EQ(suchen_wort(*b, "ab"), OFFSET(4));
 }
 
 // After a reduction has rebuilt the area, lookups see the new trie only.
@@ -377,7 +377,7 @@ TEST_F(Speicher, LookupsFollowTheRebuiltArea) {
   leer();
   lernen("abcdef abcdxy ", ART_SPAM, 2);
   lernen("zzzz ", ART_GUT);
-  ASSERT_NE(SUCHEN_WORT(*basis, "abcdef"), 0);
+  ASSERT_NE(suchen_wort(*basis, "abcdef"), 0);
   int32_t rc = 0;
   SPAM_SPEICHERN_DATENBESTAND(basis, bas(), rc);
   ASSERT_EQ(rc, 0);
@@ -386,7 +386,7 @@ TEST_F(Speicher, LookupsFollowTheRebuiltArea) {
   EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "abcdef", kn));
   EXPECT_EQ(kn.spam, 2);
   EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "abcdxy", kn));
-  EXPECT_EQ(SUCHEN_WORT(*basis, "zzzz"), 0);
+  EXPECT_EQ(suchen_wort(*basis, "zzzz"), 0);
   lernen("zzzz ", ART_GUT);
   EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "zzzz", kn));
   EXPECT_EQ(kn.gut, 1);

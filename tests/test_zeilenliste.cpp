@@ -14,7 +14,7 @@ std::vector<std::string> gang(VK_KOPF* liste, int32_t& anzahl) {
   VK_ELEMENT* e = nullptr;
   VK_ERFRAGEN_ANFANG(liste, e, anzahl);
   std::vector<std::string> texte;
-  for (; e != nullptr; e = e->NAECHSTES) texte.emplace_back(e->TEXT);
+  for (; e != nullptr; e = e->naechstes) texte.emplace_back(e->text);
   return texte;
 }
 
@@ -56,12 +56,12 @@ TEST(Zeilenliste, LinesComeBackInOrderAcrossBlocks) {
   }
   VK_ELEMENT* erstes = nullptr;
   VK_ERFRAGEN_ANFANG(liste, erstes, anzahl);
-  const char* block_anfang = erstes->TEXT.data();
+  const char* block_anfang = erstes->text.data();
   auto im_ersten_block = [&](const VK_ELEMENT* x) {
-    return x->TEXT.data() >= block_anfang && x->TEXT.data() < block_anfang + 10000;
+    return x->text.data() >= block_anfang && x->text.data() < block_anfang + 10000;
   };
   VK_ELEMENT* e = erstes;
-  for (int i = 0; i < 9; ++i, e = e->NAECHSTES) EXPECT_TRUE(im_ersten_block(e)) << i;
+  for (int i = 0; i < 9; ++i, e = e->naechstes) EXPECT_TRUE(im_ersten_block(e)) << i;
   EXPECT_FALSE(im_ersten_block(e));
   EXPECT_EQ(gang(liste, anzahl), erwartet);
   EXPECT_EQ(anzahl, 25);
@@ -74,7 +74,7 @@ TEST(Zeilenliste, LinesComeBackInOrderAcrossBlocks) {
   EXPECT_EQ(anzahl, 2);
   VK_ERFRAGEN_ANFANG(liste, e, anzahl);
   EXPECT_EQ(e, erstes);
-  EXPECT_TRUE(im_ersten_block(e->NAECHSTES));
+  EXPECT_TRUE(im_ersten_block(e->naechstes));
   VK_FREIGEBEN_LISTE(liste);
 }
 

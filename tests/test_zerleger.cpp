@@ -64,8 +64,8 @@ W BYTEWEISE(std::string_view text) {
       continue;
     }
     std::size_t anfang = 0, ende = lauf.size();
-    while (anfang < ende && RANDZEICHEN(static_cast<unsigned char>(lauf[anfang]))) ++anfang;
-    while (ende > anfang && RANDZEICHEN(static_cast<unsigned char>(lauf[ende - 1]))) --ende;
+    while (anfang < ende && randzeichen(static_cast<unsigned char>(lauf[anfang]))) ++anfang;
+    while (ende > anfang && randzeichen(static_cast<unsigned char>(lauf[ende - 1]))) --ende;
     if (ende - anfang >= 4) w.push_back(lauf.substr(anfang, std::min<std::size_t>(ende - anfang, 16)));
     lauf.clear();
   }

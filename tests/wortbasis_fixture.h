@@ -73,18 +73,18 @@ inline int32_t OFFSET(int nr) { return 16 + 24 * nr; }  // area offset of node n
 inline bool KNOTEN_VON(const kolvenix::WORTBASIS* b, std::string_view wort, KN& k,
                        int32_t* offset = nullptr) {
   using namespace kolvenix;
-  int32_t o = SUCHEN_WORT(*b, wort);
+  int32_t o = suchen_wort(*b, wort);
   if (offset) *offset = o;
   if (o == 0) return false;
-  const unsigned char* p = KNOTEN(*b, o);
-  k.kind = LESEN_I32(p + K_KIND);
-  k.bruder = LESEN_I32(p + K_BRUDER);
+  const unsigned char* p = knotenzeiger(*b, o);
+  k.kind = lesen_i32(p + K_KIND);
+  k.bruder = lesen_i32(p + K_BRUDER);
   k.zeichen = p[K_ZEICHEN];
   k.marke = p[K_MARKE];
-  k.wahrsch = LESEN_F32(p + K_WAHRSCH);
-  k.gut = LESEN_U16(p + K_GUT);
-  k.spam = LESEN_U16(p + K_SPAM);
-  k.stempel = LESEN_I32(p + K_STEMPEL);
+  k.wahrsch = lesen_f32(p + K_WAHRSCH);
+  k.gut = lesen_u16(p + K_GUT);
+  k.spam = lesen_u16(p + K_SPAM);
+  k.stempel = lesen_i32(p + K_STEMPEL);
   return true;
 }
 
@@ -131,7 +131,7 @@ class WortbasisTest : public OrdnerTest {
   }
   void leer() {
     basis = new kolvenix::WORTBASIS;
-    kolvenix::LEEREN_WORTBASIS(*basis, kolvenix::GEBIETSGROESSE);
+    kolvenix::leeren_wortbasis(*basis, kolvenix::GEBIETSGROESSE);
   }
   int32_t stempel() const { return kolvenix::STEMPEL(*basis); }
 };

@@ -25,7 +25,7 @@ ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
   client_ende = paar[1];
   using namespace kolvenix;
   VERBINDUNG.SOCKETNUMMER = client_ende;
-  VERBINDUNG.EMPFANGSPUFFER = std::make_unique<EMPFANGSPUFFER_SATZ>();
+  VERBINDUNG.EMPFANGSPUFFER = std::make_unique<empfangspuffer_satz>();
   VERBINDUNG.FORTSETZUNG = false;
   VERBINDUNG.VORIGE_FORTSETZUNG = false;
   VERBINDUNG.unbrauchbar = false;

@@ -7,7 +7,7 @@
 // meets its time-out) or closes it.
 //
 //   ZeilenServer server({TOP_ANTWORT({"Subject: x", "", "body"})});
-//   LESEN_MAIL(1, rc);
+//   lesen_mail(1, rc);
 //   EXPECT_EQ(server.BEFEHLE(), (std::vector<std::string>{"TOP 1 50"}));
 #pragma once
 #include <mutex>

@@ -18,6 +18,10 @@ namespace kolvenix {
 
 namespace {
 
+void vorausladen_knoten(const WORTBASIS& b, int32_t o) {
+  __builtin_prefetch(knotenzeiger(b, o));
+}
+
 struct TABELLENEINTRAG {
   float wahrsch;
   float gewicht;  // distance from 0.5
@@ -44,7 +48,7 @@ struct TABELLE {
 };
 
 void ANLEGEN_TABELLE(TABELLE& t) {
-  MIT_FEHLERBEHANDLUNG(853, [&] {
+  mit_fehlerbehandlung(853, [&] {
     t.gut.anzahl = t.gut.erster = 0;
     t.spam.anzahl = t.spam.erster = 0;
   });
@@ -53,7 +57,7 @@ void ANLEGEN_TABELLE(TABELLE& t) {
 // The storage is part of the table, which lives for one rating: there is
 // nothing to give back, and the release leaves it empty.
 void FREIGEBEN_TABELLE(TABELLE& t) {
-  MIT_FEHLERBEHANDLUNG(1131, [&] {
+  mit_fehlerbehandlung(1131, [&] {
     t.gut.anzahl = t.gut.erster = 0;
     t.spam.anzahl = t.spam.erster = 0;
   });
@@ -73,24 +77,24 @@ int vergleichen(std::string_view a, std::string_view b) {
 
 // The rating of the word whose node the lookup found (0: none).
 float BEWERTEN(WORTBASIS& b, int32_t o) {
-  return MIT_FEHLERBEHANDLUNG(749, [&]() -> float {
+  return mit_fehlerbehandlung(749, [&]() -> float {
     if (o == 0) return 0.0f;
-    unsigned char* k = KNOTEN(b, o);
+    unsigned char* k = knotenzeiger(b, o);
     const int32_t stempel = STEMPEL(b);
     if ((k[K_MARKE] & MARKE_ZURUECKGENOMMEN) || !(k[K_MARKE] & MARKE_WORTENDE) ||
-        LESEN_I32(k + K_STEMPEL) == stempel)
+        lesen_i32(k + K_STEMPEL) == stempel)
       return 0.0f;
-    SCHREIBEN_I32(k + K_STEMPEL, stempel);
+    schreiben_i32(k + K_STEMPEL, stempel);
     // The share goes through the node's single-precision field first.
-    float p = WORT_WAHRSCHEINLICHKEIT(LESEN_U16(k + K_GUT), LESEN_U16(k + K_SPAM), true);
-    SCHREIBEN_F32(k + K_WAHRSCH, p);
+    float p = wort_wahrscheinlichkeit(lesen_u16(k + K_GUT), lesen_u16(k + K_SPAM), true);
+    schreiben_f32(k + K_WAHRSCH, p);
     return p;
   });
 }
 
 // A word of the text with the node its lookup found.
 struct gelesenes_wort {
-  SUCHE suche;
+  vorbereitete_suche suche;
   int32_t knoten = 0;
   uint8_t laenge = 0;
   char wort[WORTLAENGE];
@@ -114,13 +118,13 @@ constexpr std::size_t VORLAUF_KNOTEN = 8;
 void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
                   std::size_t schluessel_bis, std::size_t knoten_von,
                   std::size_t knoten_bis) {
-  MIT_FEHLERBEHANDLUNG(749, [&] {
+  mit_fehlerbehandlung(749, [&] {
     for (std::size_t i = schluessel_von; i < schluessel_bis; ++i)
-      SUCHE_VORBEREITEN(b, woerter[i].text(), woerter[i].suche);
+      suche_vorbereiten(b, woerter[i].text(), woerter[i].suche);
     for (std::size_t i = knoten_von; i < knoten_bis; ++i) {
       gelesenes_wort& w = woerter[i];
-      w.knoten = SUCHEN_VORBEREITET(b, w.text(), w.suche);
-      if (w.knoten != 0) VORAUSLADEN_KNOTEN(b, w.knoten);
+      w.knoten = suchen_vorbereitet(b, w.text(), w.suche);
+      if (w.knoten != 0) vorausladen_knoten(b, w.knoten);
     }
   });
 }
@@ -129,7 +133,7 @@ void nachschlagen(const WORTBASIS& b, std::size_t schluessel_von,
 // of the list (at its end when stelle is its count): a full list gives up
 // its first entry, and the new one takes that place.
 void EINFUEGEN(liste& l, int32_t stelle, std::string_view wort, float p, float s) {
-  MIT_FEHLERBEHANDLUNG(948, [&] {
+  mit_fehlerbehandlung(948, [&] {
     if (l.anzahl == WORTPLAETZE) {
       l.erster = (l.erster + 1) % WORTPLAETZE;
       --l.anzahl;
@@ -148,7 +152,7 @@ void EINFUEGEN(liste& l, int32_t stelle, std::string_view wort, float p, float s
 }
 
 void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
-  MIT_FEHLERBEHANDLUNG(892, [&] {
+  mit_fehlerbehandlung(892, [&] {
     const bool spam = p > 0.5f;
     liste& l = spam ? t.spam : t.gut;
     const float s = spam ? static_cast<float>(static_cast<double>(p) - 0.5)
@@ -170,9 +174,9 @@ void EINSORTIEREN(TABELLE& t, std::string_view wort, float p) {
 }
 
 void BERECHNEN_WAHRSCHPRODUKT(TABELLE& t, float& produkt, float& summe,
-                              int32_t& anzahl, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                              WORT_LISTE_FELD& WORT_LISTE) {
-  MIT_FEHLERBEHANDLUNG(1040, [&] {
+                              int32_t& anzahl, wort_wahrsch_feld& WORT_WAHRSCH,
+                              wort_liste_feld& WORT_LISTE) {
+  mit_fehlerbehandlung(1040, [&] {
     produkt = 1.0f;
     summe = 0.0f;
     auto kopf = [](const liste& l) -> const TABELLENEINTRAG& {
@@ -226,16 +230,16 @@ std::string gleitzahl(double wert) {
 
 void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         float& SPAMWAHRSCH, float& SUMMWAHRSCH,
-                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                        WORT_LISTE_FELD& WORT_LISTE, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(671, [&] {
+                        int32_t& WORTANZAHL, wort_wahrsch_feld& WORT_WAHRSCH,
+                        wort_liste_feld& WORT_LISTE, int32_t&) {
+  mit_fehlerbehandlung(671, [&] {
     TABELLE tabelle;
     ANLEGEN_TABELLE(tabelle);
     if (basis != nullptr) {
-      WEITERZAEHLEN_STEMPEL(*basis);
+      weiterzaehlen_stempel(*basis);
       WORTBASIS& b = *basis;
       // An empty base knows no word.
-      if (WURZEL(b) != 0) {
+      if (wurzelknoten(b) != 0) {
         woerter.clear();
         ZERLEGEN_TEXT(text, [&](std::string_view wort) {
           gelesenes_wort& w = woerter.emplace_back();
@@ -266,10 +270,10 @@ void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
       SUMMWAHRSCH = static_cast<float>(static_cast<double>(summe) / WORTPLAETZE);
     }
     if (SPUR) {
-      SPUR_ZEILE("~~~ Wahrschprodukt: " + gleitzahl(produkt));
-      SPUR_ZEILE_RC("~~~ Anzahl: ", WORTANZAHL);
-      SPUR_ZEILE("~~~ \xf5Spamwahrsch: " + gleitzahl(SPAMWAHRSCH));
-      SPUR_ZEILE("~~~ Probe: " +
+      spur_zeile("~~~ Wahrschprodukt: " + gleitzahl(produkt));
+      spur_zeile_rc("~~~ Anzahl: ", WORTANZAHL);
+      spur_zeile("~~~ \xf5Spamwahrsch: " + gleitzahl(SPAMWAHRSCH));
+      spur_zeile("~~~ Probe: " +
                  gleitzahl(std::pow(static_cast<double>(SPAMWAHRSCH), WORTANZAHL)));
       AUSGEBEN_ZEILE(FARBE_SPUR, {"Spamwahrsch: ", gleitzahl(SPAMWAHRSCH)}, true, false);
       AUSGEBEN_ZEILE(FARBE_SPUR, {"Summwahrsch: ", gleitzahl(SUMMWAHRSCH)}, true, false);

@@ -48,33 +48,33 @@ bool weniger_wert(const SPALTENEINTRAG& a, const SPALTENEINTRAG& b) {
 // ones that begin with it. An explicit stack instead of recursion: the depth
 // of a loaded trie is only bounded by its size.
 void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
-  MIT_FEHLERBEHANDLUNG(1274, [&] {
+  mit_fehlerbehandlung(1274, [&] {
     char pfad[WORTLAENGE];
     std::vector<std::pair<int32_t, int64_t>> stapel;  // node, depth
-    if (WURZEL(b) != 0) stapel.emplace_back(WURZEL(b), 0);
+    if (wurzelknoten(b) != 0) stapel.emplace_back(wurzelknoten(b), 0);
     while (!stapel.empty()) {
       auto [o, tiefe] = stapel.back();
       stapel.pop_back();
-      const unsigned char* k = KNOTEN(b, o);
+      const unsigned char* k = knotenzeiger(b, o);
       if (tiefe < static_cast<int64_t>(WORTLAENGE))
         pfad[tiefe] = static_cast<char>(k[K_ZEICHEN]);
-      const uint16_t gut = LESEN_U16(k + K_GUT);
-      const uint16_t spam = LESEN_U16(k + K_SPAM);
+      const uint16_t gut = lesen_u16(k + K_GUT);
+      const uint16_t spam = lesen_u16(k + K_SPAM);
       if ((k[K_MARKE] & MARKE_WORTENDE) && !(k[K_MARKE] & MARKE_ZURUECKGENOMMEN) &&
           gut + spam > 0 && tiefe + 1 >= static_cast<int64_t>(MINDESTLAENGE)) {
         SPALTENEINTRAG e;
         e.laenge = static_cast<uint8_t>(std::min<int64_t>(tiefe + 1, WORTLAENGE));
         std::memcpy(e.wort, pfad, e.laenge);
-        e.wahrsch = WORT_WAHRSCHEINLICHKEIT(gut, spam, false);
+        e.wahrsch = wort_wahrscheinlichkeit(gut, spam, false);
         e.gut = gut;
         e.spam = spam;
-        e.stempel = LESEN_I32(k + K_STEMPEL);
+        e.stempel = lesen_i32(k + K_STEMPEL);
         spalte.push_back(e);
       }
       // The sibling goes below the child, so the child's words come first.
-      if (int32_t bruder = LESEN_I32(k + K_BRUDER); bruder != 0)
+      if (int32_t bruder = lesen_i32(k + K_BRUDER); bruder != 0)
         stapel.emplace_back(bruder, tiefe);
-      if (int32_t kind = LESEN_I32(k + K_KIND); kind != 0)
+      if (int32_t kind = lesen_i32(k + K_KIND); kind != 0)
         stapel.emplace_back(kind, tiefe + 1);
     }
   });
@@ -89,7 +89,7 @@ void HOLEN_SPALTE(const WORTBASIS& b, std::vector<SPALTENEINTRAG>& spalte) {
 // first to keep the stack short.
 void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
                 std::vector<int32_t>& index) {
-  MIT_FEHLERBEHANDLUNG(1407, [&] {
+  mit_fehlerbehandlung(1407, [&] {
     const int32_t n = static_cast<int32_t>(spalte.size());
     index.resize(static_cast<std::size_t>(n) + 1);  // positions 1 .. n
     for (int32_t i = 1; i <= n; ++i) index[static_cast<std::size_t>(i)] = i;
@@ -135,28 +135,28 @@ void SORTIEREN2(const std::vector<SPALTENEINTRAG>& spalte,
 }
 
 void EINTRAGEN(WORTBASIS& b, const SPALTENEINTRAG& e) {
-  MIT_FEHLERBEHANDLUNG(1550, [&] {
-    const int32_t o = EINFUEGEN_WORT(b, e.text());
-    unsigned char* k = KNOTEN(b, o);
+  mit_fehlerbehandlung(1550, [&] {
+    const int32_t o = einfuegen_wort(b, e.text());
+    unsigned char* k = knotenzeiger(b, o);
     uint32_t gut = e.gut;
     uint32_t spam = e.spam;
     if (!(k[K_MARKE] & MARKE_WORTENDE)) {
       k[K_MARKE] |= MARKE_WORTENDE;
-      SCHREIBEN_F32(k + K_WAHRSCH, e.wahrsch);
-      SCHREIBEN_I32(k + K_STEMPEL, e.stempel);
+      schreiben_f32(k + K_WAHRSCH, e.wahrsch);
+      schreiben_i32(k + K_STEMPEL, e.stempel);
     } else {
       // Two words of the old base shared their first 16 characters.
-      gut += LESEN_U16(k + K_GUT);
-      spam += LESEN_U16(k + K_SPAM);
-      SCHREIBEN_I32(k + K_STEMPEL, std::max(LESEN_I32(k + K_STEMPEL), e.stempel));
-      SCHREIBEN_F32(k + K_WAHRSCH, WORT_WAHRSCHEINLICHKEIT(gut, spam, false));
+      gut += lesen_u16(k + K_GUT);
+      spam += lesen_u16(k + K_SPAM);
+      schreiben_i32(k + K_STEMPEL, std::max(lesen_i32(k + K_STEMPEL), e.stempel));
+      schreiben_f32(k + K_WAHRSCH, wort_wahrscheinlichkeit(gut, spam, false));
     }
     while (gut >= HALBIEREN_AB || spam >= HALBIEREN_AB) {
       gut /= 2;
       spam /= 2;
     }
-    SCHREIBEN_U16(k + K_GUT, static_cast<uint16_t>(gut));
-    SCHREIBEN_U16(k + K_SPAM, static_cast<uint16_t>(spam));
+    schreiben_u16(k + K_GUT, static_cast<uint16_t>(gut));
+    schreiben_u16(k + K_SPAM, static_cast<uint16_t>(spam));
   });
 }
 
@@ -164,18 +164,19 @@ void EINTRAGEN(WORTBASIS& b, const SPALTENEINTRAG& e) {
 
 void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
                 int32_t unterschwelle, bool ohne_rueckfrage) {
-  MIT_FEHLERBEHANDLUNG(1155, [&] {
+  mit_fehlerbehandlung(1155, [&] {
     if (basis == nullptr) return;
     WORTBASIS& b = *basis;
     AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(128), "..."}, true, true);
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(129), ":", ZAHL(unterschwelle), " KByte"}, true, true);
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(130), ":", ZAHL(GEBIETSGROESSE / 1024), " KByte"},
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(129), ":", dezimaltext(unterschwelle), " KByte"},
+                   true, true);
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(130), ":", dezimaltext(GEBIETSGROESSE / 1024), " KByte"},
                    true, true);
     if (!ohne_rueckfrage) {
       for (;;) {
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(131)}, FRAGEFORM::EIGENE_ZEILE, true);
-        if (GLEICH(EINGABE, TTT(133))) return;
-        if (GLEICH(EINGABE, TTT(132))) break;
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(131)}, frageform::EIGENE_ZEILE, true);
+        if (gleich(EINGABE, TTT(133))) return;
+        if (gleich(EINGABE, TTT(132))) break;
       }
     }
     auto spur = [](int32_t nummer, bool zeilenende = true) {
@@ -193,15 +194,15 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
     spur(137);
 
     // The area emptied in place: the block and its size stay.
-    SCHREIBEN_I32(&b.block[BLOCK_WURZEL], 0);
+    schreiben_i32(&b.block[BLOCK_WURZEL], 0);
     b.block.resize(BLOCK_GEBIET + GEBIETSKOPF);
     std::fill(b.block.begin() + BLOCK_GEBIET, b.block.end(), 0);
-    SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
-    VERWERFEN_INDEX(b);
+    schreiben_i32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
+    verwerfen_index(b);
 
     const int64_t grenze = static_cast<int64_t>(unterschwelle) * 1024;
     for (int64_t k = static_cast<int64_t>(spalte.size()); k >= 1; --k) {
-      if (BLOCK_GEBIET + static_cast<int64_t>(BELEGT(b)) + HOECHSTENS_PRO_WORT > grenze)
+      if (BLOCK_GEBIET + static_cast<int64_t>(belegtes_ende(b)) + HOECHSTENS_PRO_WORT > grenze)
         break;
       const SPALTENEINTRAG& e =
           spalte[static_cast<std::size_t>(index[static_cast<std::size_t>(k)] - 1)];
@@ -212,8 +213,8 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
     spur(153);
     int32_t RC = 0;
     SPAM_SPEICHERN_DATENBESTAND(basis, datei, RC);  // a failure reports itself
-    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(138), " ", ZAHL(BELEGT(b) / 1024), " KB."}, true,
-                   true);
+    AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(138), " ", dezimaltext(belegtes_ende(b) / 1024), " KB."},
+                   true, true);
   });
 }
 

@@ -25,6 +25,11 @@ constexpr int32_t LEERES_ABBILD = BLOCK_GEBIET + GEBIETSKOPF;  // 28 bytes
 // million texts, is more than any base is ever trained with.
 constexpr int32_t HOECHSTER_STEMPEL = 0x7F000000;
 
+// The logical area size, the field that decides when the area grows.
+int32_t gebietsflaeche(const WORTBASIS& b) {
+  return lesen_i32(&b.block[BLOCK_GEBIETSGROESSE]);
+}
+
 // The smallest multiple of the step that holds `groesse` bytes (one step
 // for an empty or negative size); -1 when it does not fit 32 bits.
 int64_t aufgerundet(int64_t groesse) {
@@ -35,7 +40,7 @@ int64_t aufgerundet(int64_t groesse) {
 
 // "1.074" right-aligned in 10 characters.
 std::string tausenderfeld(int32_t zahl) {
-  std::string ziffern = ZAHL(zahl);
+  std::string ziffern = dezimaltext(zahl);
   std::string feld;
   std::size_t erste = ziffern[0] == '-' ? 1 : 0;
   for (std::size_t i = 0; i < ziffern.size(); ++i) {
@@ -51,9 +56,9 @@ std::string tausenderfeld(int32_t zahl) {
 // stay valid, since the used part keeps its place in the block.
 void gebiet_wachsen(WORTBASIS& b) {
   if (GEBIETSGROESSE > std::numeric_limits<int32_t>::max() - GEBIETSSCHRITT)
-    throw LAUFZEITFEHLER(FEHLER_SPEICHER);
+    throw laufzeitfehler(FEHLER_SPEICHER);
   GEBIETSGROESSE += GEBIETSSCHRITT;
-  SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], GEBIETSGROESSE);
+  schreiben_i32(&b.block[BLOCK_GEBIETSGROESSE], GEBIETSGROESSE);
   AUSGEBEN_ZEILE(FARBE_WACHSTUM,
                  {"*** ", TTT(127), ": ", tausenderfeld(GEBIETSGROESSE / 1024),
                   "KB!"},
@@ -69,7 +74,7 @@ bool ist_knoten(int64_t o, int64_t belegt) {
 // root, a word end that counts has counts, no stamp lies ahead of STEMPEL.
 bool abbild_gueltig(std::string_view a) {
   auto u = [&](std::size_t p) {
-    return LESEN_I32(reinterpret_cast<const unsigned char*>(a.data()) + p);
+    return lesen_i32(reinterpret_cast<const unsigned char*>(a.data()) + p);
   };
   if (a.size() < static_cast<std::size_t>(LEERES_ABBILD)) return false;
   if (a.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
@@ -104,7 +109,7 @@ bool abbild_gueltig(std::string_view a) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(a.data()) + k;
     // Such a word would be rated with a share of 0 / 0.
     if ((marke & MARKE_WORTENDE) && !(marke & MARKE_ZURUECKGENOMMEN) &&
-        LESEN_U16(p + K_GUT) == 0 && LESEN_U16(p + K_SPAM) == 0)
+        lesen_u16(p + K_GUT) == 0 && lesen_u16(p + K_SPAM) == 0)
       return false;
     int32_t s = u(k + K_STEMPEL);
     if (s < 0 || s > stempel) return false;
@@ -142,29 +147,29 @@ bool abbild_gueltig(std::string_view a) {
 
 }  // namespace
 
-int32_t NEUER_KNOTEN(WORTBASIS& b, unsigned char zeichen) {
-  int32_t belegt = BELEGT(b);
+int32_t neuer_knoten(WORTBASIS& b, unsigned char zeichen) {
+  int32_t belegt = belegtes_ende(b);
   while (static_cast<int64_t>(belegt) + KNOTENGROESSE >
-         static_cast<int64_t>(FLAECHE(b)) + GEBIETSKOPF)
+         static_cast<int64_t>(gebietsflaeche(b)) + GEBIETSKOPF)
     gebiet_wachsen(b);
   // resize grows the vector geometrically, so adding nodes one by one
   // stays linear however large the base becomes.
   b.block.resize(b.block.size() + KNOTENGROESSE);
-  unsigned char* k = KNOTEN(b, belegt);
+  unsigned char* k = knotenzeiger(b, belegt);
   k[K_ZEICHEN] = zeichen;
-  SCHREIBEN_F32(k + K_WAHRSCH, 0.5f);
-  SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], belegt + KNOTENGROESSE);
+  schreiben_f32(k + K_WAHRSCH, 0.5f);
+  schreiben_i32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], belegt + KNOTENGROESSE);
   return belegt;
 }
 
-void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse) {
-  VERWERFEN_INDEX(b);
+void leeren_wortbasis(WORTBASIS& b, int32_t gebietsgroesse) {
+  verwerfen_index(b);
   b.block.assign(LEERES_ABBILD, 0);
-  SCHREIBEN_I32(&b.block[BLOCK_GEBIETSGROESSE], gebietsgroesse);
-  SCHREIBEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
+  schreiben_i32(&b.block[BLOCK_GEBIETSGROESSE], gebietsgroesse);
+  schreiben_i32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT], GEBIETSKOPF);
 }
 
-float WORT_WAHRSCHEINLICHKEIT(uint32_t gut, uint32_t spam, bool runde_anteil) {
+float wort_wahrscheinlichkeit(uint32_t gut, uint32_t spam, bool runde_anteil) {
   const double n = static_cast<double>(gut) + static_cast<double>(spam);
   double q = static_cast<double>(spam) / n;
   if (runde_anteil) q = static_cast<double>(static_cast<float>(q));
@@ -174,20 +179,20 @@ float WORT_WAHRSCHEINLICHKEIT(uint32_t gut, uint32_t spam, bool runde_anteil) {
   return static_cast<float>(p);
 }
 
-int32_t WEITERZAEHLEN_STEMPEL(WORTBASIS& b) {
+int32_t weiterzaehlen_stempel(WORTBASIS& b) {
   int32_t s = STEMPEL(b);
-  if (s == std::numeric_limits<int32_t>::max()) throw LAUFZEITFEHLER(FEHLER_UEBERLAUF);
-  SCHREIBEN_I32(&b.block[BLOCK_STEMPEL], s + 1);
+  if (s == std::numeric_limits<int32_t>::max()) throw laufzeitfehler(FEHLER_UEBERLAUF);
+  schreiben_i32(&b.block[BLOCK_STEMPEL], s + 1);
   return s + 1;
 }
 
-bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
+bool wortbasis_aus_abbild(std::string_view abbild, WORTBASIS*& basis) {
   basis = nullptr;
   int64_t flaeche = aufgerundet(static_cast<int64_t>(abbild.size()));
   auto* b = new WORTBASIS;
   if (abbild.empty()) {
     // An empty file is an empty base, as a base never saved would be.
-    LEEREN_WORTBASIS(*b, static_cast<int32_t>(flaeche));
+    leeren_wortbasis(*b, static_cast<int32_t>(flaeche));
   } else {
     if (flaeche < 0 || !abbild_gueltig(abbild)) {
       delete b;
@@ -196,14 +201,14 @@ bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis) {
     b->block.reserve(abbild.size());
     PLATTFORM_GROSSE_SEITEN(b->block.data(), abbild.size());
     b->block.assign(abbild.begin(), abbild.end());
-    VERWERFEN_INDEX(*b);
-    SCHREIBEN_I32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));
+    verwerfen_index(*b);
+    schreiben_i32(&b->block[BLOCK_GEBIETSGROESSE], static_cast<int32_t>(flaeche));
   }
   basis = b;
   return true;
 }
 
-std::string WORTBASIS_ABBILD(const WORTBASIS* basis) {
+std::string wortbasis_abbild(const WORTBASIS* basis) {
   if (basis == nullptr) return {};
   return std::string(basis->block.begin(), basis->block.end());
 }
@@ -211,15 +216,15 @@ std::string WORTBASIS_ABBILD(const WORTBASIS* basis) {
 void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                int32_t unterschwelle, int32_t oberschwelle,
                                bool ohne_rueckfrage, int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(98, [&] {
+  mit_fehlerbehandlung(98, [&] {
     delete basis;
     basis = nullptr;
     if (PLATTFORM_DATEI_FEHLT(datei)) {
       AUSGEBEN_ZEILE(FARBE_HINWEIS, {TTT(124)}, true, true);
       basis = new WORTBASIS;
-      LEEREN_WORTBASIS(*basis, GEBIETSGROESSE);
+      leeren_wortbasis(*basis, GEBIETSGROESSE);
     } else {
-      SPUR_ZEILE("Wortdatei ist vorhanden.");
+      spur_zeile("Wortdatei ist vorhanden.");
       const int64_t flaeche = aufgerundet(WORTDATEI_GROESSE);
       if (flaeche > 0) GEBIETSGROESSE = static_cast<int32_t>(flaeche);
       // A file that cannot be read, that changed since it was measured or
@@ -229,7 +234,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
       bool gelesen = PLATTFORM_DATEI_LESEN(datei, inhalt);
       if (!gelesen || WORTDATEI_GROESSE < 0 ||
           inhalt.size() != static_cast<std::size_t>(WORTDATEI_GROESSE) ||
-          !WORTBASIS_AUS_ABBILD(inhalt, basis)) {
+          !wortbasis_aus_abbild(inhalt, basis)) {
         MELDUNG(TTT(74));
         RC = 1;
         return;
@@ -237,7 +242,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
     }
     if (SPUR) {
       auto zeile = [](std::string_view text, int64_t wert) {
-        AUSGEBEN_ZEILE(FARBE_SPUR, {text, ZAHL(wert)}, true, false);
+        AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(wert)}, true, false);
       };
       zeile("Wortbasisgr\x94\xe1" "e: ", WORTDATEI_GROESSE);
       zeile("Gebietsgr\x94\xe1" "e: ", GEBIETSGROESSE);
@@ -255,7 +260,7 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(177, [&] {
+  mit_fehlerbehandlung(177, [&] {
     if (basis == nullptr) return;
     const auto& block = basis->block;
     std::string_view abbild(reinterpret_cast<const char*>(block.data()), block.size());
@@ -267,22 +272,22 @@ void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 }
 
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t&) {
-  MIT_FEHLERBEHANDLUNG(204, [&] {
+  mit_fehlerbehandlung(204, [&] {
     delete basis;
     basis = nullptr;
   });
 }
 
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
-  MIT_FEHLERBEHANDLUNG(1141, [&] {
+  mit_fehlerbehandlung(1141, [&] {
     RC = 0;
-    SPUR_ZEILE(">>> Vorbereiten_zweitexemplar:");
+    spur_zeile(">>> Vorbereiten_zweitexemplar:");
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
       if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
       UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt");
     }
-    SPUR_ZEILE_RC("<<< Vorbereiten_zweitexemplar: ", RC);
+    spur_zeile_rc("<<< Vorbereiten_zweitexemplar: ", RC);
   });
 }
 

@@ -45,8 +45,8 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
 // Rates a text (at most 32767 bytes are read). RC is never written.
 void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
                         float& SPAMWAHRSCH, float& SUMMWAHRSCH,
-                        int32_t& WORTANZAHL, WORT_WAHRSCH_FELD& WORT_WAHRSCH,
-                        WORT_LISTE_FELD& WORT_LISTE, int32_t& RC);
+                        int32_t& WORTANZAHL, wort_wahrsch_feld& WORT_WAHRSCH,
+                        wort_liste_feld& WORT_LISTE, int32_t& RC);
 // Learns a text under kind 1 (good) or 2 (spam); other kinds change
 // nothing. RC is never written.
 void SPAM_UEBERNEHMEN_TEXT(WORTBASIS*& basis, std::string_view text,
@@ -64,8 +64,8 @@ void REDUZIEREN(WORTBASIS*& basis, const std::string& datei,
 // The loader without a file: builds a base from a file image. Returns false
 // and leaves basis null when the image is damaged. The area is the image
 // size rounded up to whole steps; GEBIETSGROESSE is not changed.
-bool WORTBASIS_AUS_ABBILD(std::string_view abbild, WORTBASIS*& basis);
+bool wortbasis_aus_abbild(std::string_view abbild, WORTBASIS*& basis);
 // The file image of a base: 12 + used end bytes.
-std::string WORTBASIS_ABBILD(const WORTBASIS* basis);
+std::string wortbasis_abbild(const WORTBASIS* basis);
 
 }  // namespace kolvenix

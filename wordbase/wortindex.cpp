@@ -13,7 +13,7 @@ namespace kolvenix {
 
 namespace {
 
-using PLATZ = WORTINDEX::PLATZ;
+using indexplatz = wortindex::indexplatz;
 
 // The 6-bit code of a byte the index holds, 0 for any other: the
 // characters the splitter leaves in a word, and the digits.
@@ -37,7 +37,7 @@ static_assert(VORN_ZEICHEN * CODEBITS <= 64 &&
 static_assert((int64_t{1} << 31) / KNOTENGROESSE < (int64_t{1} << (64 - HINTEN_BITS)) - 1);
 
 // The key of a path with one more byte (its code) at place `stelle`.
-PLATZ mit_zeichen(PLATZ p, std::size_t stelle, uint8_t code) {
+indexplatz mit_zeichen(indexplatz p, std::size_t stelle, uint8_t code) {
   if (stelle < VORN_ZEICHEN)
     p.vorn |= static_cast<uint64_t>(code) << (CODEBITS * stelle);
   else
@@ -47,8 +47,8 @@ PLATZ mit_zeichen(PLATZ p, std::size_t stelle, uint8_t code) {
 
 // The keys of the paths of the first 1, 2, ... bytes of z, as far as the
 // bytes have codes (at most n); returns how many.
-std::size_t praefixschluessel(const unsigned char* z, std::size_t n, PLATZ* schluessel) {
-  PLATZ p;
+std::size_t praefixschluessel(const unsigned char* z, std::size_t n, indexplatz* schluessel) {
+  indexplatz p;
   std::size_t i = 0;
   for (; i < n && CODE[z[i]] != 0; ++i) schluessel[i] = p = mit_zeichen(p, i, CODE[z[i]]);
   return i;
@@ -56,39 +56,39 @@ std::size_t praefixschluessel(const unsigned char* z, std::size_t n, PLATZ* schl
 
 // The key of the longest path of the first n bytes the index can hold,
 // and its length.
-std::size_t laengster_schluessel(const unsigned char* z, std::size_t n, PLATZ& p) {
-  p = PLATZ{};
+std::size_t laengster_schluessel(const unsigned char* z, std::size_t n, indexplatz& p) {
+  p = indexplatz{};
   std::size_t i = 0;
   for (; i < n && CODE[z[i]] != 0; ++i) p = mit_zeichen(p, i, CODE[z[i]]);
   return i;
 }
 
-PLATZ mit_knoten(PLATZ p, int32_t o) {
+indexplatz mit_knoten(indexplatz p, int32_t o) {
   const uint64_t nummer = static_cast<uint64_t>((o - GEBIETSKOPF) / KNOTENGROESSE) + 1;
   p.hinten |= nummer << HINTEN_BITS;
   return p;
 }
 
-bool in_gebrauch(const PLATZ& p) { return (p.hinten >> HINTEN_BITS) != 0; }
+bool in_gebrauch(const indexplatz& p) { return (p.hinten >> HINTEN_BITS) != 0; }
 
-int32_t knoten_von(const PLATZ& p) {
+int32_t knoten_von(const indexplatz& p) {
   const uint64_t nummer = p.hinten >> HINTEN_BITS;
   return static_cast<int32_t>(GEBIETSKOPF + (nummer - 1) * KNOTENGROESSE);
 }
 
-std::size_t streuwert(const PLATZ& p) {
+std::size_t streuwert(const indexplatz& p) {
   uint64_t h = p.vorn * 0x9E3779B97F4A7C15ull;
   h ^= ((p.hinten & PFADMASKE) + 1) * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;
   return static_cast<std::size_t>(h * 0x165667B19E3779F9ull >> 32);
 }
 
-bool gleicher_pfad(const PLATZ& a, const PLATZ& b) {
+bool gleicher_pfad(const indexplatz& a, const indexplatz& b) {
   return a.vorn == b.vorn && ((a.hinten ^ b.hinten) & PFADMASKE) == 0;
 }
 
 // The slot of the path: its own, or the free one where it would go.
-PLATZ& platz_von(std::vector<PLATZ>& plaetze, const PLATZ& schluessel) {
+indexplatz& platz_von(std::vector<indexplatz>& plaetze, const indexplatz& schluessel) {
   const std::size_t maske = plaetze.size() - 1;
   std::size_t i = streuwert(schluessel) & maske;
   while (in_gebrauch(plaetze[i]) && !gleicher_pfad(plaetze[i], schluessel))
@@ -96,19 +96,19 @@ PLATZ& platz_von(std::vector<PLATZ>& plaetze, const PLATZ& schluessel) {
   return plaetze[i];
 }
 
-void eintragen(WORTINDEX& x, PLATZ neu) {
+void eintragen(wortindex& x, indexplatz neu) {
   if ((x.belegt + 1) * 10 > x.plaetze.size() * 7) {
-    std::vector<PLATZ> gross(x.plaetze.size() * 2);
-    for (const PLATZ& p : x.plaetze)
+    std::vector<indexplatz> gross(x.plaetze.size() * 2);
+    for (const indexplatz& p : x.plaetze)
       if (in_gebrauch(p)) platz_von(gross, p) = p;
     x.plaetze.swap(gross);
   }
-  PLATZ& p = platz_von(x.plaetze, neu);
+  indexplatz& p = platz_von(x.plaetze, neu);
   if (!in_gebrauch(p)) ++x.belegt;
   p = neu;
 }
 
-int32_t nachschlagen(const WORTINDEX& x, const PLATZ& schluessel) {
+int32_t nachschlagen(const wortindex& x, const indexplatz& schluessel) {
   const std::size_t maske = x.plaetze.size() - 1;
   std::size_t i = streuwert(schluessel) & maske;
   while (in_gebrauch(x.plaetze[i])) {
@@ -125,12 +125,12 @@ int32_t nachschlagen(const WORTINDEX& x, const PLATZ& schluessel) {
 struct index_aufbau {
   static constexpr std::size_t VORLAUF = 16;  // a power of two
   const WORTBASIS& b;
-  WORTINDEX& x;
-  PLATZ warten[VORLAUF];
+  wortindex& x;
+  indexplatz warten[VORLAUF];
   std::size_t anzahl = 0;  // entries found so far
 
-  void aufnehmen(const PLATZ& p) {
-    PLATZ& frei = warten[anzahl % VORLAUF];
+  void aufnehmen(const indexplatz& p) {
+    indexplatz& frei = warten[anzahl % VORLAUF];
     if (anzahl >= VORLAUF) eintragen(x, frei);
     frei = p;
     __builtin_prefetch(&x.plaetze[streuwert(p) & (x.plaetze.size() - 1)], 1);
@@ -145,14 +145,14 @@ struct index_aufbau {
   // characters. In each list the walk for a byte takes the first node with
   // that byte before any node with a greater one; in an ordered list that
   // is simply the node with the byte, and no other node is ever reached.
-  void teilbaum(int32_t liste, const PLATZ& eltern, std::size_t tiefe) {
+  void teilbaum(int32_t liste, const indexplatz& eltern, std::size_t tiefe) {
     if (tiefe >= WORTLAENGE) return;
     int maximum = -1;
     for (int32_t o = liste; o != 0;) {
-      const unsigned char* k = KNOTEN(b, o);
-      const int32_t kind = LESEN_I32(k + K_KIND);
-      const int32_t bruder = LESEN_I32(k + K_BRUDER);
-      if (bruder != 0) __builtin_prefetch(KNOTEN(b, bruder));
+      const unsigned char* k = knotenzeiger(b, o);
+      const int32_t kind = lesen_i32(k + K_KIND);
+      const int32_t bruder = lesen_i32(k + K_BRUDER);
+      if (bruder != 0) __builtin_prefetch(knotenzeiger(b, bruder));
       // A byte without a code ranks in its list all the same, but no path
       // through it is held.
       if (k[K_ZEICHEN] > maximum) {
@@ -161,10 +161,10 @@ struct index_aufbau {
           o = bruder;
           continue;
         }
-        const PLATZ pfad = mit_zeichen(eltern, tiefe, CODE[k[K_ZEICHEN]]);
+        const indexplatz pfad = mit_zeichen(eltern, tiefe, CODE[k[K_ZEICHEN]]);
         aufnehmen(mit_knoten(pfad, o));
         if (kind != 0) {
-          __builtin_prefetch(KNOTEN(b, kind));
+          __builtin_prefetch(knotenzeiger(b, kind));
           teilbaum(kind, pfad, tiefe + 1);
         }
       }
@@ -173,21 +173,21 @@ struct index_aufbau {
   }
 };
 
-WORTINDEX& index_von(const WORTBASIS& b) {
-  WORTINDEX& x = b.index;
+wortindex& index_von(const WORTBASIS& b) {
+  wortindex& x = b.index;
   if (x.gueltig) return x;
   std::size_t groesse = 1024;
-  const std::size_t knoten = static_cast<std::size_t>(BELEGT(b) / KNOTENGROESSE);
+  const std::size_t knoten = static_cast<std::size_t>(belegtes_ende(b) / KNOTENGROESSE);
   while (groesse * 7 < knoten * 10) groesse *= 2;
   if (x.plaetze.capacity() < groesse) {
-    std::vector<PLATZ>().swap(x.plaetze);
+    std::vector<indexplatz>().swap(x.plaetze);
     x.plaetze.reserve(groesse);
-    PLATTFORM_GROSSE_SEITEN(x.plaetze.data(), groesse * sizeof(PLATZ));
+    PLATTFORM_GROSSE_SEITEN(x.plaetze.data(), groesse * sizeof(indexplatz));
   }
-  x.plaetze.assign(groesse, PLATZ{});
+  x.plaetze.assign(groesse, indexplatz{});
   x.belegt = 0;
   index_aufbau aufbau{b, x, {}, 0};
-  aufbau.teilbaum(WURZEL(b), PLATZ{}, 0);
+  aufbau.teilbaum(wurzelknoten(b), indexplatz{}, 0);
   aufbau.abschliessen();
   x.gueltig = true;
   return x;
@@ -196,13 +196,13 @@ WORTINDEX& index_von(const WORTBASIS& b) {
 // The sibling walk down from list `o` for the characters of `rest`.
 int32_t wandern(const WORTBASIS& b, int32_t o, std::string_view rest) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (i > 0) o = LESEN_I32(KNOTEN(b, o) + K_KIND);
+    if (i > 0) o = lesen_i32(knotenzeiger(b, o) + K_KIND);
     const unsigned char c = static_cast<unsigned char>(rest[i]);
     while (o != 0) {
-      const unsigned char* k = KNOTEN(b, o);
+      const unsigned char* k = knotenzeiger(b, o);
       if (k[K_ZEICHEN] == c) break;
       if (k[K_ZEICHEN] > c) return 0;
-      o = LESEN_I32(k + K_BRUDER);
+      o = lesen_i32(k + K_BRUDER);
     }
     if (o == 0) return 0;
   }
@@ -211,38 +211,39 @@ int32_t wandern(const WORTBASIS& b, int32_t o, std::string_view rest) {
 
 }  // namespace
 
-void SUCHE_VORBEREITEN(const WORTBASIS& b, std::string_view wort, SUCHE& suche) {
-  const WORTINDEX& x = index_von(b);
+void suche_vorbereiten(const WORTBASIS& b, std::string_view wort, vorbereitete_suche& suche) {
+  const wortindex& x = index_von(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   suche.laenge = laengster_schluessel(z, std::min(wort.size(), WORTLAENGE), suche.schluessel);
   if (suche.laenge != 0)
     __builtin_prefetch(&x.plaetze[streuwert(suche.schluessel) & (x.plaetze.size() - 1)]);
 }
 
-int32_t SUCHEN_VORBEREITET(const WORTBASIS& b, std::string_view wort, const SUCHE& suche) {
-  if (wort.empty()) return WURZEL(b);
+int32_t suchen_vorbereitet(const WORTBASIS& b, std::string_view wort,
+                           const vorbereitete_suche& suche) {
+  if (wort.empty()) return wurzelknoten(b);
   // The longest path the index can hold; the walk goes on from its node
   // (past 16 characters, or from a byte without a code).
   const std::size_t n = suche.laenge;
-  if (n == 0) return wandern(b, WURZEL(b), wort);
+  if (n == 0) return wandern(b, wurzelknoten(b), wort);
   const int32_t o = nachschlagen(index_von(b), suche.schluessel);
   if (o == 0 || n == wort.size()) return o;
-  return wandern(b, LESEN_I32(KNOTEN(b, o) + K_KIND), wort.substr(n));
+  return wandern(b, lesen_i32(knotenzeiger(b, o) + K_KIND), wort.substr(n));
 }
 
-int32_t SUCHEN_WORT(const WORTBASIS& b, std::string_view wort) {
-  SUCHE suche;
+int32_t suchen_wort(const WORTBASIS& b, std::string_view wort) {
+  vorbereitete_suche suche;
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   suche.laenge = laengster_schluessel(z, std::min(wort.size(), WORTLAENGE), suche.schluessel);
-  return SUCHEN_VORBEREITET(b, wort, suche);
+  return suchen_vorbereitet(b, wort, suche);
 }
 
-int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
-  WORTINDEX& x = index_von(b);
+int32_t einfuegen_wort(WORTBASIS& b, std::string_view wort) {
+  wortindex& x = index_von(b);
   const auto* z = reinterpret_cast<const unsigned char*>(wort.data());
   // The longest indexed path the word begins with: the walk would take
   // the same nodes and create nothing there.
-  PLATZ praefix[WORTLAENGE];
+  indexplatz praefix[WORTLAENGE];
   const std::size_t haltbar = praefixschluessel(z, std::min(wort.size(), WORTLAENGE), praefix);
   std::size_t i = haltbar;
   int32_t knoten = 0;
@@ -254,20 +255,20 @@ int32_t EINFUEGEN_WORT(WORTBASIS& b, std::string_view wort) {
                                : static_cast<std::size_t>(BLOCK_GEBIET + knoten + K_KIND);
   for (; i < wort.size(); ++i) {
     const unsigned char c = z[i];
-    int32_t o = LESEN_I32(&b.block[verweis]);
+    int32_t o = lesen_i32(&b.block[verweis]);
     std::size_t vor = verweis;  // link that points at o
     while (o != 0) {
-      const unsigned char* k = KNOTEN(b, o);
+      const unsigned char* k = knotenzeiger(b, o);
       if (k[K_ZEICHEN] >= c) break;
       vor = static_cast<std::size_t>(BLOCK_GEBIET + o + K_BRUDER);
-      o = LESEN_I32(k + K_BRUDER);
+      o = lesen_i32(k + K_BRUDER);
     }
-    if (o != 0 && KNOTEN(b, o)[K_ZEICHEN] == c) {
+    if (o != 0 && knotenzeiger(b, o)[K_ZEICHEN] == c) {
       knoten = o;
     } else {
-      knoten = NEUER_KNOTEN(b, c);  // may move the block; offsets stay
-      SCHREIBEN_I32(KNOTEN(b, knoten) + K_BRUDER, o);
-      SCHREIBEN_I32(&b.block[vor], knoten);
+      knoten = neuer_knoten(b, c);  // may move the block; offsets stay
+      schreiben_i32(knotenzeiger(b, knoten) + K_BRUDER, o);
+      schreiben_i32(&b.block[vor], knoten);
       // The new node stands before every greater byte of its list, so the
       // walk finds it from now on.
       if (i < haltbar) eintragen(x, mit_knoten(praefix[i], knoten));

@@ -41,78 +41,71 @@ inline constexpr uint8_t MARKE_ZURUECKGENOMMEN = 0x40;
 // Only the used part of the area is held in memory; the logical area size
 // (the field at BLOCK_GEBIETSGROESSE) decides when the area grows, while the
 // vector behind it may grow faster. Whoever changes the links of the block
-// other than through EINFUEGEN_WORT drops the index (VERWERFEN_INDEX).
+// other than through einfuegen_wort drops the index (verwerfen_index).
 struct WORTBASIS {
   std::vector<unsigned char> block;
-  mutable WORTINDEX index;
+  mutable wortindex index;
 };
 
-inline uint32_t LESEN_U32(const unsigned char* p) {
+inline uint32_t lesen_u32(const unsigned char* p) {
   uint32_t w;
   std::memcpy(&w, p, 4);
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
   return w;
 }
-inline void SCHREIBEN_U32(unsigned char* p, uint32_t w) {
+inline void schreiben_u32(unsigned char* p, uint32_t w) {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
   std::memcpy(p, &w, 4);
 }
-inline uint16_t LESEN_U16(const unsigned char* p) {
+inline uint16_t lesen_u16(const unsigned char* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
-inline void SCHREIBEN_U16(unsigned char* p, uint16_t w) {
+inline void schreiben_u16(unsigned char* p, uint16_t w) {
   p[0] = static_cast<unsigned char>(w & 0xFF);
   p[1] = static_cast<unsigned char>(w >> 8);
 }
-inline int32_t LESEN_I32(const unsigned char* p) {
-  return static_cast<int32_t>(LESEN_U32(p));
+inline int32_t lesen_i32(const unsigned char* p) {
+  return static_cast<int32_t>(lesen_u32(p));
 }
-inline void SCHREIBEN_I32(unsigned char* p, int32_t w) {
-  SCHREIBEN_U32(p, static_cast<uint32_t>(w));
+inline void schreiben_i32(unsigned char* p, int32_t w) {
+  schreiben_u32(p, static_cast<uint32_t>(w));
 }
-inline float LESEN_F32(const unsigned char* p) {
-  return std::bit_cast<float>(LESEN_U32(p));
+inline float lesen_f32(const unsigned char* p) {
+  return std::bit_cast<float>(lesen_u32(p));
 }
-inline void SCHREIBEN_F32(unsigned char* p, float w) {
-  SCHREIBEN_U32(p, std::bit_cast<uint32_t>(w));
+inline void schreiben_f32(unsigned char* p, float w) {
+  schreiben_u32(p, std::bit_cast<uint32_t>(w));
 }
 
 // Views of one base; the pointers stay valid until the next node is added.
-inline int32_t WURZEL(const WORTBASIS& b) { return LESEN_I32(&b.block[BLOCK_WURZEL]); }
-inline int32_t STEMPEL(const WORTBASIS& b) { return LESEN_I32(&b.block[BLOCK_STEMPEL]); }
-inline int32_t BELEGT(const WORTBASIS& b) {
-  return LESEN_I32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT]);
+inline int32_t wurzelknoten(const WORTBASIS& b) { return lesen_i32(&b.block[BLOCK_WURZEL]); }
+inline int32_t STEMPEL(const WORTBASIS& b) { return lesen_i32(&b.block[BLOCK_STEMPEL]); }
+inline int32_t belegtes_ende(const WORTBASIS& b) {
+  return lesen_i32(&b.block[BLOCK_GEBIET + GEBIET_BELEGT]);
 }
-inline int32_t FLAECHE(const WORTBASIS& b) {
-  return LESEN_I32(&b.block[BLOCK_GEBIETSGROESSE]);
-}
-inline unsigned char* KNOTEN(WORTBASIS& b, int32_t o) {
+inline unsigned char* knotenzeiger(WORTBASIS& b, int32_t o) {
   return b.block.data() + BLOCK_GEBIET + o;
 }
-inline const unsigned char* KNOTEN(const WORTBASIS& b, int32_t o) {
+inline const unsigned char* knotenzeiger(const WORTBASIS& b, int32_t o) {
   return b.block.data() + BLOCK_GEBIET + o;
 }
 
 // An empty base of the given area size: root 0, STEMPEL 0, used end 16.
-void LEEREN_WORTBASIS(WORTBASIS& b, int32_t gebietsgroesse);
+void leeren_wortbasis(WORTBASIS& b, int32_t gebietsgroesse);
 
 // Forgets the index; the next lookup builds it anew from the block.
-inline void VERWERFEN_INDEX(const WORTBASIS& b) { b.index.gueltig = false; }
-
-inline void VORAUSLADEN_KNOTEN(const WORTBASIS& b, int32_t o) {
-  __builtin_prefetch(KNOTEN(b, o));
-}
+inline void verwerfen_index(const WORTBASIS& b) { b.index.gueltig = false; }
 
 // A new node at the used end (the area grows when it is full): child and
 // sibling 0, probability 0.5, counts and stamp 0.
-int32_t NEUER_KNOTEN(WORTBASIS& b, unsigned char zeichen);
+int32_t neuer_knoten(WORTBASIS& b, unsigned char zeichen);
 
 // The word probability from the counts: (n * q + 0.4) / (n + 1) with
 // q = s / n, limited to 0.01 .. 0.99. The rating rounds q to single
 // precision first (runde_anteil), training does not.
-float WORT_WAHRSCHEINLICHKEIT(uint32_t gut, uint32_t spam, bool runde_anteil);
+float wort_wahrscheinlichkeit(uint32_t gut, uint32_t spam, bool runde_anteil);
 
 // STEMPEL + 1; an overflow is a run-time error.
-int32_t WEITERZAEHLEN_STEMPEL(WORTBASIS& b);
+int32_t weiterzaehlen_stempel(WORTBASIS& b);
 
 }  // namespace kolvenix

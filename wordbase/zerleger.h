@@ -30,7 +30,7 @@ inline constexpr std::array<unsigned char, 256> KLEIN_WORTZEICHEN = [] {
   return t;
 }();
 inline constexpr std::size_t LAENGSTER_LAUF = 100;
-inline constexpr bool RANDZEICHEN(unsigned char c) {
+inline constexpr bool randzeichen(unsigned char c) {
   return c == '-' || c == '.' || c == '/';
 }
 }  // namespace zerleger
@@ -51,8 +51,8 @@ void ZERLEGEN_TEXT(std::string_view text, F&& wort) {
   char kopie[WORTLAENGE];
   auto lauf = [&](std::size_t anfang, std::size_t ende) {
     if (ende - anfang > LAENGSTER_LAUF) ende = anfang + LAENGSTER_LAUF;
-    while (anfang < ende && RANDZEICHEN(z[anfang])) ++anfang;
-    while (ende > anfang && RANDZEICHEN(z[ende - 1])) --ende;
+    while (anfang < ende && randzeichen(z[anfang])) ++anfang;
+    while (ende > anfang && randzeichen(z[ende - 1])) --ende;
     std::size_t n = ende - anfang;
     if (n > WORTLAENGE) n = WORTLAENGE;
     if (n < MINDESTLAENGE) return;

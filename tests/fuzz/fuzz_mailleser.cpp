@@ -50,13 +50,13 @@ void einrichten() {
   std::string mail = ordner + "/mail";
   PLATTFORM_ORDNER_ANLEGEN(mail);
   PLATTFORM_AUSGABE_UMLEITEN(&bildschirm);
-  SETZEN_VORGABEN();
+  setzen_vorgaben();
   PARAMETER.DATENVERZEICHNIS = ordner + "/";
   SIMULATIONSDATEIEN = {"mail.txt"};
   VK_ANLEGEN_LISTE(ROHZEILEN, 100);
-  ANLEGEN_BOUNDARY_STAPEL();
-  BONUSLISTE.PAARE = {{"subject", "win"}};
-  MINUSLISTE.PAARE = {{"from", "@"}};
+  anlegen_boundary_stapel();
+  BONUSLISTE.paare = {{"subject", "win"}};
+  MINUSLISTE.paare = {{"from", "@"}};
 }
 
 }  // namespace
@@ -102,12 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, std::size_t groesse)
   }
 
   int32_t rc = -1;
-  LESEN_MAIL(1, rc);
+  lesen_mail(1, rc);
   if (rc != ERGEBNIS_OK && rc != ERGEBNIS_FEHLER && rc != ERGEBNIS_ENDE &&
       rc != ERGEBNIS_ZEITABLAUF)
     abort();
   if (BEWERTUNGSTEXT.size() > 32767 || MAIL_FROM.size() > 300 ||
-      CHARSET_LISTE.size() > 300 || BOUNDARY_TIEFE() > 64)
+      CHARSET_LISTE.size() > 300 || boundary_tiefe() > 64)
     abort();
 
   server.reset();

@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   bildschirm.clear();
   std::string_view inhalt(reinterpret_cast<const char*>(daten), groesse);
   int32_t RC = -1;
-  MULTI_EINLESEN_BINAERDATEN(inhalt, RC);
+  einlesen_binaerdaten(inhalt, RC);
   if (RC != 0 && RC != 1 && RC != 5) __builtin_trap();
   if (RC == 0) {
-    if (MULTI_BINAERDATEN() != inhalt) __builtin_trap();
+    if (binaerdaten() != inhalt) __builtin_trap();
     for (int32_t n = -1; n <= 1002; ++n) (void)TTT(n);
   } else if (TTT(1) != "???") {
     __builtin_trap();  // a rejected cache leaves the store empty
   }
   if (!bildschirm.empty()) __builtin_trap();  // the reader shows nothing
-  speicher::LEEREN();
+  speicher::leeren();
   return 0;
 }

@@ -22,21 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
 
   std::vector<std::string> namen;
   int32_t RC = -1;
-  MULTI_ERMITTELN_SPRACHEN_AUS(inhalt, namen, RC);
+  ermitteln_sprachen_aus(inhalt, namen, RC);
   if (RC != 0 && RC != 1 && RC != 5) __builtin_trap();
   for (const auto& name : namen)
     if (name.size() > 1000) __builtin_trap();
 
-  speicher::LEEREN();
+  speicher::leeren();
   AKTUELLE_SPRACHE = 1;
-  MULTI_EINLESEN_TEXTDATEN(inhalt, sprache, RC);
+  einlesen_textdaten(inhalt, sprache, RC);
   if (RC != 0 && RC != 1 && RC != 5) __builtin_trap();
   for (int32_t n = 1; n <= 300; ++n)
     if (TTT(n).size() > 300) __builtin_trap();
 
-  const std::string cache = MULTI_BINAERDATEN();
-  MULTI_EINLESEN_BINAERDATEN(cache, RC);
-  if (RC != 0 || MULTI_BINAERDATEN() != cache) __builtin_trap();
-  speicher::LEEREN();
+  const std::string cache = binaerdaten();
+  einlesen_binaerdaten(cache, RC);
+  if (RC != 0 || binaerdaten() != cache) __builtin_trap();
+  speicher::leeren();
   return 0;
 }

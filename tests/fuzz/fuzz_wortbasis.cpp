@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   GEBIETSGROESSE = GEBIETSSCHRITT;  // as every open of a file sets it
   std::string_view abbild(reinterpret_cast<const char*>(daten), groesse);
   WORTBASIS* basis = nullptr;
-  if (!WORTBASIS_AUS_ABBILD(abbild, basis)) {
+  if (!wortbasis_aus_abbild(abbild, basis)) {
     if (basis != nullptr) std::abort();
     return 0;
   }
   // A loaded image is saved byte for byte, but for the area size.
-  std::string bild = WORTBASIS_ABBILD(basis);
+  std::string bild = wortbasis_abbild(basis);
   if (!abbild.empty() &&
       (bild.size() != abbild.size() || bild.compare(0, 4, abbild.substr(0, 4)) != 0 ||
        bild.compare(8, std::string::npos, abbild.substr(8)) != 0))
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
   int32_t rc = 0;
   float spam = 0, summe = 0;
   int32_t anzahl = 0;
-  WORT_WAHRSCH_FELD wahrsch;
-  WORT_LISTE_FELD liste;
+  wort_wahrsch_feld wahrsch;
+  wort_liste_feld liste;
   // Words taken from the image itself reach its nodes.
   const std::string text = std::string(abbild.substr(0, 4096)) + " abcd abce zzzz ";
   SPAM_ERFRAGEN_WERT(basis, text, spam, summe, anzahl, wahrsch, liste, rc);
