@@ -81,6 +81,14 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     }
     return wortbasis_abbild(WORTBASIS_ZEIGER);
   }
+  // One run of the program against the scripted server, which has then
+  // seen the whole session.
+  ERGEBNIS fahren(SkriptServer& server, const LAUF& l) {
+    ERGEBNIS e = STARTEN(l);
+    EXPECT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+    EXPECT_TRUE(server.ABWARTEN());
+    return e;
+  }
   LAUF lauf(const SkriptServer& server, const std::string& zusatz = "") {
     LAUF l;
     l.dateien = {{"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
@@ -169,9 +177,8 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
     if (f.wartet && !zeiten) continue;
     SkriptServer server(f.skript);
     LAUF l = lauf(server);
-    ERGEBNIS e = STARTEN(l);
-    ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_TRUE(server.ABWARTEN());
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
     EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
     EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
     EXPECT_EQ(e.status, f.status) << e.ausgabe;
@@ -224,9 +231,8 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
     if (f.wartet && !zeiten) continue;
     SkriptServer server(f.skript);
     LAUF l = lauf(server);
-    ERGEBNIS e = STARTEN(l);
-    ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_TRUE(server.ABWARTEN());
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
     EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
         << e.ausgabe;
@@ -255,9 +261,8 @@ TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
     if (f.wartet && !zeiten) continue;
     SkriptServer server(plus(bis_uidl(), {top(1), top(2), f.dele}));
     LAUF l = lauf(server);
-    ERGEBNIS e = STARTEN(l);
-    ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_TRUE(server.ABWARTEN());
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
     EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2"})) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(f.meldungen), std::string::npos) << e.ausgabe;
     EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
@@ -296,9 +301,8 @@ TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows
     std::vector<SCHRITT> skript = plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}});
     SkriptServer server(plus(skript, f.ende));
     LAUF l = lauf(server);
-    ERGEBNIS e = STARTEN(l);
-    ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_TRUE(server.ABWARTEN());
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
     std::vector<std::string> erwartet = befehle({"TOP 1 50", "TOP 2 50"});
     erwartet.insert(erwartet.end(), f.gesendet.begin(), f.gesendet.end());
     EXPECT_EQ(server.BEFEHLE(), erwartet) << e.ausgabe;
