@@ -81,6 +81,11 @@ struct kennung_eintrag {
   // This session decided the mail by a pair list, so it trained nothing: a
   // later judgement of the mail has nothing to withdraw.
   bool durch_liste = false;
+  // The rating text this session trained the mail with (under MARKE). A
+  // judgement again withdraws exactly this text: the mail read once more may
+  // come in shorter or longer (a time-out cuts one of the two reads).
+  bool in_sitzung_gelernt = false;
+  std::string gelernter_text;
 };
 
 // The decision on one mail.

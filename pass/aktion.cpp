@@ -17,6 +17,7 @@
 #include "pop3/kennungen.h"
 #include "pop3/sitzung.h"
 #include "screens/kaesten.h"
+#include "wordbase/wortbasis.h"
 
 namespace kolvenix {
 
@@ -168,6 +169,20 @@ bool geloescht(int32_t MAILANZAHL) {
   return false;
 }
 
+// The commit of a session: the word base is saved before the known-mail
+// file names the session's mails as judged. A stop after that file (at the
+// quantities box, or while a QUIT reply is awaited) then cannot leave mails
+// marked as judged whose learning was never saved. It is the one save of the
+// cycle, so the backup stays the base as it was before the session. When it
+// fails, the session ends here: no known-mail file and no QUIT, so the next
+// run reads and learns the same mails again.
+void sichern_wortbasis(int32_t& RC) {
+  VORBEREITEN_ZWEITEXEMPLAR(RC);
+  RC = 0;  // the rotation's result is not looked at
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, PARAMETER.DATENVERZEICHNIS + "kolvenix.bas",
+                              RC);
+}
+
 // The steps of the session; a return before the logout sends no QUIT, so
 // the server keeps every mail.
 void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
@@ -188,6 +203,7 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
 
   bool ALLE_ERFRAGEN = false;
   bool NEU_BEWERTEN = false;
+  bool srvdatei = false;  // the known-mail file was written
   startwahl wahl = startwahl::DURCHGANG;
   if (MAILANZAHL > 0 && !PARAMETER.SCHALTER.OHNE_RUECKFRAGE) wahl = startfrage();
 
@@ -209,7 +225,12 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
         if (RC != 0) return;
       } while (ALLE_ERFRAGEN || NEU_BEWERTEN);
     }
-    if (SICHERN && MAILANZAHL > 0 && SRVDATEI_ERLAUBT && !SIMULATION) {
+    if (SICHERN) {
+      sichern_wortbasis(RC);
+      if (RC != 0) return;
+    }
+    srvdatei = SICHERN && MAILANZAHL > 0 && SRVDATEI_ERLAUBT && !SIMULATION;
+    if (srvdatei) {
       ERZEUGEN_SRVDATEI(RC);
       if (RC != 0) return;
     }
@@ -223,7 +244,11 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
   if (RC != 0) return;
   // The server removes the mails marked for deletion only now that it has
   // accepted the QUIT.
-  if (geloescht(MAILANZAHL)) PROGRAMM_RC |= RC_GELOESCHT;
+  if (geloescht(MAILANZAHL)) {
+    PROGRAMM_RC |= RC_GELOESCHT;
+    // The deleted mails are gone now; the file forgets them.
+    if (srvdatei) ERZEUGEN_SRVDATEI(RC, geloeschte_mails::WEGLASSEN);
+  }
   BEENDEN_SITZUNG(RC);
 }
 

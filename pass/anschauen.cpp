@@ -35,6 +35,18 @@ std::string gespeichert(const std::string& zeile) {
   return UMSETZEN_850(ohne_steuerzeichen(zeile));
 }
 
+// The line of a judgement kept from an earlier run.
+void markenzeile(bool gut) {
+  AUSGEBEN_ZEILE(gut ? FARBE_GUT_GESPEICHERT : FARBE_SPAM_GESPEICHERT,
+                 {gut ? "++++++++++++++++ " : "---------------- ", TTT(85)});
+}
+
+// Whether a time-out cut the reading of a mail short; its message has been
+// shown. A mail that ends inside its header was read whole.
+bool unvollstaendig(const mail_leseergebnis& gelesen) {
+  return gelesen.kopf == ERGEBNIS_ZEITABLAUF || gelesen.rumpf == ERGEBNIS_ZEITABLAUF;
+}
+
 // A mail whose judgement was kept from an earlier run: counted, and shown by
 // its stored lines unless q=1.
 void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
@@ -44,8 +56,7 @@ void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
     AUSGEBEN_ZEILE(FARBE_OHNE, {"<<<<<: ", gespeichert(mail.SRVZEILE2)});
     AUSGEBEN_ZEILE(FARBE_OHNE, {">>>>>: ", gespeichert(mail.SRVZEILE3)});
     AUSGEBEN_ZEILE(FARBE_OHNE, {"====>: ", gespeichert(mail.SRVZEILE4)});
-    AUSGEBEN_ZEILE(gut ? FARBE_GUT_GESPEICHERT : FARBE_SPAM_GESPEICHERT,
-                   {gut ? "++++++++++++++++ " : "---------------- ", TTT(85)});
+    markenzeile(gut);
   }
   // The count is this session's status of the mail, so that judging it
   // again takes the count back like that of any other decision.
@@ -115,6 +126,19 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       // A mail read only in part is judged by what was read.
       RC = 0;
+
+      // A mark kept from an earlier run is withdrawn with the text read now,
+      // as nothing else of that training is known. A read cut short would
+      // withdraw only part of it and leave the rest under the old mark, so
+      // the mail then keeps its earlier judgement.
+      const bool aus_datei = (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM) &&
+                             !mail.in_sitzung_gelernt && !mail.durch_liste;
+      if (NEU_BEWERTEN && aus_datei && unvollstaendig(gelesen)) {
+        markenzeile(mail.MARKE == MARKE_GUT);
+        VK_LEEREN_LISTE(ROHZEILEN);
+        continue;
+      }
+
       zuweisen(mail.SRVZEILE2, X(MAIL_FROM), LAENGE_SRVZEILE);
       zuweisen(mail.SRVZEILE3, X(MAIL_TO), LAENGE_SRVZEILE);
       zuweisen(mail.SRVZEILE4, X(MAIL_SUBJECT), LAENGE_SRVZEILE);
@@ -122,16 +146,23 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       if (NEU_BEWERTEN) {
         if (int32_t* zaehler = zaehler_fuer_status(mail.MERKER)) --*zaehler;
         // Only what was learned from the mail is withdrawn: a decision by a
-        // pair list in this session learned nothing. A mark kept from an
-        // earlier run is taken as learned.
-        const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
-        SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
+        // pair list in this session learned nothing; a training of this
+        // session is taken back with the text it learned.
+        if (mail.in_sitzung_gelernt) {
+          SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, mail.gelernter_text, i, mail.MARKE,
+                                       RC);
+        } else {
+          const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
+          SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
+        }
         if (RC != 0) {
           meldung_ort(87, 2176);
           break;
         }
         mail.MARKE = MARKE_NEU;
         mail.durch_liste = false;
+        mail.in_sitzung_gelernt = false;
+        mail.gelernter_text.clear();
       }
 
       float SPAMWAHRSCH = 0.0f;
@@ -167,6 +198,8 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
           }
           mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
           mail.durch_liste = false;
+          mail.in_sitzung_gelernt = true;
+          mail.gelernter_text = BEWERTUNGSTEXT;
           gelernt = true;
           break;
         case ENTSCHEIDUNG_GUT_LISTE:

@@ -202,7 +202,7 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
   });
 }
 
-void ERZEUGEN_SRVDATEI(int32_t& RC) {
+void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
   // Every failure of the writer, whatever its kind, is the same message.
   bool geschrieben = true;
   try {
@@ -216,11 +216,18 @@ void ERZEUGEN_SRVDATEI(int32_t& RC) {
         // others have gone from the server.
         const std::string_view s = eintragsschluessel(e);
         if (!s.empty() && index.at(s) < 0) continue;
-        char marke = e.MARKE == MARKE_GUT    ? '+'
-                     : e.MARKE == MARKE_SPAM ? '-'
+        // A mail whose DELE went out stays known as spam while the deletion
+        // has not taken effect: when the QUIT (or the count before it)
+        // fails, the server keeps the mail, and the next session takes it as
+        // judged and deletes it again instead of training it a second time.
+        const bool als_spam =
+            e.MARKE == MARKE_SPAM ||
+            (e.MARKE == MARKE_GELOESCHT && geloeschte == geloeschte_mails::ALS_SPAM);
+        char marke = e.MARKE == MARKE_GUT              ? '+'
+                     : als_spam                        ? '-'
                      : e.MARKE == MARKE_UNENTSCHIEDEN ? '='
                                                       : '\0';
-        if (marke == '\0') continue;  // not judged, or deleted on the server
+        if (marke == '\0') continue;  // not judged, or deleted for good
         inhalt += marke;
         dateizeile(inhalt, e.KENNUNG);
         dateizeile(inhalt, e.SRVZEILE2);

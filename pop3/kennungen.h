@@ -23,10 +23,16 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // no longer on the server is dropped. Also for tests and the benchmark.
 void mischen_kennungen(std::string_view inhalt);
 
+// What the rewrite does with a mail whose DELE the server accepted: until
+// the QUIT has been accepted the server still keeps it, so it stays known as
+// spam; after the QUIT it is gone and leaves the file.
+enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
+
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
 // a group for every judged mail still on the server, except mails that
 // share their id, which no later merge could tell apart. RC is never
 // changed.
-void ERZEUGEN_SRVDATEI(int32_t& RC);
+void ERZEUGEN_SRVDATEI(int32_t& RC,
+                       geloeschte_mails geloeschte = geloeschte_mails::ALS_SPAM);
 
 }  // namespace kolvenix

@@ -40,13 +40,6 @@ void VORBEREITEN_MAILORDNER() {
   });
 }
 
-// The word base of a committed session, its previous file kept as backup.
-void speichern(const std::string& ordner, int32_t& RC) {
-  VORBEREITEN_ZWEITEXEMPLAR(RC);
-  RC = 0;  // the rotation's result is not looked at
-  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
-}
-
 // Where a cycle goes once its steps stop: through its end (final prompt,
 // trace exit, log end, see ende() below) to the repeat; straight to the
 // repeat, without the end; or out of the program after the readme.
@@ -129,25 +122,13 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
 
   zaehler_nullsetzen();
 
+  // A committed session has saved the word base itself, right before its
+  // known-mail file; nothing after it may save again.
   AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
-  if (RC != 0) {
-    // A session is committed only after its last action menu, and the
-    // known-mail file is written right after it: a step that fails later
-    // (the second count, the logout, the close) must not leave that file
-    // naming mails as judged whose learning was never saved.
-    if (SICHERN) {
-      int32_t rc = 0;
-      speichern(ordner, rc);
-    }
-    return zyklusende::ZUM_ENDE;
-  }
+  if (RC != 0) return zyklusende::ZUM_ENDE;
   ZEIGEN_MENGEN(RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
 
-  if (SICHERN) {
-    speichern(ordner, RC);
-    if (RC != 0) return zyklusende::ZUM_ENDE;
-  }
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
 

@@ -217,9 +217,14 @@ TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
   EXPECT_EQ(rc, 42);
   // A line break inside a text would shift every later group by a line; it
   // is written as a blank.
+  // A mail whose DELE went out stays spam until the deletion has taken
+  // effect.
   EXPECT_EQ(datei(), gruppe("+good", "F1", "T1", "S 1") + gruppe("-spam", "F2", "T2", "S 2") +
                          gruppe("=undecided", "F3", "T3", "S 3") +
+                         gruppe("-deleted", "F5", "T5", "S 5") +
                          gruppe("+line  break", "F6", "T6", "two lines"));
+  ERZEUGEN_SRVDATEI(rc, geloeschte_mails::WEGLASSEN);
+  EXPECT_EQ(rc, 42);
   for (const auto& e : fs::directory_iterator(ordner))
     EXPECT_EQ(e.path().filename().string().rfind("kolvenix.srv.", 0), std::string::npos)
         << "temporary file left: " << e.path();

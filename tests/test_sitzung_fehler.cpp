@@ -6,9 +6,11 @@
 // without the known mails.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "pass/anschauen.h"
 #include "startup/chiffre.h"
 #include "tests/durchgang_fixture.h"
 #include "tests/harness.h"
@@ -20,6 +22,7 @@ using kolvenix_test::DANACH;
 using kolvenix_test::ERGEBNIS;
 using kolvenix_test::FARBZEILE;
 using kolvenix_test::GANZ;
+using kolvenix_test::GETEILT;
 using kolvenix_test::LAUF;
 using kolvenix_test::MEHRZEILIG;
 using kolvenix_test::SCHRITT;
@@ -273,28 +276,46 @@ TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
 }
 
 TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows) {
+  const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  const std::string spam_bekannt = "-id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n";
   const struct {
     const char* fall;
     std::vector<SCHRITT> ende;
     std::vector<std::string> gesendet;
     std::string meldung;
     int status;
+    bool geloescht;  // the QUIT made the deletion take effect
   } faelle[] = {
       {"second count refused",
        {{"STAT", GANZ("-ERR\r\n")}},
        {"DELE 2", "STAT"},
        "M53 (1798)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT},
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       false},
+      {"connection dropped at the second count",
+       {{"STAT", GANZ(""), DANACH::SCHLIESSEN}},
+       {"DELE 2", "STAT"},
+       "M53 (1798)",
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       false},
       {"QUIT refused",
        {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}},
        {"DELE 2", "STAT", "QUIT"},
        "M82 (2728)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT},
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       false},
+      {"connection dropped at QUIT",
+       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ(""), DANACH::SCHLIESSEN}},
+       {"DELE 2", "STAT", "QUIT"},
+       "M82 (2728)",
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
+       false},
       {"everything accepted",
        {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}},
        {"DELE 2", "STAT", "QUIT"},
        "",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT},
+       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT,
+       true},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -311,16 +332,165 @@ TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows
           << e.ausgabe;
     }
     EXPECT_EQ(e.status, f.status) << e.ausgabe;
-    // Mail 2 was deleted and is not remembered; mail 1 is.
-    EXPECT_EQ(e.dateien["kolvenix.srv"],
-              "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+    // Mail 1 is remembered; mail 2 only while the server still keeps it.
+    EXPECT_EQ(e.dateien["kolvenix.srv"], gut_bekannt + (f.geloescht ? "" : spam_bekannt));
     // The learning of the session is saved with the file, the old base kept.
     WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
     WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
     EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
     EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
     EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
+    if (f.geloescht) continue;
+
+    // The next session finds both mails on the server again: the spam is
+    // known, so it is neither fetched nor learned a second time, and its
+    // deletion is tried again.
+    SkriptServer weiter(plus(bis_uidl(), {{"DELE 2", GANZ("+OK\r\n")},
+                                          {"STAT", GANZ("+OK 1 100\r\n")},
+                                          {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+    LAUF n = lauf(weiter);
+    n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+    n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+    ERGEBNIS z = fahren(weiter, n);
+    EXPECT_EQ(weiter.BEFEHLE(), befehle({"DELE 2", "STAT", "QUIT"})) << z.ausgabe;
+    EXPECT_EQ(z.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << z.ausgabe;
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), nachher);
+    EXPECT_EQ(z.dateien["kolvenix.srv"], gut_bekannt);
   }
+}
+
+// A stop after the known-mail file is written (at a page prompt of the
+// quantities box, or while the QUIT reply is awaited) finds the session's
+// learning saved with it, so the next run neither loses nor repeats it.
+TEST_F(SitzungFehlerTest, AStopAfterTheKnownMailFileFindsTheLearningSaved) {
+  const struct {
+    const char* fall;
+    SCHRITT quit;
+    std::string seitenlaenge;
+    std::string signal_nach;
+    bool geloescht;  // the QUIT was accepted before the stop
+  } faelle[] = {
+      {"at the page prompt of the quantities box", {"QUIT", GANZ("+OK bye\r\n")}, "z=4",
+       "M149", true},
+      {"while the QUIT reply is awaited", {"QUIT", GANZ(""), DANACH::HAENGEN}, "z=0", "M80",
+       false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer server(plus(bis_uidl(), {top(1), top(2),
+                                          {"DELE 2", GANZ("+OK\r\n")},
+                                          {"STAT", GANZ("+OK 1 100\r\n")},
+                                          f.quit}));
+    LAUF l = lauf(server);
+    std::string& prm = l.dateien["kolvenix.prm"];
+    prm.replace(prm.find("z=0"), 3, f.seitenlaenge);
+    l.dialog = {kolvenix_test::SIGNAL(f.signal_nach, SIGTERM)};
+    ERGEBNIS e = fahren(server, l);
+    ASSERT_EQ(e.status, 232) << e.ausgabe;
+    const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+    EXPECT_EQ(e.dateien["kolvenix.srv"],
+              gut_bekannt +
+                  (f.geloescht ? "" : "-id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n"));
+    WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+    WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
+    EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+    EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
+
+    // The next run takes the mails it still finds as judged and learns
+    // nothing again; a spam the server kept is deleted now.
+    std::vector<SCHRITT> folge = {{"", GANZ("+OK ready\r\n")},
+                                  {"USER", GANZ("+OK\r\n")},
+                                  {"PASS", GANZ("+OK logged in\r\n")},
+                                  {"STAT", GANZ("+OK 1 100\r\n")},
+                                  {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut"}))}};
+    if (!f.geloescht) folge = plus(bis_uidl(), {{"DELE 2", GANZ("+OK\r\n")}});
+    SkriptServer weiter(plus(folge, {{"STAT", GANZ("+OK 1 100\r\n")},
+                                     {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+    LAUF n = lauf(weiter);
+    n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+    n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+    ERGEBNIS z = fahren(weiter, n);
+    EXPECT_EQ(weiter.BEFEHLE(), f.geloescht ? befehle({"STAT", "QUIT"})
+                                            : befehle({"DELE 2", "STAT", "QUIT"}))
+        << z.ausgabe;
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), nachher);
+  }
+}
+
+// A mail judged again while one of its two reads was cut by a time-out:
+// the withdrawal takes back what this session learned from it, whatever the
+// second read brought; a mark from an earlier run is kept instead of being
+// withdrawn in part.
+TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  // Its second body line holds the words the base knows from mail 1.
+  const std::vector<std::string> lang = {"From: bernd@example.org", "Subject: Meeting", "",
+                                         "zither concert tonight", "the project meeting"};
+  const std::string ganz = MEHRZEILIG("+OK", lang);
+  // The reply stalls after the first body line for longer than a line may
+  // take, then comes whole, so the rest is drained before the next command.
+  const std::string bis_erste = "+OK\r\nFrom: bernd@example.org\r\nSubject: Meeting\r\n\r\n"
+                                "zither concert tonight\r\n";
+  const SCHRITT voll = {"TOP 1", GANZ(ganz)};
+  const SCHRITT gestockt = {"TOP 1", GETEILT(ganz, {bis_erste.size()}, 1500)};
+  const std::vector<SCHRITT> schluss = {{"DELE 1", GANZ("+OK\r\n")},
+                                        {"DELE 2", GANZ("+OK\r\n")},
+                                        {"STAT", GANZ("+OK 0 0\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const struct {
+    const char* fall;
+    SCHRITT erstes, zweites;
+    int project_spam;  // spam count of "project" beyond the base's
+  } faelle[] = {
+      {"the second read cut", voll, gestockt, 0},
+      {"the first read cut", gestockt, voll, 1},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    // Every mail asked about: mail 1 good, mail 2 spam; then mail 1 again,
+    // now spam, and Enter deletes both.
+    SkriptServer server(plus(plus(bis_uidl(), {f.erstes, top(2), f.zweites}), schluss));
+    LAUF l = lauf(server);
+    std::string& prm = l.dateien["kolvenix.prm"];
+    prm.erase(prm.find("r=0\r\n"), 5);
+    l.umgebung = {{"KOLVENIX_ZEITTEILER", "10"}};
+    l.eingabe = "a\n+\n-\n1\n-\n\n";
+    ERGEBNIS e = fahren(server, l);
+    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "TOP 1 50", "DELE 1", "DELE 2",
+                                         "STAT", "QUIT"}))
+        << e.ausgabe;
+    WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+    WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["project"],
+              std::make_pair(vorher["project"].first, vorher["project"].second + f.project_spam));
+    EXPECT_EQ(nachher["zither"], std::make_pair(0, 1));
+  }
+
+  // Mail 1 known as good from an earlier run; its second read is cut: it
+  // stays good, nothing is withdrawn or learned, and it is shown as kept.
+  SkriptServer server(plus(plus(bis_uidl(), {top(2), gestockt}),
+                           {{"DELE 2", GANZ("+OK\r\n")},
+                            {"STAT", GANZ("+OK 1 100\r\n")},
+                            {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server);
+  std::string& prm = l.dateien["kolvenix.prm"];
+  prm.erase(prm.find("r=0\r\n"), 5);
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "10"}};
+  l.dateien["kolvenix.srv"] = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  l.eingabe = "\n1\n\n";
+  ERGEBNIS e = fahren(server, l);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 2 50", "TOP 1 50", "DELE 2", "STAT", "QUIT"}))
+      << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(
+                e.ausgabe, FARBZEILE(FARBE_GUT_GESPEICHERT, "++++++++++++++++ M85")),
+            2u)
+      << e.ausgabe;
+  WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+  WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+  EXPECT_EQ(nachher["project"], vorher["project"]);
+  EXPECT_EQ(nachher["zither"], std::make_pair(0, 0));
+  EXPECT_EQ(e.dateien["kolvenix.srv"], l.dateien["kolvenix.srv"]);
 }
 
 }  // namespace
