@@ -10,6 +10,7 @@
 #include "include/gemeinsam.h"
 #include "include/text.h"
 #include "platform/dateien.h"
+#include "platform/uhr.h"
 
 namespace kolvenix {
 
@@ -34,26 +35,12 @@ bool gueltiges_datum(std::string_view d) {
   if (d.size() != DATUMSLAENGE) return false;
   for (char c : d)
     if (c < '0' || c > '9') return false;
-  const int64_t jahr = datumsteil(d, 0, 4), monat = datumsteil(d, 4, 2),
-                tag = datumsteil(d, 6, 2);
-  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
-  static const int64_t tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-  int64_t hoechster = tage[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
-  return tag <= hoechster;
+  return gueltiger_tag(datumsteil(d, 0, 4), datumsteil(d, 4, 2), datumsteil(d, 6, 2));
 }
 
-// The number of the day of a valid date, counted from a fixed day, so that
-// the difference of two is their distance in days.
+// The number of the day of a valid date.
 int64_t tagesnummer(std::string_view d) {
-  int64_t j = datumsteil(d, 0, 4), m = datumsteil(d, 4, 2), t = datumsteil(d, 6, 2);
-  j -= m <= 2;
-  const int64_t aera = j / 400;
-  const int64_t jahr_der_aera = j - aera * 400;
-  const int64_t tag_des_jahres = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t - 1;
-  const int64_t tag_der_aera =
-      jahr_der_aera * 365 + jahr_der_aera / 4 - jahr_der_aera / 100 + tag_des_jahres;
-  return aera * 146097 + tag_der_aera;
+  return tagnummer(datumsteil(d, 0, 4), datumsteil(d, 4, 2), datumsteil(d, 6, 2));
 }
 
 // Trace lines of the set-up: the screen only, whether the log is open or not.
@@ -171,6 +158,11 @@ void protokoll_zeilenende() {
   offene_zeile += "\r\n";
   PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile);
   offene_zeile.clear();
+}
+
+void protokoll_zeile(std::string_view text) {
+  protokoll_text(text);
+  protokoll_zeilenende();
 }
 
 void protokoll_schliessen() {

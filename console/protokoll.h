@@ -15,6 +15,8 @@ void NACHBEREITEN_PROTOKOLL();
 bool protokoll_offen();
 void protokoll_text(std::string_view text);
 void protokoll_zeilenende();
+// A whole line of the log alone, as given (nothing when the log is closed).
+void protokoll_zeile(std::string_view text);
 // Writes what is pending and closes the log, for the stop of the program.
 void protokoll_schliessen();
 // The same from a signal handler while the program waits for input: only

@@ -32,20 +32,7 @@ constexpr std::string_view BALKEN_GUT = " ++++++++++ ";
 constexpr std::string_view BALKEN_SPAM = " ---------- ";
 constexpr std::string_view BALKEN_UNENTSCHIEDEN = " ================ ";
 
-constexpr uint8_t STATUS_SPAM_AUTO = 1;
-constexpr uint8_t STATUS_SPAM_BESTAETIGT = 2;
-constexpr uint8_t STATUS_GUT_KORRIGIERT = 3;
-constexpr uint8_t STATUS_GUT_AUTO = 4;
-constexpr uint8_t STATUS_GUT_BESTAETIGT = 5;
-constexpr uint8_t STATUS_SPAM_KORRIGIERT = 6;
-constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
-
 // ---- what the decision shows and logs ------------------------------------
-
-void protokollzeile(std::string_view text) {
-  protokoll_text(text);
-  protokoll_zeilenende();
-}
 
 // A probability in four characters: one digit, the point and two decimals,
 // rounded half up. The product of a float and 100 is exact in a double, so
@@ -70,9 +57,9 @@ void protokollieren_wortliste(const wort_wahrsch_feld& wahrsch,
                               const wort_liste_feld& liste) {
   for (std::size_t i = 0; i < liste.size(); ++i) {
     if (liste[i].empty()) continue;
-    protokollzeile(UMSETZEN_850(vierstellig(wahrsch[i]) + ":" + ohne_steuerzeichen(liste[i])));
+    protokoll_zeile(UMSETZEN_850(vierstellig(wahrsch[i]) + ":" + ohne_steuerzeichen(liste[i])));
   }
-  protokollzeile("");
+  protokoll_zeile("");
 }
 
 // From, To and Subject in their one-line forms; the Date only in the log,
@@ -80,7 +67,7 @@ void protokollieren_wortliste(const wort_wahrsch_feld& wahrsch,
 void zeigen_kopfzeilen() {
   AUSGEBEN_ZEILE(FARBE_OHNE, {"<<<<<: ", UMSETZEN_850(X(MAIL_FROM))});
   AUSGEBEN_ZEILE(FARBE_OHNE, {">>>>>: ", UMSETZEN_850(X(MAIL_TO))});
-  protokollzeile(TTT(113) + ": " + ohne_steuerzeichen(MAIL_DATE));
+  protokoll_zeile(TTT(113) + ": " + ohne_steuerzeichen(MAIL_DATE));
   AUSGEBEN_ZEILE(FARBE_OHNE, {"====>: ", UMSETZEN_850(X(MAIL_SUBJECT))});
 }
 
@@ -93,7 +80,7 @@ std::string scheibe(std::size_t anfang) {
 
 void protokollieren_bewertungstext() {
   for (std::size_t anfang = 0; anfang < BEWERTUNGSTEXT.size(); anfang += LAENGE_SCHEIBE)
-    protokollzeile(scheibe(anfang));
+    protokoll_zeile(scheibe(anfang));
 }
 
 // The listing asked for with "?": screen only, and a stop typed at a page

@@ -29,18 +29,18 @@ int32_t ZAEHLER_SPAM_KORRIGIERT = 0;
 int32_t ZAEHLER_UNENTSCHIEDEN = 0;
 
 void zaehler_nullsetzen() {
-  for (int32_t status = 1; status <= 7; ++status) *zaehler_fuer_status(status) = 0;
+  for (int32_t status = STATUS_SPAM_AUTO; status <= STATUS_UNENTSCHIEDEN; ++status) *zaehler_fuer_status(status) = 0;
 }
 
 int32_t* zaehler_fuer_status(int32_t status) {
   switch (status) {
-    case 1: return &ZAEHLER_SPAM_AUTO;
-    case 2: return &ZAEHLER_SPAM_BESTAETIGT;
-    case 3: return &ZAEHLER_GUT_KORRIGIERT;
-    case 4: return &ZAEHLER_GUT_AUTO;
-    case 5: return &ZAEHLER_GUT_BESTAETIGT;
-    case 6: return &ZAEHLER_SPAM_KORRIGIERT;
-    case 7: return &ZAEHLER_UNENTSCHIEDEN;
+    case STATUS_SPAM_AUTO: return &ZAEHLER_SPAM_AUTO;
+    case STATUS_SPAM_BESTAETIGT: return &ZAEHLER_SPAM_BESTAETIGT;
+    case STATUS_GUT_KORRIGIERT: return &ZAEHLER_GUT_KORRIGIERT;
+    case STATUS_GUT_AUTO: return &ZAEHLER_GUT_AUTO;
+    case STATUS_GUT_BESTAETIGT: return &ZAEHLER_GUT_BESTAETIGT;
+    case STATUS_SPAM_KORRIGIERT: return &ZAEHLER_SPAM_KORRIGIERT;
+    case STATUS_UNENTSCHIEDEN: return &ZAEHLER_UNENTSCHIEDEN;
     default: return nullptr;
   }
 }

@@ -70,6 +70,15 @@ constexpr uint8_t MARKE_SPAM = 2;
 constexpr uint8_t MARKE_UNENTSCHIEDEN = 3;
 constexpr uint8_t MARKE_GELOESCHT = 4;
 
+// Status codes of a decision (MERKER), one statistics counter each.
+constexpr uint8_t STATUS_SPAM_AUTO = 1;
+constexpr uint8_t STATUS_SPAM_BESTAETIGT = 2;
+constexpr uint8_t STATUS_GUT_KORRIGIERT = 3;
+constexpr uint8_t STATUS_GUT_AUTO = 4;
+constexpr uint8_t STATUS_GUT_BESTAETIGT = 5;
+constexpr uint8_t STATUS_SPAM_KORRIGIERT = 6;
+constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
+
 // One mail of the server's list.
 struct kennung_eintrag {
   uint8_t MARKE = MARKE_NEU;

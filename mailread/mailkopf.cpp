@@ -15,16 +15,6 @@
 
 namespace kolvenix {
 
-namespace {
-
-void protokollzeile(std::string_view text) {
-  if (!protokoll_offen()) return;
-  protokoll_text(text);
-  protokoll_zeilenende();
-}
-
-}  // namespace
-
 void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
   mit_fehlerbehandlung(2857, [&] {
     RC = 0;
@@ -81,7 +71,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
     }
 
     const bool protokoll = PARAMETER.SCHALTER.KOPF_PROTOKOLL;
-    if (protokoll) protokollzeile("*** header: ***");
+    if (protokoll) protokoll_zeile("*** header: ***");
 
     std::string zeile;
     for (;;) {
@@ -97,12 +87,12 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
         break;
       }
       if (zeile.empty()) break;
-      if (protokoll) protokollzeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
+      if (protokoll) protokoll_zeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
       int32_t rc = 0;  // always 0
       UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
     }
 
-    if (protokoll) protokollzeile("*** :header ***");
+    if (protokoll) protokoll_zeile("*** :header ***");
     if (!boundary.empty()) {
       int32_t rc = 0;
       // The stack is empty at the start of a mail, so one delimiter of at

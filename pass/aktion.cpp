@@ -97,8 +97,7 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
 
 // The simulation count lines end with the folder in quotes.
 std::string ordnerzusatz() {
-  const char* ordner = MODUSZEICHEN == '+' ? "ok" : MODUSZEICHEN == '-' ? "spam" : "mail";
-  return std::string(" \"") + ordner + "\"!";
+  return std::string(" \"") + std::string(simulationsordner(MODUSZEICHEN)) + "\"!";
 }
 
 void anzahl_zeigen(int32_t MAILANZAHL) {

@@ -60,7 +60,7 @@ void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
   }
   // The count is this session's status of the mail, so that judging it
   // again takes the count back like that of any other decision.
-  const uint8_t status = gut ? 4 : 1;
+  const uint8_t status = gut ? STATUS_GUT_AUTO : STATUS_SPAM_AUTO;
   ++*zaehler_fuer_status(status);
   mail.MERKER = status;
   PROGRAMM_RC |= gut ? RC_GUT_GEZAEHLT : RC_SPAM_GEZAEHLT;

@@ -10,6 +10,7 @@
 #include "include/gemeinsam.h"
 #include "include/text.h"
 #include "platform/dateien.h"
+#include "platform/uhr.h"
 
 namespace kolvenix {
 
@@ -34,28 +35,13 @@ int32_t zahl_von(std::string_view text) {
   return wert;
 }
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-int64_t tagnummer(int32_t jahr, int32_t monat, int32_t tag) {
-  jahr -= monat <= 2;
-  const int64_t aera = (jahr >= 0 ? jahr : jahr - 399) / 400;
-  const int64_t im_zyklus = jahr - aera * 400;
-  const int64_t im_jahr = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
-  const int64_t im_zyklus_tag =
-      im_zyklus * 365 + im_zyklus / 4 - im_zyklus / 100 + im_jahr;
-  return aera * 146097 + im_zyklus_tag - 719468;
-}
-
 // The day number of a valid date "YYYYMMDD"; false for anything else.
 bool datum_lesen(std::string_view datum, int64_t& tag_nr) {
   if (datum.size() != LAENGE_DATUM || !ziffern(datum)) return false;
   const int32_t jahr = zahl_von(datum.substr(0, 4));
   const int32_t monat = zahl_von(datum.substr(4, 2));
   const int32_t tag = zahl_von(datum.substr(6, 2));
-  if (jahr < 1 || monat < 1 || monat > 12 || tag < 1) return false;
-  static constexpr int32_t TAGE[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-  const int32_t im_monat = TAGE[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
-  if (tag > im_monat) return false;
+  if (!gueltiger_tag(jahr, monat, tag)) return false;
   tag_nr = tagnummer(jahr, monat, tag);
   return true;
 }

@@ -6,6 +6,13 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef KOLVENIX_TESTZEITEN
+#include <cstdlib>
+#include <string>
+
+#include "platform/prozess.h"
+#endif
+
 namespace kolvenix {
 
 namespace {
@@ -31,6 +38,24 @@ std::string PLATTFORM_ZEITSTEMPEL(int64_t sekunden_spaeter) {
   return std::string(text, 17);
 }
 
+int64_t tagnummer(int64_t jahr, int64_t monat, int64_t tag) {
+  // Counted in eras of 400 years from 1 March of year 0, so that the leap
+  // day is the last day of a counted year.
+  jahr -= monat <= 2;
+  const int64_t aera = (jahr >= 0 ? jahr : jahr - 399) / 400;
+  const int64_t im_zyklus = jahr - aera * 400;
+  const int64_t im_jahr = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
+  const int64_t im_zyklus_tag = im_zyklus * 365 + im_zyklus / 4 - im_zyklus / 100 + im_jahr;
+  return aera * 146097 + im_zyklus_tag - 719468;
+}
+
+bool gueltiger_tag(int64_t jahr, int64_t monat, int64_t tag) {
+  if (jahr < 1 || jahr > 9999 || monat < 1 || monat > 12 || tag < 1) return false;
+  static constexpr int64_t TAGE[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool schaltjahr = (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
+  return tag <= TAGE[monat - 1] + (monat == 2 && schaltjahr ? 1 : 0);
+}
+
 int64_t PLATTFORM_MILLISEKUNDEN_DES_TAGES() {
   struct tm t;
   long ms;
@@ -41,6 +66,19 @@ int64_t PLATTFORM_MILLISEKUNDEN_DES_TAGES() {
 void PLATTFORM_WARTEN_MS(int64_t millisekunden) {
   if (millisekunden > 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(millisekunden));
+}
+
+int32_t frist(int32_t millisekunden) {
+#ifdef KOLVENIX_TESTZEITEN
+  const std::string teiler = PLATTFORM_UMGEBUNG("KOLVENIX_ZEITTEILER");
+  char* ende = nullptr;
+  long wert = teiler.empty() ? 1 : std::strtol(teiler.c_str(), &ende, 10);
+  if (wert > 1 && ende != nullptr && *ende == '\0') {
+    long geteilt = millisekunden / wert;
+    return static_cast<int32_t>(geteilt > 0 ? geteilt : 1);
+  }
+#endif
+  return millisekunden;
 }
 
 }  // namespace kolvenix

@@ -42,17 +42,7 @@ int64_t ziffern(const std::string& text, std::size_t ab, std::size_t anzahl) {
 // The clock as seconds since a fixed day, to the millisecond.
 double sekunden_jetzt() {
   const std::string t = PLATTFORM_ZEITSTEMPEL();  // YYYYMMDDHHMISS999
-  int64_t jahr = ziffern(t, 0, 4);
-  const int64_t monat = ziffern(t, 4, 2);
-  const int64_t tag = ziffern(t, 6, 2);
-  // Days since 1 March of year 0 in the proleptic Gregorian calendar.
-  if (monat <= 2) --jahr;
-  const int64_t era = jahr / 400;
-  const int64_t jahr_der_era = jahr - era * 400;
-  const int64_t tag_des_jahres = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
-  const int64_t tag_der_era =
-      jahr_der_era * 365 + jahr_der_era / 4 - jahr_der_era / 100 + tag_des_jahres;
-  const int64_t tage = era * 146097 + tag_der_era;
+  const int64_t tage = tagnummer(ziffern(t, 0, 4), ziffern(t, 4, 2), ziffern(t, 6, 2));
   return static_cast<double>(tage) * 86400.0 + static_cast<double>(ziffern(t, 8, 2)) * 3600.0 +
          static_cast<double>(ziffern(t, 10, 2)) * 60.0 + static_cast<double>(ziffern(t, 12, 2)) +
          static_cast<double>(ziffern(t, 14, 3)) / 1000.0;

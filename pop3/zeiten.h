@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/uhr.h"  // frist(): the time-out to wait for one of them
+
 namespace kolvenix {
 
 constexpr int32_t ZEIT_BEGRUESSUNG = 1000000;    // the greeting
@@ -16,11 +18,5 @@ constexpr int32_t ZEIT_LOESCHEN = 10000;         // DELE, both ways
 constexpr int32_t ZEIT_ABMELDUNG = 1000000;      // QUIT, both ways
 // Each wait while the rest of a reply is read and dropped after a time-out.
 constexpr int32_t ZEIT_NACHLESEN = 10000;
-
-// The time-out to use for one of the values above (and the wait before a
-// repeat run). The shipped program uses them as they stand; a build for
-// tests (KOLVENIX_TESTZEITEN) divides them by KOLVENIX_ZEITTEILER from the
-// environment, so that a test can let a wait pass in a fraction of a second.
-int32_t frist(int32_t millisekunden);
 
 }  // namespace kolvenix

@@ -42,9 +42,7 @@ std::string rechtsbuendig(const std::string& ziffern, std::size_t breite) {
 
 // A line of the log alone, converted as the console converts its copies.
 void protokollzeile(const std::string& zeile) {
-  if (!protokoll_offen()) return;
-  protokoll_text(CODEPAGE == 1004 ? umsetzen_iso(zeile) : zeile);
-  protokoll_zeilenende();
+  protokoll_zeile(CODEPAGE == 1004 ? umsetzen_iso(zeile) : zeile);
 }
 
 // One box line on the screen, and in the log its copy with a frame of

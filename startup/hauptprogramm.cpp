@@ -15,7 +15,6 @@
 #include "include/text.h"
 #include "pass/aktion.h"
 #include "platform/uhr.h"
-#include "pop3/zeiten.h"
 #include "screens/kaesten.h"
 #include "startup/liesmich.h"
 #include "startup/parameter.h"
