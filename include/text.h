@@ -131,4 +131,15 @@ inline std::string ortsangabe(int32_t nummer) {
   return " (" + ziffern + ")";
 }
 
+// A text, or a number in decimal, right-aligned to the width with blanks in
+// front; a longer one is left whole.
+inline std::string rechtsbuendig(std::string_view text, std::size_t breite) {
+  std::string ausgerichtet(text.size() < breite ? breite - text.size() : 0, ' ');
+  ausgerichtet.append(text);
+  return ausgerichtet;
+}
+inline std::string rechtsbuendig(int64_t wert, std::size_t breite) {
+  return rechtsbuendig(dezimaltext(wert), breite);
+}
+
 }  // namespace kolvenix

@@ -17,12 +17,6 @@ void spur_schlicht(std::string_view text) {
   if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
 }
 
-std::string rechtsbuendig(int64_t wert, std::size_t breite) {
-  std::string text = dezimaltext(wert);
-  if (text.size() < breite) text.insert(0, breite - text.size(), ' ');
-  return text;
-}
-
 // "send-SELECT 7 - Rc:1" and, after a failed wait, the socket's error.
 void spur_warten(std::string_view art, int32_t socket, int r) {
   if (!SPUR) return;

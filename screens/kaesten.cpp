@@ -35,11 +35,6 @@ std::string einpassen(std::string_view text, std::size_t breite) {
   return passend;
 }
 
-std::string rechtsbuendig(const std::string& ziffern, std::size_t breite) {
-  if (ziffern.size() >= breite) return ziffern;
-  return std::string(breite - ziffern.size(), ' ') + ziffern;
-}
-
 // A line of the log alone, converted as the console converts its copies.
 void protokollzeile(const std::string& zeile) {
   protokoll_zeile(CODEPAGE == 1004 ? umsetzen_iso(zeile) : zeile);

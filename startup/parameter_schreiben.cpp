@@ -24,12 +24,6 @@ std::string prozent(float anteil) {
   return dezimaltext(std::lround(static_cast<double>(anteil) * 100.0));
 }
 
-std::string rechtsbuendig(int32_t wert, std::size_t breite) {
-  std::string ziffern = dezimaltext(wert);
-  if (ziffern.size() < breite) ziffern.insert(0, breite - ziffern.size(), ' ');
-  return ziffern;
-}
-
 std::string inhalt() {
   const parameter_satz& p = PARAMETER;
   const schalter_satz& s = p.SCHALTER;
