@@ -64,14 +64,27 @@ void schreibfehler(const std::string& name, int32_t ort) {
 // temporary name first, then renamed without replacing anything.
 enum class anlageergebnis { ANGELEGT, VERGEBEN, FEHLER };
 anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
-  const std::string vorlaeufig = pfad + ".neu";
-  if (!PLATTFORM_DATEI_ERSETZEN(vorlaeufig, inhalt)) return anlageergebnis::FEHLER;
-  if (PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(vorlaeufig, pfad)) return anlageergebnis::ANGELEGT;
-  PLATTFORM_LOESCHEN(vorlaeufig);
+  switch (PLATTFORM_DATEI_NEU_ANLEGEN(pfad, inhalt)) {
+    case ersetzung::ERSETZT:
+      return anlageergebnis::ANGELEGT;
+    case ersetzung::UNVOLLSTAENDIG:
+      return anlageergebnis::FEHLER;
+    case ersetzung::NICHT_ANGELEGT:
+      break;
+  }
   return PLATTFORM_DATEI_FEHLT(pfad) ? anlageergebnis::FEHLER : anlageergebnis::VERGEBEN;
 }
 
 }  // namespace
+
+bool abgelegter_mailname(std::string_view name) {
+  if (name.size() <= LAENGE_DATUM + 1 || !ziffern(name.substr(0, LAENGE_DATUM)) ||
+      name[LAENGE_DATUM] != '.')
+    return false;
+  const std::string_view zaehler = name.substr(LAENGE_DATUM + 1);
+  if (zaehler.size() == 3) return ziffern(zaehler);
+  return zaehler.size() > 1 && zaehler[0] == '_' && ziffern(zaehler.substr(1));
+}
 
 void ABSPEICHERN_FRAGMENT(int32_t&) {
   mit_fehlerbehandlung(574, [&] {

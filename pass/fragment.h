@@ -3,6 +3,7 @@
 // from one save to the next.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace kolvenix {
 
@@ -13,5 +14,9 @@ namespace kolvenix {
 // saved mails of days more than b= days old. A file that cannot be written
 // gets a message. RC is neither read nor written.
 void ABSPEICHERN_FRAGMENT(int32_t& RC);
+
+// True for the name of a saved mail in its folder ("20250131.001",
+// "20250131._1000").
+bool abgelegter_mailname(std::string_view name);
 
 }  // namespace kolvenix

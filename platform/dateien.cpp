@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace kolvenix {
 
@@ -28,6 +31,98 @@ mode_t modus_fuer(const std::string& pfad, unsigned modus) {
   const mode_t maske = ::umask(0);
   ::umask(maske);
   return 0666 & ~maske;
+}
+
+// The temporary file is named by its file, this and the six characters
+// mkstemp puts in place of the X: a form the program gives no other file,
+// so that what a stop left behind can be told from everything else.
+constexpr std::string_view VORLAEUFIG = ".neu-";
+constexpr std::size_t ZUFALLSZEICHEN = 6;
+
+// The temporary file being written, for a stop by signal: its handler may
+// only unlink a name that already stands in memory of its own. Empty while
+// no write is under way. It is filled and emptied with SIGINT and SIGTERM
+// held back, so that the handler never sees half a name, a name that
+// mkstemp has not yet made its own, or one that is already renamed.
+char vorlaeufige[PATH_MAX] = "";
+
+class signale_zurueckgehalten {
+ public:
+  signale_zurueckgehalten() {
+    sigset_t stopp;
+    sigemptyset(&stopp);
+    sigaddset(&stopp, SIGINT);
+    sigaddset(&stopp, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stopp, &vorher);
+  }
+  // A signal that came meanwhile is handled here, once the name is settled.
+  ~signale_zurueckgehalten() { sigprocmask(SIG_SETMASK, &vorher, nullptr); }
+  signale_zurueckgehalten(const signale_zurueckgehalten&) = delete;
+  signale_zurueckgehalten& operator=(const signale_zurueckgehalten&) = delete;
+
+ private:
+  sigset_t vorher;
+};
+
+#ifdef KOLVENIX_TESTZEITEN
+// Test builds only: KOLVENIX_HALT_BEIM_SCHREIBEN="15:kolvenix.bas" sends the
+// process signal 15 once the temporary file of a write whose path holds
+// "kolvenix.bas" has its contents, so that a test can stop the program at
+// the moment a stop would leave that file behind.
+void halt_zum_test(const std::string& pfad) {
+  const char* wert = std::getenv("KOLVENIX_HALT_BEIM_SCHREIBEN");
+  if (wert == nullptr) return;
+  char* rest = nullptr;
+  const long signal = std::strtol(wert, &rest, 10);
+  if (*rest == ':' && pfad.find(rest + 1) != std::string::npos)
+    ::raise(static_cast<int>(signal));
+}
+#endif
+
+// Temporary file, contents, flush, close, and the rename: over the old file,
+// or only where none of that name exists.
+ersetzung schreiben(const std::string& pfad, std::string_view inhalt, mode_t modus,
+                    bool ersetzen) {
+  std::string name = pfad;
+  name += VORLAEUFIG;
+  name.append(ZUFALLSZEICHEN, 'X');
+  if (name.size() >= sizeof vorlaeufige) return ersetzung::NICHT_ANGELEGT;
+  int d = -1;
+  {
+    signale_zurueckgehalten halt;
+    std::memcpy(vorlaeufige, name.c_str(), name.size() + 1);
+    d = mkstemp(vorlaeufige);
+    if (d < 0) vorlaeufige[0] = '\0';
+  }
+  if (d < 0) return ersetzung::NICHT_ANGELEGT;
+  name = vorlaeufige;
+  bool gut = fchmod(d, modus) == 0;
+  std::string_view rest = inhalt;
+  while (gut && !rest.empty()) {
+    ssize_t n = ::write(d, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      gut = false;
+      break;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+#ifdef KOLVENIX_TESTZEITEN
+  halt_zum_test(pfad);
+#endif
+  if (gut && fsync(d) != 0) gut = false;
+  if (::close(d) != 0) gut = false;
+
+  signale_zurueckgehalten halt;
+  ersetzung ergebnis = ersetzung::ERSETZT;
+  if (!gut)
+    ergebnis = ersetzung::UNVOLLSTAENDIG;
+  else if (ersetzen ? ::rename(name.c_str(), pfad.c_str()) != 0
+                    : !PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(name, pfad))
+    ergebnis = ersetzung::NICHT_ANGELEGT;
+  if (ergebnis != ersetzung::ERSETZT) ::unlink(name.c_str());
+  vorlaeufige[0] = '\0';
+  return ergebnis;
 }
 
 }  // namespace
@@ -99,33 +194,26 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
 ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
                                          unsigned modus) {
-  std::string vorlage = pfad + ".XXXXXX";
-  std::vector<char> name(vorlage.begin(), vorlage.end());
-  name.push_back('\0');
-  int d = mkstemp(name.data());
-  if (d < 0) return ersetzung::NICHT_ANGELEGT;
-  bool gut = fchmod(d, modus_fuer(pfad, modus)) == 0;
-  std::string_view rest = inhalt;
-  while (gut && !rest.empty()) {
-    ssize_t n = ::write(d, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      gut = false;
-      break;
-    }
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  if (gut && fsync(d) != 0) gut = false;
-  if (::close(d) != 0) gut = false;
-  if (!gut) {
-    ::unlink(name.data());
-    return ersetzung::UNVOLLSTAENDIG;
-  }
-  if (::rename(name.data(), pfad.c_str()) != 0) {
-    ::unlink(name.data());
-    return ersetzung::NICHT_ANGELEGT;
-  }
-  return ersetzung::ERSETZT;
+  return schreiben(pfad, inhalt, modus_fuer(pfad, modus), true);
+}
+
+ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt) {
+  return schreiben(pfad, inhalt, modus_fuer(pfad, MODUS_WIE_BISHER), false);
+}
+
+std::string PLATTFORM_ZIEL_DER_VORLAEUFIGEN(std::string_view name) {
+  const std::size_t anhang = VORLAEUFIG.size() + ZUFALLSZEICHEN;
+  if (name.size() <= anhang) return {};
+  const std::string_view ziel = name.substr(0, name.size() - anhang);
+  if (name.substr(ziel.size(), VORLAEUFIG.size()) != VORLAEUFIG) return {};
+  for (char c : name.substr(name.size() - ZUFALLSZEICHEN))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+      return {};
+  return std::string(ziel);
+}
+
+void PLATTFORM_VORLAEUFIGE_ENTFERNEN() {
+  if (vorlaeufige[0] != '\0') ::unlink(vorlaeufige);
 }
 
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,

@@ -25,7 +25,8 @@ void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
 // it replaces, or for a new file what the umask allows.
 inline constexpr unsigned MODUS_WIE_BISHER = ~0u;
 // Writes a temporary file in the same folder, flushes and closes it, then
-// renames it over `pfad`; a failure leaves the old file whole.
+// renames it over `pfad`; a failure leaves the old file whole. A stop by
+// SIGINT or SIGTERM meanwhile removes the temporary file.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
                               unsigned modus = MODUS_WIE_BISHER);
 // True when the file exists and this process may not write it, so that a
@@ -37,6 +38,16 @@ enum class ersetzung { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
 ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
                                          unsigned modus = MODUS_WIE_BISHER);
+// A new file written the same way, renamed only where no file of that name
+// exists; NICHT_ANGELEGT also when the name is taken.
+ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt);
+// The temporary file of such a write is named by the file it is to become,
+// ".neu-" and six letters or digits. For a name of that form (without its
+// folder) the name of the file it was for; empty for any other name.
+std::string PLATTFORM_ZIEL_DER_VORLAEUFIGEN(std::string_view name);
+// Removes the temporary file of the write under way, if there is one. Makes
+// only calls a signal handler may make.
+void PLATTFORM_VORLAEUFIGE_ENTFERNEN();
 // Rename that never replaces an existing file.
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu);

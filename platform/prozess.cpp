@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/dateien.h"
 #include "platform/terminal.h"
 
 namespace kolvenix {
@@ -14,6 +15,9 @@ namespace {
 void (*beim_signal)() = nullptr;
 
 void signal_ende(int) {
+  // A rewrite that is stopped leaves its old file whole; its temporary
+  // file would only be left lying.
+  PLATTFORM_VORLAEUFIGE_ENTFERNEN();
   PLATTFORM_ECHO_EIN();
   // While the program waits for input nothing else touches its state, so
   // the log line still being assembled (a question's text) can be written.

@@ -8,9 +8,9 @@ namespace kolvenix {
 std::string PLATTFORM_UMGEBUNG(const char* name);
 
 // Ignores SIGPIPE and ends the process on SIGINT and SIGTERM as an answer
-// "/*" would: terminal restored, exit status of the stop. A signal that comes
-// while the program waits for input first calls `beim_warten`, which may only
-// use write(2).
+// "/*" would: the temporary file of a rewrite under way removed, terminal
+// restored, exit status of the stop. A signal that comes while the program
+// waits for input first calls `beim_warten`, which may only use write(2).
 void PLATTFORM_SIGNALE_EINRICHTEN(void (*beim_warten)() = nullptr);
 
 // The 8-bit exit status for the program's 32-bit exit code.

@@ -1,6 +1,8 @@
 // The parameter file reader: defaults, the file's lines, the questions for
 // what is missing, the corrections, and the values derived from them.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/dateien.h"
 #include "console/konsole.h"
@@ -8,6 +10,7 @@
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
 #include "include/text.h"
+#include "pass/fragment.h"
 #include "platform/dateien.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
@@ -155,6 +158,27 @@ void aeltere_namen() {
   meldung(FARBE_MELDUNG, {TTT(146)});
 }
 
+// The temporary files that a stop no signal handler sees (SIGKILL, a power
+// cut) left between their creation and their rename: those of the files the
+// program rewrites in the data folder and of its saved mails, never another
+// file. Nothing of the program is being written while the settings are read.
+void reste_entfernen() {
+  const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+  static const char* const DATEIEN[] = {"kolvenix.prm", "kolvenix.bas", "kolvenix.srv",
+                                        "kolvenix.n",   "kolvenix.log", "kolvenix.spr"};
+  std::vector<std::string> namen;
+  if (PLATTFORM_ORDNER_LISTEN(ordner, namen))
+    for (const std::string& name : namen) {
+      const std::string ziel = PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name);
+      for (const char* datei : DATEIEN)
+        if (ziel == datei) PLATTFORM_LOESCHEN(ordner + name);
+    }
+  if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
+    for (const std::string& name : namen)
+      if (abgelegter_mailname(PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name)))
+        PLATTFORM_LOESCHEN(ordner + "mail/" + name);
+}
+
 void fragen(bool& PARAMETER_GEAENDERT) {
   // Asked with r=0 too: without them no session can run at all.
   while (gleich(PARAMETER.SERVER, "")) {
@@ -221,6 +245,10 @@ void simulationsordner_listen(int32_t& RC) {
   DS_ERFRAGEN_VERZEICHNIS(
       PARAMETER.DATENVERZEICHNIS + std::string(simulationsordner(MODUSZEICHEN)),
       SIMULATIONSDATEIEN, ergebnis);
+  // A saved mail that a stop left under its temporary name is no mail.
+  std::erase_if(SIMULATIONSDATEIEN, [](const std::string& name) {
+    return abgelegter_mailname(PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name));
+  });
   if (ergebnis != 0) {
     SIMULATIONSDATEIEN.clear();
     // Each folder has its own message.
@@ -252,6 +280,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
       ordner += '/';
 
     aeltere_namen();
+    reste_entfernen();
 
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
     grenzwerte& g = stand.grenzen;

@@ -2,6 +2,7 @@
 // with the answers on standard input; the Maildir, the known-mail file and
 // the word base are checked afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/dovecot.h"
 #include "tests/durchgang_fixture.h"
 #include "tests/harness.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 using kolvenix_test::DovecotServer;
@@ -410,6 +412,68 @@ TEST_F(SitzungTest, EndOfInputAtAQuestionOfThePassChangesNothing) {
     EXPECT_EQ(e.ausgabe.find("M71"), std::string::npos);
     EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
   }
+}
+
+// True for the files the program keeps: its own names, the day's logs and
+// the saved mails. Anything else in the folder is left over.
+bool eigene_datei(const std::string& name) {
+  auto ziffern = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  for (const char* datei : {"kolvenix.txt", "kolvenix.prm", "kolvenix.spr", "kolvenix.log",
+                            "kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.n"})
+    if (name == datei) return true;
+  if (name.size() == 12 && name.ends_with(".log")) return ziffern(name.substr(0, 8));
+  return name.size() == 17 && name.starts_with("mail/") && name[13] == '.' &&
+         ziffern(name.substr(5, 8)) && ziffern(name.substr(14));
+}
+
+// The test build stops the program with a signal inside one rewrite, once
+// its temporary file is written and before it is renamed. The stop ends as
+// "/*" does, the file being written is as it was (the old word base moved to
+// the backup by then), and no temporary file is left behind.
+TEST_F(SitzungTest, AStopInsideARewriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_FRAGE}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  // Each file the session rewrites exists already, with contents it will
+  // change: an expired day in the log index and in the counter file, a known
+  // mail the server no longer has, a base of other words (both mails stay
+  // undecided and are saved, nothing is deleted), and a filter name that is
+  // corrected, so that the settings are written at the end.
+  lernen(" zebu quokka wombat ", ART_SPAM);
+  LAUF l = lauf(server, "", "r=0\r\nn=1\r\nx=unbekannt\r\n");
+  l.dateien["kolvenix.bas"] = wortbasis_abbild(WORTBASIS_ZEIGER);
+  l.dateien["kolvenix.log"] = "20000101";
+  l.dateien["kolvenix.n"] = "7\r\n20000101\r\n";
+  l.dateien["kolvenix.srv"] = gruppe('=', 99, "Xaver <xaver@example.com>", "anna@example.org", "Zither");
+  const struct {
+    std::string datei;  // the part of the path that picks the rewrite
+    int signal;
+  } faelle[] = {
+      {"kolvenix.spr", SIGTERM}, {"kolvenix.log", SIGTERM}, {"kolvenix.n", SIGTERM},
+      {"mail/", SIGTERM},        {"kolvenix.srv", SIGTERM}, {"kolvenix.srv", SIGINT},
+      {"kolvenix.bas", SIGTERM}, {"kolvenix.prm", SIGTERM},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.datei + " " + std::to_string(f.signal));
+    l.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", std::to_string(f.signal) + ":" + f.datei}};
+    ERGEBNIS e = STARTEN(l);
+    pruefen(e);
+    EXPECT_EQ(e.status, 232) << e.ausgabe;
+    for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+    if (f.datei == "mail/") {
+      for (const auto& [name, inhalt] : e.dateien) EXPECT_FALSE(name.starts_with("mail/")) << name;
+    } else if (f.datei == "kolvenix.bas") {
+      EXPECT_EQ(e.dateien.count("kolvenix.bas") ? e.dateien["kolvenix.bas"]
+                                                : e.dateien["kolvenix.alt"],
+                l.dateien["kolvenix.bas"]);
+    } else {
+      EXPECT_EQ(e.dateien.count(f.datei), l.dateien.count(f.datei));
+      EXPECT_EQ(e.dateien[f.datei], l.dateien[f.datei]);
+    }
+  }
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
 }
 
 }  // namespace

@@ -140,3 +140,47 @@ TEST(Zyklus, RewrittenFilesHonourTheUmask) {
   // kolvenix.bas, .prm, .log, .spr and the daily log.
   EXPECT_EQ(geprueft, 5u);
 }
+
+// What a stop that no handler sees (SIGKILL) leaves between a temporary
+// file's creation and its rename: a start removes the program's own
+// temporary files from the data folder and the folder "mail", and leaves
+// every other file. Simulation mode reads none of them as a mail, also in a
+// folder it does not clear; a file of the user's that only looks like one
+// is a mail.
+TEST(Zyklus, AStartRemovesTheLeftoversOfAKilledRunAndReadsNoneAsAMail) {
+  const std::string mail = "From: a@example.org\r\nSubject: Ganz\r\n\r\nquokka\r\n";
+  const std::string halb = "From: b@example.org\r\nSubject: Halb\r\n\r\nzebu";
+  const std::vector<std::string> reste = {
+      "kolvenix.bas.neu-Ab12Cd", "kolvenix.srv.neu-9zYx8W", "kolvenix.n.neu-000000",
+      "kolvenix.log.neu-qwertz", "kolvenix.prm.neu-QWERTZ", "kolvenix.spr.neu-a1b2c3",
+      "mail/20240301.002.neu-x9Y8z7", "mail/20240301._1000.neu-Ab12Cd"};
+  // Names only like them: not the program's files, or not its temporary form.
+  const std::vector<std::string> fremde = {
+      "kolvenix.bas.backup",     "kolvenix.bas.neu-Ab12C",  "kolvenix.bas.neu-Ab12Cde",
+      "kolvenix.bas.neu-Ab12C!", "kolvenix.alt.neu-Ab12Cd", "notizen.neu-Ab12Cd"};
+  const std::vector<std::string> fremde_mails = {"20240301.001", "brief.neu-Ab12Cd",
+                                                 "20240301.0021.neu-Ab12Cd"};
+  for (const std::string ordner : {"mail", "spam", "ok"}) {
+    SCOPED_TRACE(ordner);
+    LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.dateien["kolvenix.prm"] =
+        kolvenix_test::TESTEINSTELLUNGEN() + "m=" + ordner + "\r\nr=0\r\nz=0\r\n";
+    for (const std::string& name : reste) lauf.dateien[name] = halb;
+    for (const std::string& name : fremde) lauf.dateien[name] = halb;
+    for (const std::string& name : fremde_mails) lauf.dateien[ordner + "/" + name] = mail;
+    lauf.dateien[ordner + "/20240301.003.neu-Ab12Cd"] = halb;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_NE(e.ausgabe.find(kolvenix_test::FARBZEILE(kolvenix::FARBE_HINWEIS,
+                                                      "3 M31 \"" + ordner + "\"!")),
+              std::string::npos)
+        << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("Halb"), std::string::npos) << e.ausgabe;
+    for (const std::string& name : reste) EXPECT_EQ(e.dateien.count(name), 0u) << name;
+    for (const std::string& name : fremde) EXPECT_EQ(e.dateien[name], halb) << name;
+    for (const std::string& name : fremde_mails) EXPECT_EQ(e.dateien[ordner + "/" + name], mail);
+    // Only the folder "mail" is the program's own.
+    EXPECT_EQ(e.dateien.count(ordner + "/20240301.003.neu-Ab12Cd"), ordner == "mail" ? 0u : 1u);
+  }
+}
