@@ -236,6 +236,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t
     v.unbrauchbar = false;
     v.offen = antwortrest::KEINER;
     v.antwortanfang.clear();
+    v.antwort_verdeckt = false;
 
     std::string host;
     uint16_t port = STANDARDPORT;
@@ -298,8 +299,12 @@ void POP3_ANMELDEN_NUTZER(verbindung_satz& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
+    // Every receive of the reply, also of a rest read after a time-out or
+    // an over-long line, happens inside this exchange.
+    v.antwort_verdeckt = true;
     austausch(v, befehl, frist(ZEIT_ANMELDUNG), false, frist(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
+    v.antwort_verdeckt = false;
     // The command held the password; it is not kept.
     std::fill(befehl.begin(), befehl.end(), ' ');
     leeren_empfangspuffer(v);

@@ -47,6 +47,9 @@ struct verbindung_satz {
   // The first bytes of a status line that a time-out cut off, for the test
   // whether a list follows it.
   std::string antwortanfang;
+  // The reply being read is the one to PASS, which a server may echo the
+  // password in: the receive trace shows none of its bytes.
+  bool antwort_verdeckt = false;
 };
 
 extern verbindung_satz VERBINDUNG;
