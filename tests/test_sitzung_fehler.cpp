@@ -196,6 +196,32 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   }
 }
 
+// The end line of a multi-line reply came whole, only its line end after the
+// time-out: the mail counts as timed out, but the reply ended there, so the
+// connection is used on and the pass goes on to the next mail.
+TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  const std::string mail1 = MEHRZEILIG("+OK", GUT);
+  const std::string ohne_ende = mail1.substr(0, mail1.size() - 2);  // up to the "."
+  SkriptServer server(plus(bis_uidl(), {{"TOP 1", {{ohne_ende, 0}, {"\r\n", 750}}},
+                                         top(2),
+                                         {"DELE 2", GANZ("+OK\r\n")},
+                                         {"STAT", GANZ("+OK 1 100\r\n")},
+                                         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server);
+  // Each line wait a half second; the drain's as long again.
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "20"}};
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"}))
+      << e.ausgabe;
+  EXPECT_TRUE(server.ABWEICHUNGEN().empty());
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M143 (2082)")), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
+  EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+}
+
 TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
   const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
   const struct {
