@@ -89,12 +89,15 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     EXPECT_TRUE(server.ABWARTEN());
     return e;
   }
-  LAUF lauf(const SkriptServer& server, const std::string& zusatz = "") {
+  // Unattended (r=0) unless the case answers the questions itself.
+  LAUF lauf(const SkriptServer& server, const std::string& zusatz = "",
+            bool fragen = false) {
     LAUF l;
     l.dateien = {{"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
                  {"kolvenix.prm", "s=" + server.HOST() + ":" + std::to_string(server.PORT()) +
                                       "\r\nk=kolvenix\r\np=" + ENCRYPT("geheim", SCHLUESSEL) +
-                                      "\r\nr=0\r\na=40\r\nl=60\r\nz=0\r\n" + zusatz},
+                                      (fragen ? "" : "\r\nr=0") +
+                                      "\r\na=40\r\nl=60\r\nz=0\r\n" + zusatz},
                  {"kolvenix.bas", basis()}};
     l.umgebung = {{"KOLVENIX_ZEITTEILER", "1000"}};
     return l;
@@ -193,6 +196,52 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
       EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
       EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
     }
+  }
+}
+
+// A log-in whose reply could not be read to its end has given the
+// connection up: the log-in-failure question is not asked, since nothing
+// typed there could reach the server. The session ends as a refused log-in,
+// with nothing sent after the failed command.
+TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    bool wartet;
+    std::vector<std::string> gesendet;
+    std::string meldung;
+  } faelle[] = {
+      {"USER never answered", plus(gruss, {{"USER", {}, DANACH::HAENGEN}}), true,
+       {"USER kolvenix"}, "M143 (1738)"},
+      {"PASS never answered",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
+       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+      {"PASS reply broken off",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+O"), DANACH::HAENGEN}}), true,
+       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+      {"closed at PASS",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix", "PASS geheim"}, "M50 (1743)"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server, "f=0\r\n", true);
+    // What a user would type at the question: a new user name.
+    l.eingabe = "a\nanderer\n";
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_EQ(e.status, 96) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
+        << e.ausgabe;
+    for (const char* frage : {"M22", "M25", "M27"})
+      EXPECT_EQ(e.ausgabe.find(frage), std::string::npos) << frage << "\n" << e.ausgabe;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M49 "), 1u);
+    EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
   }
 }
 
