@@ -271,6 +271,56 @@ TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
   EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
 }
 
+// An id longer than the 70 characters that kolvenix.srv keeps cannot be
+// compared whole: a later mail whose id begins with the same 70 characters
+// would be taken for it. Such a mail is new in every session and leaves no
+// group, so a good mail is never deleted for a spam it shares a start with.
+TEST_F(SitzungFehlerTest, AnIdTooLongToBeKeptNeverNamesAnotherMail) {
+  const std::string anfang(70, 'u');
+  // First run: mail 2 is spam and stays on the server (d=0).
+  const std::vector<SCHRITT> erster = {
+      {"", GANZ("+OK ready\r\n")},
+      {"USER", GANZ("+OK\r\n")},
+      {"PASS", GANZ("+OK logged in\r\n")},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-spam"}))},
+      top(1),
+      top(2),
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server1(erster);
+  LAUF l1 = lauf(server1, "d=0\r\n");
+  ERGEBNIS e1 = fahren(server1, l1);
+  ASSERT_FALSE(e1.zeit_abgelaufen);
+  EXPECT_TRUE(server1.ABWEICHUNGEN().empty()) << e1.ausgabe;
+  EXPECT_EQ(e1.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e1.ausgabe;
+  EXPECT_EQ(e1.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+
+  // Second run in the folder the first left: the spam has gone, a good mail
+  // has come whose id shares those 70 characters. It is read and rated, and
+  // it stays.
+  const std::vector<SCHRITT> zweiter = {
+      {"", GANZ("+OK ready\r\n")},
+      {"USER", GANZ("+OK\r\n")},
+      {"PASS", GANZ("+OK logged in\r\n")},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-gut"}))},
+      {"TOP 2", GANZ(MEHRZEILIG("+OK", GUT))},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server2(zweiter);
+  LAUF l2 = lauf(server2);
+  l2.dateien["kolvenix.bas"] = e1.dateien["kolvenix.bas"];
+  l2.dateien["kolvenix.srv"] = e1.dateien["kolvenix.srv"];
+  ERGEBNIS e2 = fahren(server2, l2);
+  ASSERT_FALSE(e2.zeit_abgelaufen);
+  EXPECT_EQ(server2.BEFEHLE(), befehle({"TOP 2 50", "STAT", "QUIT"})) << e2.ausgabe;
+  EXPECT_TRUE(server2.ABWEICHUNGEN().empty()) << server2.ABWEICHUNGEN().front();
+  EXPECT_EQ(e2.status, RC_GUT_GEZAEHLT) << e2.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e2.ausgabe, "Cheap pills"), 0u) << e2.ausgabe;
+  EXPECT_EQ(e2.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+}
+
 TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
   const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
   const struct {
