@@ -83,7 +83,7 @@ constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
 struct kennung_eintrag {
   uint8_t MARKE = MARKE_NEU;
   uint8_t MERKER = 0;       // status code 1..7 of this session's decision
-  std::string KENNUNG;      // unique id, at most 70
+  std::string KENNUNG;      // unique id as listed; the file keeps ids of at most 70
   std::string SRVZEILE2;    // From, one line, at most 80
   std::string SRVZEILE3;    // To
   std::string SRVZEILE4;    // Subject

@@ -15,6 +15,7 @@
 #include "pass/massnahme.h"
 #include "platform/terminal.h"
 #include "pop3/kennungen.h"
+#include "pop3/pop3.h"
 #include "pop3/sitzung.h"
 #include "screens/kaesten.h"
 #include "wordbase/wortbasis.h"
@@ -57,6 +58,12 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
   for (;;) {
     ANMELDEN_NUTZER(RC);
     if (RC == 0) return true;
+    // A reply that could not be read to its end gave the connection up: a
+    // new user name or password would never reach the server.
+    if (VERBINDUNG.unbrauchbar) {
+      PROGRAMM_RC = RC_ANMELDUNG;
+      return false;
+    }
     for (;;) {
       if (PARAMETER.SCHALTER.OHNE_RUECKFRAGE) {
         EINGABE.clear();

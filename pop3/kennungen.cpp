@@ -65,7 +65,8 @@ zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
     return zeilenart::AUSSERHALB;
   std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
   const std::size_t i = static_cast<std::size_t>(nummer - 1);
-  zuweisen(KENNUNGEN.at(i).KENNUNG, zeile.substr(id_anfang), LAENGE_KENNUNG);
+  // Kept whole, so that it is compared whole.
+  KENNUNGEN.at(i).KENNUNG.assign(zeile.substr(id_anfang));
   if (gesehen[i] < 2) ++gesehen[i];
   return zeilenart::GENOMMEN;
 }
@@ -85,15 +86,21 @@ std::string_view eintragsschluessel(const kennung_eintrag& e) {
   return schluessel(e.KENNUNG, PARAMETER.SCHALTER.KENNUNG_KUERZEN ? KUERZUNG : 0);
 }
 
+// An id longer than the file keeps (with g=1 too: the file holds the id with
+// the characters the comparison leaves out). Its group could hold it only
+// cut, and would then name every mail whose id begins the same.
+bool zu_lang(const kennung_eintrag& e) { return e.KENNUNG.size() > LAENGE_KENNUNG; }
+
 // The entry of each key of the table: the lowest entry that has it, or -1
 // when several entries share it, since a group cannot tell which of them it
-// describes. An empty id names no mail and has no entry here.
+// describes. An empty id names no mail and has no entry here, nor has one
+// too long for the file.
 std::unordered_map<std::string_view, int64_t> schluesselindex() {
   std::unordered_map<std::string_view, int64_t> index;
   index.reserve(KENNUNGEN.size());
   for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
     std::string_view s = eintragsschluessel(KENNUNGEN[i]);
-    if (s.empty()) continue;
+    if (s.empty() || zu_lang(KENNUNGEN[i])) continue;
     auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
     if (!neu) platz->second = -1;
   }
@@ -213,7 +220,10 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
       for (const kennung_eintrag& e : KENNUNGEN) {
         // Mails that share their id are new in every session; a group of
         // theirs would hand its mark to the one of them that is left once the
-        // others have gone from the server.
+        // others have gone from the server. So are mails whose id the file
+        // could keep only cut: their group would name a later mail whose id
+        // begins the same.
+        if (zu_lang(e)) continue;
         const std::string_view s = eintragsschluessel(e);
         if (!s.empty() && index.at(s) < 0) continue;
         // A mail whose DELE went out stays known as spam while the deletion

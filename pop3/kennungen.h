@@ -19,8 +19,9 @@ extern bool SRVDATEI_ERLAUBT;
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // The merge of the known-mail file's bytes into KENNUNGEN: each complete
 // group of four lines gives its mark and three lines to the mail whose id it
-// names; a group for an empty id, an id that several mails share or an id
-// no longer on the server is dropped. Also for tests and the benchmark.
+// names, compared whole; a group for an empty id, an id that several mails
+// share, an id longer than the file keeps (70 characters) or an id no longer
+// on the server is dropped. Also for tests and the benchmark.
 void mischen_kennungen(std::string_view inhalt);
 
 // What the rewrite does with a mail whose DELE the server accepted: until
@@ -30,8 +31,8 @@ enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
 
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
 // a group for every judged mail still on the server, except mails that
-// share their id, which no later merge could tell apart. RC is never
-// changed.
+// share their id or whose id is longer than the file keeps, which no later
+// merge could tell apart. RC is never changed.
 void ERZEUGEN_SRVDATEI(int32_t& RC,
                        geloeschte_mails geloeschte = geloeschte_mails::ALS_SPAM);
 

@@ -60,6 +60,7 @@ void aufgeben(verbindung_satz& v) {
   v.unbrauchbar = true;
   v.offen = antwortrest::KEINER;
   v.antwortanfang.clear();
+  v.punkt_offen = false;
 }
 
 // One line of a multi-line reply with the end line and byte-stuffing of
@@ -69,10 +70,19 @@ void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
   ergebnis = ERGEBNIS_OK;
   v.VORIGE_FORTSETZUNG = v.FORTSETZUNG;
   v.FORTSETZUNG = false;
+  const bool punkt_davor = v.punkt_offen;
+  v.punkt_offen = false;
   int32_t r = 0;
   TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
   if (r == ERGEBNIS_GEKUERZT) v.FORTSETZUNG = true;
   if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) {
+    // Nothing between the dot and the late line end: that was the end line.
+    // Any text there makes it a stuffed line, and the text is its rest.
+    if (punkt_davor && r == ERGEBNIS_OK && zeile.empty()) {
+      zeile = ".";
+      ergebnis = ERGEBNIS_ENDE;
+      return;
+    }
     if (!v.VORIGE_FORTSETZUNG && !zeile.empty() && zeile[0] == '.') {
       if (mit_spur && SPUR)
         AUSGEBEN_ZEILE(FARBE_MELDUNG, {"PUNKT:", dezimaltext(static_cast<int64_t>(zeile.size()))},
@@ -88,7 +98,10 @@ void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
   }
   // A line that a time-out broke off goes on in the next line delivered,
   // which must then not be taken for the end line.
-  if (r == ERGEBNIS_ZEITABLAUF) v.FORTSETZUNG = v.VORIGE_FORTSETZUNG || !zeile.empty();
+  if (r == ERGEBNIS_ZEITABLAUF) {
+    v.FORTSETZUNG = v.VORIGE_FORTSETZUNG || !zeile.empty();
+    v.punkt_offen = !v.VORIGE_FORTSETZUNG && zeile == ".";
+  }
   ergebnis = r;
 }
 
@@ -236,6 +249,8 @@ void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t
     v.unbrauchbar = false;
     v.offen = antwortrest::KEINER;
     v.antwortanfang.clear();
+    v.punkt_offen = false;
+    v.antwort_verdeckt = false;
 
     std::string host;
     uint16_t port = STANDARDPORT;
@@ -298,8 +313,12 @@ void POP3_ANMELDEN_NUTZER(verbindung_satz& v, const std::string& nutzer,
       ergebnis = ERGEBNIS_FEHLER;
       return;
     }
+    // Every receive of the reply, also of a rest read after a time-out or
+    // an over-long line, happens inside this exchange.
+    v.antwort_verdeckt = true;
     austausch(v, befehl, frist(ZEIT_ANMELDUNG), false, frist(ZEIT_ANMELDUNG), false,
               antwort, ergebnis);
+    v.antwort_verdeckt = false;
     // The command held the password; it is not kept.
     std::fill(befehl.begin(), befehl.end(), ' ');
     leeren_empfangspuffer(v);

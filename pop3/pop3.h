@@ -47,6 +47,13 @@ struct verbindung_satz {
   // The first bytes of a status line that a time-out cut off, for the test
   // whether a list follows it.
   std::string antwortanfang;
+  // A time-out broke off a line of a list that was so far the end line "."
+  // alone: when its rest comes empty, the line end was all that was late
+  // and the list has ended.
+  bool punkt_offen = false;
+  // The reply being read is the one to PASS, which a server may echo the
+  // password in: the receive trace shows none of its bytes.
+  bool antwort_verdeckt = false;
 };
 
 extern verbindung_satz VERBINDUNG;

@@ -75,6 +75,8 @@ void STARTEN_SITZUNG(int32_t& RC) {
     VERBINDUNG.unbrauchbar = false;
     VERBINDUNG.offen = antwortrest::KEINER;
     VERBINDUNG.antwortanfang.clear();
+    VERBINDUNG.punkt_offen = false;
+    VERBINDUNG.antwort_verdeckt = false;
 
     ankuendigung(46, PARAMETER.SERVER);
     const double anfang = sekunden_jetzt();

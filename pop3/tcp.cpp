@@ -12,7 +12,7 @@ namespace kolvenix {
 namespace {
 
 // The transport's trace lines go to the screen only. The sent text is never
-// shown: the log-in command carries the password.
+// shown: the log-in command carries the password; nor is the reply to it.
 void spur_schlicht(std::string_view text) {
   if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
 }
@@ -89,7 +89,11 @@ void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
     puffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     if (SPUR) {
       AUSGEBEN_ZEILE(FARBE_SPUR, {"TCP_recv: ", dezimaltext(n)}, true, false);
-      std::string auszug = ohne_steuerzeichen(std::string_view(puffer).substr(0, 32));
+      // A reply that may hold the password keeps its line, blank.
+      std::string auszug =
+          verbindung.antwort_verdeckt
+              ? std::string()
+              : ohne_steuerzeichen(std::string_view(puffer).substr(0, 32));
       auszug.resize(32, ' ');
       AUSGEBEN_ZEILE(FARBE_SPUR, {auszug}, true, false);
     }

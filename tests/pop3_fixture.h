@@ -63,6 +63,8 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
     VERBINDUNG.unbrauchbar = false;
     VERBINDUNG.offen = antwortrest::KEINER;
     VERBINDUNG.antwortanfang.clear();
+    VERBINDUNG.punkt_offen = false;
+    VERBINDUNG.antwort_verdeckt = false;
   }
 
   void protokoll_oeffnen() {

@@ -161,7 +161,8 @@ TEST_F(Kennungen, OverLongIdLineIsTakenInPieces) {
   int32_t rc = -1;
   HOLEN_KENNUNGEN(2, rc);
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, std::string(70, 'i'));
+  // The id of the piece is kept whole (the line's 1001 less "1 ").
+  EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, std::string(999, 'i'));
   EXPECT_EQ(bildschirm, meldung(147, 1875) + meldung(54, 1860));
   EXPECT_FALSE(SRVDATEI_ERLAUBT);
   // The rest of the list was read: the connection is ready for the next
@@ -290,5 +291,35 @@ TEST_F(Kennungen, MailsThatShareTheirIdLeaveNoGroupForALaterSession) {
     tabelle({f.ids[0], f.ids[1]});
     mischen_kennungen(datei());
     EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "1:F2::"})) << f.fall;
+  }
+}
+
+// An id is compared whole. One longer than the 70 characters that the file
+// keeps could only be kept cut, and a later mail whose id begins the same
+// would take its group: such a mail is new in every session and leaves no
+// group. With g=1 the file still holds the id with its first eight
+// characters, so the limit is the same.
+TEST_F(Kennungen, AnIdLongerThanTheFileKeepsIsNewAndLeavesNoGroup) {
+  const std::string lang(70, 'l'), passt(70, 'p');
+  for (bool kuerzen : {false, true}) {
+    SCOPED_TRACE(kuerzen ? "g=1" : "g=0");
+    PARAMETER.SCHALTER.KENNUNG_KUERZEN = kuerzen;
+    // The group of a spam whose id had 70 characters and more, cut to 70.
+    datei(gruppe("-" + lang, "Spammer", "", "") + gruppe("+" + passt, "Friend", "", ""));
+    {
+      ZeilenServer server({TOP_ANTWORT({"1 " + lang + "-good", "2 " + passt, "3 " + std::string(71, 'q')})});
+      int32_t rc = -1;
+      HOLEN_KENNUNGEN(3, rc);
+      EXPECT_EQ(rc, 0);
+    }
+    EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "1:Friend::", "0:::"}));
+    EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, lang + "-good");
+
+    // All three judged: only the one whose id fits is remembered.
+    for (auto& e : KENNUNGEN) e.MARKE = MARKE_SPAM;
+    int32_t rc = 0;
+    ERZEUGEN_SRVDATEI(rc);
+    EXPECT_EQ(bildschirm, "");
+    EXPECT_EQ(datei(), gruppe("-" + passt, "Friend", "", ""));
   }
 }

@@ -212,6 +212,43 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        0,
        0,
        20},
+      // The end line complete but its line end late: the drain ends the
+      // reply there and the next command is answered. A dot that begins a
+      // data line split the same way is no end line.
+      {"end line \".\" whose CR LF comes after the time-out",
+       angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\n.", 0}, STUECK{"\r\n", 750}}},
+                   {"TOP 2", GANZ(MEHRZEILIG("+OK", {"Subject: two"}))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
+       mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
+       {},
+       {{"Subject: a", 0}, {".", 7}, {"Subject: two", 0}, {".", 3}},
+       {},
+       0,
+       0,
+       20},
+      {"end line \".\" CR whose LF comes after the time-out",
+       angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\n.\r", 0}, STUECK{"\n", 750}}},
+                   {"TOP 2", GANZ(MEHRZEILIG("+OK", {"Subject: two"}))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
+       mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
+       {},
+       {{"Subject: a", 0}, {".", 7}, {"Subject: two", 0}, {".", 3}},
+       {},
+       0,
+       0,
+       20},
+      {"a stuffed data line broken off after its dot",
+       angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\n.", 0},
+                              STUECK{".x\r\n.\r\n", 750}}},
+                   {"TOP 2", GANZ(MEHRZEILIG("+OK", {"Subject: two"}))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
+       mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
+       {},
+       {{"Subject: a", 0}, {".", 7}, {"Subject: two", 0}, {".", 3}},
+       {},
+       0,
+       0,
+       20},
       {"a reply that never comes: nothing more is sent",
        angemeldet({{"DELE 1", {}, DANACH::HAENGEN}}),
        nach_anmeldung({{OP::LOESCHEN, 7, 1}, {OP::LOESCHEN, 1, 2}, {OP::STATUS, 1},
@@ -459,6 +496,63 @@ TEST_F(Pop3Skript, PasswordOnlyInPass) {
   EXPECT_NE(bildschirm.find("PUNKT:1"), std::string::npos);
   EXPECT_EQ(log.find("recv-SELECT"), std::string::npos);
   EXPECT_EQ(log.find("POP3 -"), std::string::npos);
+}
+
+// A server may echo the password in its reply to PASS: no byte of that
+// reply is traced, however it arrives (in pieces, or in the rest that is read
+// after an over-long line). The transport's lines stay, the excerpt is blank,
+// and the reply after it is traced again.
+TEST_F(Pop3Skript, NoExcerptOfThePassReplyIsTraced) {
+  const std::string blank = FARBZEILE(FARBE_SPUR, std::string(32, ' '));
+  const struct {
+    const char* fall;
+    std::vector<STUECK> antwort;
+    int32_t rc;
+  } faelle[] = {
+      {"echoed whole", GANZ("+OK Geheim-7531 logged in\r\n"), 0},
+      {"echoed in pieces", GETEILT("-ERR Geheim-7531 is wrong\r\n", {8, 20}), 1},
+      {"echoed in the rest of an over-long line",
+       GETEILT("+OK" + std::string(1001, 'w') + " Geheim-7531\r\n", {1004}), 2},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    bildschirm.clear();
+    protokoll_oeffnen();
+    SkriptServer server({{"", GANZ(GRUSS)},
+                         {"USER", GANZ("+OK\r\n")},
+                         {"PASS", f.antwort},
+                         {"STAT", GANZ("+OK 1 10\r\n")}});
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    SPUR = true;
+    int32_t rc = -1, anzahl = 0, oktette = 0;
+    STARTEN_SITZUNG(rc);
+    POP3_ANMELDEN_NUTZER(VERBINDUNG, PARAMETER.NUTZER, PARAMETER.PASSWORT, rc);
+    EXPECT_EQ(rc, f.rc);
+    const std::string anmeldung = bildschirm;
+    ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+    EXPECT_EQ(rc, 0);
+    SPUR = false;
+    const std::string log = protokoll();
+    verbindung_zuruecksetzen();
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), (std::vector<std::string>{"USER anna", "PASS Geheim-7531", "STAT"}));
+    for (const char* teil : {"Geheim", "7531", "wwww", "logged", "wrong"}) {
+      EXPECT_EQ(bildschirm.find(teil), std::string::npos) << teil << "\n" << bildschirm;
+      EXPECT_EQ(log.find(teil), std::string::npos) << teil;
+    }
+    // The excerpts of the greeting and of the reply to USER are shown.
+    std::string gruss = "+OK ready";
+    gruss.resize(32, ' ');
+    EXPECT_NE(anmeldung.find(FARBZEILE(FARBE_SPUR, gruss)), std::string::npos);
+    std::string ok = "+OK";
+    ok.resize(32, ' ');
+    EXPECT_NE(anmeldung.find(FARBZEILE(FARBE_SPUR, ok)), std::string::npos);
+    EXPECT_NE(anmeldung.find(blank), std::string::npos) << anmeldung;
+    std::string status = "+OK 1 10";
+    status.resize(32, ' ');
+    EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_SPUR, status), anmeldung.size()),
+              std::string::npos);
+  }
 }
 
 // Neither a user name nor a password with a line break in it can put a

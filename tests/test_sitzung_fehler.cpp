@@ -92,12 +92,15 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     EXPECT_TRUE(server.ABWARTEN());
     return e;
   }
-  LAUF lauf(const SkriptServer& server, const std::string& zusatz = "") {
+  // Unattended (r=0) unless the case answers the questions itself.
+  LAUF lauf(const SkriptServer& server, const std::string& zusatz = "",
+            bool fragen = false) {
     LAUF l;
     l.dateien = {{"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
                  {"kolvenix.prm", "s=" + server.HOST() + ":" + std::to_string(server.PORT()) +
                                       "\r\nk=kolvenix\r\np=" + ENCRYPT("geheim", SCHLUESSEL) +
-                                      "\r\nr=0\r\na=40\r\nl=60\r\nz=0\r\n" + zusatz},
+                                      (fragen ? "" : "\r\nr=0") +
+                                      "\r\na=40\r\nl=60\r\nz=0\r\n" + zusatz},
                  {"kolvenix.bas", basis()}};
     l.umgebung = {{"KOLVENIX_ZEITTEILER", "1000"}};
     return l;
@@ -197,6 +200,128 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
       EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
     }
   }
+}
+
+// A log-in whose reply could not be read to its end has given the
+// connection up: the log-in-failure question is not asked, since nothing
+// typed there could reach the server. The session ends as a refused log-in,
+// with nothing sent after the failed command.
+TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
+  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    bool wartet;
+    std::vector<std::string> gesendet;
+    std::string meldung;
+  } faelle[] = {
+      {"USER never answered", plus(gruss, {{"USER", {}, DANACH::HAENGEN}}), true,
+       {"USER kolvenix"}, "M143 (1738)"},
+      {"PASS never answered",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
+       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+      {"PASS reply broken off",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+O"), DANACH::HAENGEN}}), true,
+       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+      {"closed at PASS",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix", "PASS geheim"}, "M50 (1743)"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (f.wartet && !zeiten) continue;
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server, "f=0\r\n", true);
+    // What a user would type at the question: a new user name.
+    l.eingabe = "a\nanderer\n";
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_EQ(e.status, 96) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
+        << e.ausgabe;
+    for (const char* frage : {"M22", "M25", "M27"})
+      EXPECT_EQ(e.ausgabe.find(frage), std::string::npos) << frage << "\n" << e.ausgabe;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M49 "), 1u);
+    EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
+  }
+}
+
+// The end line of a multi-line reply came whole, only its line end after the
+// time-out: the mail counts as timed out, but the reply ended there, so the
+// connection is used on and the pass goes on to the next mail.
+TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  const std::string mail1 = MEHRZEILIG("+OK", GUT);
+  const std::string ohne_ende = mail1.substr(0, mail1.size() - 2);  // up to the "."
+  SkriptServer server(plus(bis_uidl(), {{"TOP 1", {{ohne_ende, 0}, {"\r\n", 750}}},
+                                         top(2),
+                                         {"DELE 2", GANZ("+OK\r\n")},
+                                         {"STAT", GANZ("+OK 1 100\r\n")},
+                                         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server);
+  // Each line wait a half second; the drain's as long again.
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "20"}};
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"}))
+      << e.ausgabe;
+  EXPECT_TRUE(server.ABWEICHUNGEN().empty());
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M143 (2082)")), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
+  EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+}
+
+// An id longer than the 70 characters that kolvenix.srv keeps cannot be
+// compared whole: a later mail whose id begins with the same 70 characters
+// would be taken for it. Such a mail is new in every session and leaves no
+// group, so a good mail is never deleted for a spam it shares a start with.
+TEST_F(SitzungFehlerTest, AnIdTooLongToBeKeptNeverNamesAnotherMail) {
+  const std::string anfang(70, 'u');
+  // First run: mail 2 is spam and stays on the server (d=0).
+  const std::vector<SCHRITT> erster = {
+      {"", GANZ("+OK ready\r\n")},
+      {"USER", GANZ("+OK\r\n")},
+      {"PASS", GANZ("+OK logged in\r\n")},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-spam"}))},
+      top(1),
+      top(2),
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server1(erster);
+  LAUF l1 = lauf(server1, "d=0\r\n");
+  ERGEBNIS e1 = fahren(server1, l1);
+  ASSERT_FALSE(e1.zeit_abgelaufen);
+  EXPECT_TRUE(server1.ABWEICHUNGEN().empty()) << e1.ausgabe;
+  EXPECT_EQ(e1.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e1.ausgabe;
+  EXPECT_EQ(e1.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+
+  // Second run in the folder the first left: the spam has gone, a good mail
+  // has come whose id shares those 70 characters. It is read and rated, and
+  // it stays.
+  const std::vector<SCHRITT> zweiter = {
+      {"", GANZ("+OK ready\r\n")},
+      {"USER", GANZ("+OK\r\n")},
+      {"PASS", GANZ("+OK logged in\r\n")},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-gut"}))},
+      {"TOP 2", GANZ(MEHRZEILIG("+OK", GUT))},
+      {"STAT", GANZ("+OK 2 200\r\n")},
+      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server2(zweiter);
+  LAUF l2 = lauf(server2);
+  l2.dateien["kolvenix.bas"] = e1.dateien["kolvenix.bas"];
+  l2.dateien["kolvenix.srv"] = e1.dateien["kolvenix.srv"];
+  ERGEBNIS e2 = fahren(server2, l2);
+  ASSERT_FALSE(e2.zeit_abgelaufen);
+  EXPECT_EQ(server2.BEFEHLE(), befehle({"TOP 2 50", "STAT", "QUIT"})) << e2.ausgabe;
+  EXPECT_TRUE(server2.ABWEICHUNGEN().empty()) << server2.ABWEICHUNGEN().front();
+  EXPECT_EQ(e2.status, RC_GUT_GEZAEHLT) << e2.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e2.ausgabe, "Cheap pills"), 0u) << e2.ausgabe;
+  EXPECT_EQ(e2.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
 }
 
 TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {

@@ -31,6 +31,8 @@ ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
   VERBINDUNG.unbrauchbar = false;
   VERBINDUNG.offen = antwortrest::KEINER;
   VERBINDUNG.antwortanfang.clear();
+  VERBINDUNG.punkt_offen = false;
+  VERBINDUNG.antwort_verdeckt = false;
   faden = std::thread([this] { laufen(); });
 }
 
