@@ -19,10 +19,6 @@ namespace {
 constexpr uint16_t STANDARDPORT = 110;
 constexpr std::size_t LAENGE_HOSTNAME = 255;
 
-void spur_schlicht(std::string_view text) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
-}
-
 // The first 32 bytes of a text, padded with blanks, as 64 hex digits.
 std::string hex32(std::string_view text) {
   static const char ziffern[] = "0123456789ABCDEF";

@@ -11,12 +11,6 @@ namespace kolvenix {
 
 namespace {
 
-// The transport's trace lines go to the screen only. The sent text is never
-// shown: the log-in command carries the password; nor is the reply to it.
-void spur_schlicht(std::string_view text) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
-}
-
 // "send-SELECT 7 - Rc:1" and, after a failed wait, the socket's error.
 void spur_warten(std::string_view art, int32_t socket, int r) {
   if (!SPUR) return;
@@ -43,6 +37,10 @@ bool warten_bis_bereit(const verbindung_satz& verbindung, bool zum_schreiben,
 }
 
 }  // namespace
+
+void spur_schlicht(std::string_view text) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_OHNE, {text}, true, false);
+}
 
 void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
                             int32_t& socket, uint32_t& adresse, int32_t& ergebnis) {

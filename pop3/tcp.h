@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "pop3/pop3.h"
 
@@ -31,6 +32,11 @@ void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
                          int32_t& ergebnis);
 // 0 closed, 1 the close failed (also for a handle that is no open socket).
 void TCP_STOPPEN_VERBINDUNG(int32_t socket, int32_t& ergebnis);
+
+// A trace line of the transport or the POP3 layer: plain, to the screen
+// only. The sent text is never shown, since the log-in command carries the
+// password; nor is the reply to it.
+void spur_schlicht(std::string_view text);
 
 // Drops whatever was received and not yet taken.
 void leeren_empfangspuffer(verbindung_satz& verbindung);
