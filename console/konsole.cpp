@@ -82,7 +82,8 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
 
 void EINLESEN_ANTWORT(std::string_view farbe,
                       std::initializer_list<std::string_view> texte,
-                      frageform form, bool protokoll, bool ende_als_enter) {
+                      frageform form, bool protokoll, bool ende_als_enter,
+                      bool rest_verwerfen) {
   bool frage_protokolliert = protokoll && protokoll_offen();
   if (form == frageform::EIGENE_ZEILE) {
     AUSGEBEN_ZEILE(farbe, texte, true, protokoll);
@@ -104,7 +105,7 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   // The rest of an over-long hidden answer was typed invisibly too: it must
   // not become the next answer, which is shown and logged.
   bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER,
-                                       form == frageform::VERDECKT);
+                                       rest_verwerfen || form == frageform::VERDECKT);
   if (form == frageform::VERDECKT) PLATTFORM_ECHO_EIN();
   TASTATURPUFFER = antwort;
   RESTZEILEN = SEITENZEILEN;

@@ -43,10 +43,12 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
 enum class frageform { EIGENE_ZEILE, GLEICHE_ZEILE, VERDECKT };
 
 // Shows the question, reads the answer into EINGABE. "/*" and end of input
-// stop the program, except where end of input counts as Enter.
+// stop the program, except where end of input counts as Enter. The rest of
+// a line longer than one read stays for the next answer, or with
+// rest_verwerfen is dropped (as always for a hidden answer).
 void EINLESEN_ANTWORT(std::string_view farbe,
                       std::initializer_list<std::string_view> texte,
                       frageform form, bool protokoll,
-                      bool ende_als_enter = false);
+                      bool ende_als_enter = false, bool rest_verwerfen = false);
 
 }  // namespace kolvenix

@@ -89,7 +89,9 @@ inline std::string_view naechste_zeile(std::string_view& rest) {
 
 // A decimal number, with an optional sign and nothing else around it; false
 // for any other text (also an empty one). A value beyond 10^18 either way is
-// held there, so a range check still sees it outside any 32-bit range.
+// held there, so a range check still sees it outside any 32-bit range: the
+// digits after that point are still checked but never multiplied in, since
+// the product would leave 64 bits and come back as a small number.
 inline bool dezimalwert(std::string_view text, int64_t& wert) {
   bool negativ = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -101,9 +103,9 @@ inline bool dezimalwert(std::string_view text, int64_t& wert) {
   int64_t summe = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
-    if (summe < grenze) summe = summe * 10 + (c - '0');
+    const int64_t ziffer = c - '0';
+    summe = summe > (grenze - ziffer) / 10 ? grenze : summe * 10 + ziffer;
   }
-  if (summe > grenze) summe = grenze;
   wert = negativ ? -summe : summe;
   return true;
 }

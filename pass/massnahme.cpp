@@ -77,7 +77,16 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
       for (;;) {
         for (int32_t nachricht = 66; nachricht <= 69; ++nachricht)
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, frageform::EIGENE_ZEILE, true);
+        // An answer keeps 100 characters: one cut there may end inside a
+        // number and name a mail that was never typed. So it is refused
+        // whole, and what of its line one read could not take goes with it
+        // rather than becoming the next answer.
+        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, frageform::EIGENE_ZEILE, true,
+                         /*ende_als_enter=*/false, /*rest_verwerfen=*/true);
+        if (TASTATURPUFFER.size() > LAENGE_EINSTELLUNG) {
+          meldung_ort(76, 2615);
+          continue;
+        }
         antwort = ohne_randblanks(EINGABE);
         if (antwort.empty() || antwort == "a" || antwort == "b") break;
         if (GUELTIGE_NUMMERN(antwort, MAILANZAHL)) break;

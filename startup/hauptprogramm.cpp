@@ -104,9 +104,12 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   }
 
   // The word base was missing when the settings were read: the backup of
-  // the last save takes its place before it is opened.
+  // the last save takes its place before it is opened. An empty file has
+  // learned nothing and counts as missing here; kept, it would be rotated
+  // over the backup at the save.
   const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-  if (WORTDATEI_GROESSE < 0 && DATEI_VORHANDEN(ordner + "kolvenix.alt")) {
+  if (WORTDATEI_GROESSE <= 0 && DATEI_VORHANDEN(ordner + "kolvenix.alt")) {
+    if (WORTDATEI_GROESSE == 0) LOESCHEN_DATEI(ordner + "kolvenix.bas");
     UMBENENNEN_DATEI(ordner, "kolvenix.alt", "kolvenix.bas");
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
   }

@@ -144,6 +144,39 @@ TEST_F(SimulationTest, JudgingChosenMailsAgainLearnsEachMailOnce) {
   EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
 }
 
+// An answer longer than the 100 characters that an answer keeps is refused
+// whole: cut at 100, "1 2 ... 40" would end in "3" (from "37") and judge
+// mail 3 again. The rest of a line longer than one read is dropped with it,
+// so that it never becomes the next answer ("5" would judge mail 5 again).
+TEST_F(SimulationTest, AnOverlongAnswerAtTheMenuSelectsNothing) {
+  LAUF lauf;
+  lauf.dateien = {{"kolvenix.txt", TEXTE}, {"kolvenix.prm", einstellungen("m=mail\r\n")}};
+  std::vector<std::string> inhalte;
+  std::string alle;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = std::to_string(i);
+    inhalte.push_back(kolvenix_test::MAIL("Mail " + n, "wort" + n));
+    lauf.dateien["mail/" + std::to_string(1000 + i)] = inhalte.back();
+    alle += (i > 1 ? " " : "") + n;
+  }
+  ASSERT_EQ(alle.size(), 110u);
+  lauf.eingabe = "a\n";  // start prompt: ask about every mail
+  for (int i = 1; i <= 40; ++i) lauf.eingabe += "+\n";
+  lauf.eingabe += alle + "\n" + std::string(300, ' ') + "5\n" +
+                  "a\n"  // commit without deleting
+                  "\n";  // final prompt
+  ERGEBNIS e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_MELDUNG, "M76 (2615)")), 2u) << e.ausgabe;
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M70")), 3u);
+  // Each mail was put to the question once, in the first pass only.
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, "M116 (?/=/-)") + VORKOMMEN(e.ausgabe, "M117 (?/=/+)"), 40u);
+  WOERTER erwartet;
+  for (const std::string& m : inhalte) erwarten(erwartet, m, false);
+  EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
+}
+
 TEST_F(SimulationTest, LeavingOrDiscardingKeepsTheBaseAsItWas) {
   const struct {
     const char* fall;

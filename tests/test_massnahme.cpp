@@ -97,6 +97,22 @@ TEST_F(MassnahmeTest, RejectedAnswersShowTheMenuAgainAndNotTheReport) {
   EXPECT_NE(protokoll().find("### 2\r\n### 4\r\n"), std::string::npos);
 }
 
+// An answer keeps 100 characters: one of exactly 100 is taken, one of 101
+// is refused whole, whatever the cut would have left ("... 2" of "... 23",
+// or "a" and blanks).
+TEST_F(MassnahmeTest, AnAnswerLongerThanItKeepsIsRefusedWhole) {
+  marken(30, {});
+  const std::string hundert = "1" + std::string(98, ' ') + "2";
+  ASSERT_EQ(hundert.size(), 100u);
+  tippen(hundert + "3\na" + std::string(100, ' ') + "\n" + hundert + "\n");
+  EXPECT_EQ(massnahme(0), 0);
+  const std::string abgelehnt = FARBZEILE(FARBE_MELDUNG, "M76 (2615)");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "M63") + MENUE + abgelehnt + MENUE + abgelehnt +
+                            MENUE);
+  EXPECT_TRUE(neu);
+  EXPECT_EQ(AUSGEWAEHLTE_NUMMERN, (std::vector<int32_t>{2, 1}));
+}
+
 TEST_F(MassnahmeTest, UnattendedActsAsEnterWithoutAMenu) {
   PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
   marken(3, {1, 2, 3});

@@ -61,6 +61,10 @@ struct FALL {
 
 const std::string GRUSS = "+OK ready\r\n";
 
+// 2^63 followed by zeros: a number that, multiplied up in 64 bits without a
+// bound, comes out as the digits written after it ("...0002" as 2).
+const std::string UEBERLANG = "922337203685477580800000000000";
+
 // Greeting, USER and PASS accepted; the case's own steps follow.
 std::vector<SCHRITT> angemeldet(std::vector<SCHRITT> danach) {
   std::vector<SCHRITT> skript = {
@@ -301,6 +305,13 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {"a", ""},
        2,
        20},
+      {"UIDL number too large for any field: out of range, not taken modulo",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", UEBERLANG + "2 b", "2 c"}))}}),
+       nach_anmeldung({{OP::KENNUNGEN, 1, 2}}),
+       mit_anmeldung({"UIDL"}),
+       {meldung(54, 1830)},
+       {},
+       {"a", ""}},
       {"UIDL empty line counts as number 0",
        angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "   "}))}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 1}}),
@@ -336,6 +347,18 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {},
        {},
        1000000,
+       2147483647},
+      {"STAT with numbers too large for any field",
+       angemeldet({{"STAT", GANZ("+OK " + UEBERLANG + "3 5\r\n")},
+                   {"STAT", GANZ("+OK -" + UEBERLANG + "3 5\r\n")},
+                   {"STAT", GANZ("+OK 3 -" + UEBERLANG + "5\r\n")},
+                   {"STAT", GANZ("+OK 4 " + UEBERLANG + "5\r\n")}}),
+       nach_anmeldung({{OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 0}}),
+       mit_anmeldung({"STAT", "STAT", "STAT", "STAT"}),
+       {meldung(53, 1798), meldung(53, 1798), meldung(53, 1798)},
+       {},
+       {},
+       4,
        2147483647},
       {"QUIT answered with an over-long line",
        angemeldet({{"QUIT", GANZ("+OK" + std::string(1200, 'q') + "\r\n")}}),
@@ -426,7 +449,8 @@ TEST_F(Pop3Skript, FailedStartLeavesNothingOpen) {
   EXPECT_FALSE(gezeigt("M48"));
 }
 
-// host:port, and the note when the port is missing or not a number.
+// host:port, and the note when the port is missing, not a number or out of
+// range, however many digits it has.
 TEST_F(Pop3Skript, ServerTextWithAndWithoutPort) {
   SkriptServer server({{"", GANZ(GRUSS)}});
   const std::string port = std::to_string(server.PORT());
@@ -443,7 +467,8 @@ TEST_F(Pop3Skript, ServerTextWithAndWithoutPort) {
   protokoll_oeffnen();
   for (const std::string& text :
        std::vector<std::string>{"127.0.0.1:", "127.0.0.1:abc", "127.0.0.1:" + port + ":1",
-                                "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:-5"}) {
+                                "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:-5",
+                                "127.0.0.1:" + UEBERLANG + "110"}) {
     bildschirm.clear();
     POP3_STARTEN_SITZUNG(text, VERBINDUNG, rc);
     EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "Port: 110")) << text;

@@ -130,6 +130,9 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
                                FARBZEILE(FARBE_HINWEIS, "1 " + std::string(60, '=')) +
                                FARBZEILE(FARBE_MELDUNG, "M53 (2088)");
   const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  // 2^63 and then zeros before the 2: multiplied up in 64 bits without a
+  // bound it would come out as mail 2.
+  const std::string ueberlang = "9223372036854775808000000000002 id-spam";
   const struct {
     const char* fall;
     std::vector<SCHRITT> skript;
@@ -169,6 +172,11 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        true},
       {"UIDL number beyond the count",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
+            durchgang),
+       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1830)") + zusammenfuehrung,
+       true},
+      {"UIDL number too large for any field",
+       plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", ueberlang}))}}),
             durchgang),
        false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1830)") + zusammenfuehrung,
        true},

@@ -1,5 +1,5 @@
 // The word base inside the program's cycle: a damaged file is left alone,
-// a missing one is taken from its backup.
+// a missing or empty one is taken from its backup.
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
@@ -49,6 +49,29 @@ TEST(WortbasisZyklus, MissingFileIsTakenFromTheBackup) {
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
   EXPECT_EQ(e.dateien["kolvenix.bas"], gute_basis());
+  EXPECT_EQ(e.ausgabe.find(kolvenix::FARBE_MELDUNG), std::string::npos) << e.ausgabe;
+}
+
+// An empty word-base file has learned nothing: beside a backup it counts as
+// missing, so the backup is taken, and the committed save keeps that as the
+// backup instead of rotating the empty file over it.
+TEST(WortbasisZyklus, EmptyFileBesideABackupIsTakenAsMissing) {
+  LAUF lauf;
+  lauf.dateien = {{"kolvenix.bas", ""},
+                  {"kolvenix.alt", gute_basis()},
+                  {"kolvenix.txt", kolvenix_test::TESTSPRACHDATEI()},
+                  {"kolvenix.prm", kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\nr=0\r\n"},
+                  {"mail/1", "Subject: Meeting\r\n\r\nThe project meeting is at ten.\r\n"}};
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.dateien["kolvenix.alt"], gute_basis());
+  kolvenix::WORTBASIS* basis = nullptr;
+  ASSERT_TRUE(kolvenix::wortbasis_aus_abbild(e.dateien["kolvenix.bas"], basis));
+  KN abcd;
+  EXPECT_TRUE(kolvenix_test::KNOTEN_VON(basis, "abcd", abcd));
+  EXPECT_EQ(abcd.spam, 1);
+  int32_t rc = 0;
+  kolvenix::SPAM_SCHLIESSEN_DATENBESTAND(basis, rc);
   EXPECT_EQ(e.ausgabe.find(kolvenix::FARBE_MELDUNG), std::string::npos) << e.ausgabe;
 }
 
