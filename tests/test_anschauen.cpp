@@ -215,7 +215,7 @@ using kolvenix_test::TOP_ANTWORT;
 using DANACH = kolvenix_test::ZeilenServer::DANACH;
 
 TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  kolvenix_test::WarteZeilen wartende;
   kolvenix_test::ZeitTeiler teiler(1000);
   const std::string ZWEI = TOP_ANTWORT({"Subject: zwei", "", "b"});
   const struct {
@@ -245,7 +245,7 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
+    if (wartende.AUSLASSEN(f.wartet)) continue;
     KENNUNGEN.assign(2, kennung_eintrag{});
     server(f.antworten, f.danach);
     bildschirm.clear();
@@ -259,6 +259,7 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
     EXPECT_EQ(mail(2).MARKE, f.rc == 0 ? MARKE_UNENTSCHIEDEN : MARKE_NEU);
     EXPECT_EQ(zeilenserver->BEFEHLE(), f.befehle);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {

@@ -508,8 +508,9 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
       {{multipart}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (4008)", true},
   };
   kolvenix_test::ZeitTeiler teiler(1000);
+  kolvenix_test::WarteZeilen wartende;
   for (const auto& f : faelle) {
-    if (f.wartet && !teiler.WIRKT()) continue;
+    if (wartende.AUSLASSEN(f.wartet)) continue;
     bildschirm.clear();
     server(f.antworten, f.danach);
     int32_t rc = -1;
@@ -525,6 +526,7 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
     EXPECT_NE(bildschirm.find(" (3485)"), std::string::npos);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {

@@ -154,7 +154,7 @@ TEST_F(MassnahmeTest, EnterDeletesTheSpamMailsOnTheServer) {
 }
 
 TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
+  kolvenix_test::WarteZeilen wartende;
   kolvenix_test::ZeitTeiler teiler(1000);
   const struct {
     const char* fall;
@@ -168,7 +168,7 @@ TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
+    if (wartende.AUSLASSEN(f.wartet)) continue;
     marken(8, {2, 4, 7});
     sichern = true;
     server(f.antworten);
@@ -184,6 +184,7 @@ TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
     EXPECT_EQ(KENNUNGEN[6].MARKE, MARKE_SPAM);
     EXPECT_EQ(PROGRAMM_RC & RC_GELOESCHT, 0);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {

@@ -4,6 +4,7 @@
 // KOLVENIX_TESTZEITEN the program keeps its full time-outs; WIRKT() then says
 // false and a test skips what would wait for one.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
@@ -39,4 +40,29 @@ class ZeitTeiler {
   bool hatte = false;
 };
 
+// The rows of a table that wait for a time-out run only in a build with
+// KOLVENIX_TESTZEITEN. A default build passes over them, runs the others
+// and then reports the test as skipped, naming how many rows it left out
+// (KOLVENIX_AUSGELASSENE_ZEILEN at the end of the test), so that it never
+// passes silently on less than its table.
+class WarteZeilen {
+ public:
+  // True when the row is to be left out in this build.
+  bool AUSLASSEN(bool wartet) {
+    if (!wartet || ZeitTeiler::WIRKT()) return false;
+    ++ausgelassen;
+    return true;
+  }
+  int ANZAHL() const { return ausgelassen; }
+
+ private:
+  int ausgelassen = 0;
+};
+
 }  // namespace kolvenix_test
+
+#define KOLVENIX_AUSGELASSENE_ZEILEN(zeilen)                                              \
+  do {                                                                                   \
+    if ((zeilen).ANZAHL() > 0)                                                           \
+      GTEST_SKIP() << (zeilen).ANZAHL() << " rows need a build with KOLVENIX_TESTZEITEN"; \
+  } while (0)
