@@ -150,7 +150,7 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
     }
 
     int32_t r = 0;
-    POP3_ANFORDERN_KENNUNG(VERBINDUNG, r);
+    POP3_ANFORDERN_KENNUNG(VERBINDUNG, anzahl, r);
     if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 1852);
     if (r != ERGEBNIS_OK) {
       RC = r;

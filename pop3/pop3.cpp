@@ -19,6 +19,26 @@ namespace {
 constexpr uint16_t STANDARDPORT = 110;
 constexpr std::size_t LAENGE_HOSTNAME = 255;
 
+// A TOP reply holds the mail's header, the empty line after it and at most
+// the body lines asked for. A header has no limit on its lines, so the whole
+// reply is bounded in size as well: four times the largest header that the
+// common mail transfer agents accept by default (1 MiB; most take far less),
+// which leaves the body lines room for the long lines of mails that ignore
+// the line length of the mail standard. A reply beyond it is no mail but a
+// server that goes on.
+constexpr int64_t GRENZE_KOPF_BYTES = int64_t{4} * 1024 * 1024;
+// A UIDL list names each mail of the STAT count once. A server that does not
+// lock the mailbox may list a few mails that arrived between the two
+// commands; the id reader reports such numbers itself and reads the rest of
+// the list, so the session goes on without the known mails. This many lines
+// beyond the count keep that; a list longer still does not end.
+constexpr int64_t SPIELRAUM_KENNUNGEN = 100;
+// A line of a UIDL list as long as the longest line the reader takes whole,
+// with its CR LF: the size bound of the list is one such line for the status
+// line and one for each line it may have. A longer line is cut, and its rest
+// could not be read as an id line anyway.
+constexpr int64_t GRENZE_LISTENZEILE_BYTES = static_cast<int64_t>(LAENGE_POP3_ZEILE) + 2;
+
 // The first 32 bytes of a text, padded with blanks, as 64 hex digits.
 std::string hex32(std::string_view text) {
   static const char ziffern[] = "0123456789ABCDEF";
@@ -59,6 +79,37 @@ void aufgeben(verbindung_satz& v) {
   v.punkt_offen = false;
 }
 
+// Gives up a reply that went past its bound: nothing more of it is read,
+// and the connection, on which the server is still sending, is not used
+// again. The line is dropped and the result is that of a time-out.
+void ueber_grenze(verbindung_satz& v, std::string& zeile, int32_t& ergebnis) {
+  aufgeben(v);
+  zeile.clear();
+  ergebnis = ERGEBNIS_ZEITABLAUF;
+}
+
+// One line (or piece) of the reply being read, its bytes counted against
+// the reply's bound.
+void antwortzeile(verbindung_satz& v, int32_t zeit, std::string& zeile, int32_t& ergebnis) {
+  TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, ergebnis);
+  antwortgrenze& g = v.grenze;
+  if (g.bytes < 0) return;
+  g.gelesen += static_cast<int64_t>(zeile.size()) + (ergebnis == ERGEBNIS_OK ? 2 : 0);
+  if (g.gelesen > g.bytes) ueber_grenze(v, zeile, ergebnis);
+}
+
+// Counts a list line that is not the rest of a cut one against the lines the
+// reply may still have; false when it is one too many. The count of a TOP
+// reply starts at the empty line that ends the header.
+bool zeile_zaehlen(antwortgrenze& g, const std::string& zeile, int32_t ergebnis) {
+  if (g.zeilen == 0) return false;
+  if (g.zeilen > 0)
+    --g.zeilen;
+  else if (g.nach_kopf >= 0 && ergebnis == ERGEBNIS_OK && zeile.empty())
+    g.zeilen = g.nach_kopf;
+  return true;
+}
+
 // One line of a multi-line reply with the end line and byte-stuffing of
 // POP3; the rest of a cut line is taken as it comes.
 void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
@@ -69,7 +120,11 @@ void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
   const bool punkt_davor = v.punkt_offen;
   v.punkt_offen = false;
   int32_t r = 0;
-  TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+  antwortzeile(v, zeit, zeile, r);
+  if (v.unbrauchbar) {  // the reply went past its size bound
+    ergebnis = r;
+    return;
+  }
   if (r == ERGEBNIS_GEKUERZT) v.FORTSETZUNG = true;
   if (r == ERGEBNIS_OK || r == ERGEBNIS_GEKUERZT) {
     // Nothing between the dot and the late line end: that was the end line.
@@ -88,6 +143,10 @@ void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
         return;
       }
       zeile.erase(0, 1);
+    }
+    if (!v.VORIGE_FORTSETZUNG && !zeile_zaehlen(v.grenze, zeile, r)) {
+      ueber_grenze(v, zeile, ergebnis);
+      return;
     }
     ergebnis = r;
     return;
@@ -113,7 +172,7 @@ bool nachlesen(verbindung_satz& v) {
     switch (v.offen) {
       case antwortrest::ERSTE_ZEILE:
       case antwortrest::ERSTE_ZEILE_LISTE: {
-        TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+        antwortzeile(v, zeit, zeile, r);
         if (r != ERGEBNIS_OK && r != ERGEBNIS_GEKUERZT) break;
         std::string anfang = v.antwortanfang + zeile.substr(0, 3);
         v.antwortanfang.clear();
@@ -127,7 +186,7 @@ bool nachlesen(verbindung_satz& v) {
       }
       case antwortrest::ZEILENREST:
       case antwortrest::ZEILENREST_LISTE:
-        TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, r);
+        antwortzeile(v, zeit, zeile, r);
         if (r == ERGEBNIS_GEKUERZT) continue;
         if (r != ERGEBNIS_OK) break;
         v.offen = v.offen == antwortrest::ZEILENREST_LISTE ? antwortrest::LISTE
@@ -162,10 +221,11 @@ bool bereit(verbindung_satz& v) {
 // One command and its reply line; the result of the send or of the read
 // (no reply test). A reply line that is cut or that a time-out broke off is
 // read to its end (with the list that a positive status line announces)
-// before this returns.
+// before this returns. `grenze` bounds the reply.
 void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_senden,
                bool leeren_vor_antwort, int32_t zeit_antwort, bool liste_folgt,
-               std::string& antwort, int32_t& ergebnis) {
+               std::string& antwort, int32_t& ergebnis,
+               const antwortgrenze& grenze = {}) {
   antwort.clear();
   int32_t r = 0;
   TCP_SENDEN_DATEN(v, zeit_senden, befehl, r);
@@ -176,8 +236,9 @@ void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_sende
     return;
   }
   v.offen = liste_folgt ? antwortrest::ERSTE_ZEILE_LISTE : antwortrest::ERSTE_ZEILE;
+  v.grenze = grenze;
   if (leeren_vor_antwort) leeren_empfangspuffer(v);
-  TCP_EMPFANGEN_ZEILE(v, zeit_antwort, antwort, LAENGE_POP3_ZEILE, r);
+  antwortzeile(v, zeit_antwort, antwort, r);
   ergebnis = r;
   const bool liste = liste_folgt && positiv(antwort);
   switch (r) {
@@ -247,6 +308,7 @@ void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t
     v.antwortanfang.clear();
     v.punkt_offen = false;
     v.antwort_verdeckt = false;
+    v.grenze = {};
 
     std::string host;
     uint16_t port = STANDARDPORT;
@@ -372,7 +434,7 @@ void POP3_ERFRAGEN_STATUS(verbindung_satz& v, int32_t& anzahl, int32_t& oktette,
   });
 }
 
-void POP3_ANFORDERN_KENNUNG(verbindung_satz& v, int32_t& ergebnis) {
+void POP3_ANFORDERN_KENNUNG(verbindung_satz& v, int32_t anzahl, int32_t& ergebnis) {
   mit_fehlerbehandlung(345, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - anfordern Kennung:");
@@ -381,8 +443,11 @@ void POP3_ANFORDERN_KENNUNG(verbindung_satz& v, int32_t& ergebnis) {
       return;
     }
     std::string antwort;
+    antwortgrenze grenze;
+    grenze.zeilen = (anzahl > 0 ? anzahl : 0) + SPIELRAUM_KENNUNGEN;
+    grenze.bytes = (grenze.zeilen + 1) * GRENZE_LISTENZEILE_BYTES;
     austausch(v, "UIDL\r\n", frist(ZEIT_KENNUNG), true, frist(ZEIT_KENNUNG), true, antwort,
-              ergebnis);
+              ergebnis, grenze);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;
   });
 }
@@ -404,7 +469,11 @@ void POP3_ANFORDERN_KOPF(verbindung_satz& v, int32_t nummer, int32_t zeilen,
       AUSGEBEN_ZEILE(FARBE_SPUR, {"snd:", text}, true, false);
     }
     std::string antwort;
-    austausch(v, befehl, frist(ZEIT_KOPF), true, frist(ZEIT_KOPF), true, antwort, ergebnis);
+    antwortgrenze grenze;
+    grenze.bytes = GRENZE_KOPF_BYTES;
+    grenze.nach_kopf = zeilen > 0 ? zeilen : 0;
+    austausch(v, befehl, frist(ZEIT_KOPF), true, frist(ZEIT_KOPF), true, antwort, ergebnis,
+              grenze);
     if (ergebnis == ERGEBNIS_OK && SPUR)
       AUSGEBEN_ZEILE(FARBE_SPUR, {"geholt:", hex32(antwort)}, true, false);
     if (ergebnis == ERGEBNIS_OK && !positiv(antwort)) ergebnis = ERGEBNIS_FEHLER;

@@ -32,6 +32,18 @@ enum class antwortrest : uint8_t {
   LISTE,              // lines of a multi-line reply up to "."
 };
 
+// How far the reply to the last command may go. A server that sends more
+// than such a reply can hold is treated like one that stopped sending: the
+// reply is given up as after a time-out, so neither the lines a reader keeps
+// nor the wait for the end line can grow without limit. Only the replies
+// with a list have a bound; -1 in a bound means none.
+struct antwortgrenze {
+  int64_t bytes = -1;        // the whole reply, status line and line ends included
+  int64_t zeilen = -1;       // list lines still allowed
+  int64_t nach_kopf = -1;    // the lines allowed after the empty line that ends a mail header
+  int64_t gelesen = 0;       // bytes of the reply so far
+};
+
 // The connection of the session.
 struct verbindung_satz {
   int32_t SOCKETNUMMER = -1;  // -1: no socket
@@ -54,6 +66,7 @@ struct verbindung_satz {
   // The reply being read is the one to PASS, which a server may echo the
   // password in: the receive trace shows none of its bytes.
   bool antwort_verdeckt = false;
+  antwortgrenze grenze;
 };
 
 extern verbindung_satz VERBINDUNG;
@@ -71,15 +84,22 @@ void POP3_ANMELDEN_NUTZER(verbindung_satz& verbindung, const std::string& nutzer
 void POP3_ERFRAGEN_STATUS(verbindung_satz& verbindung, int32_t& anzahl,
                           int32_t& oktette, int32_t& ergebnis);
 // UIDL: result 0 on "+OK"; the id lines follow through POP3_HOLEN_ZEILE.
-void POP3_ANFORDERN_KENNUNG(verbindung_satz& verbindung, int32_t& ergebnis);
+// `anzahl` is the mail count of STAT: the list names each mail once, so a
+// list that goes on far past it is given up like a time-out.
+void POP3_ANFORDERN_KENNUNG(verbindung_satz& verbindung, int32_t anzahl,
+                            int32_t& ergebnis);
 // TOP mail lines: result 0 on "+OK", 1 error, 2 an over-long reply line,
-// 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE.
+// 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE. A reply
+// with more body lines than asked for, or beyond a size no real mail's
+// header and first lines reach, is given up like a time-out.
 void POP3_ANFORDERN_KOPF(verbindung_satz& verbindung, int32_t nummer,
                          int32_t zeilen, int32_t& ergebnis);
 // The next line of the current multi-line reply, at most 1001 bytes,
 // dot-stuffing undone: result 0 a line, 2 a piece of a longer line (its
 // rest follows), 3 the end line ".", 1 error, 7 time-out (the rest of the
-// reply has then been read and dropped, or the connection is unusable).
+// reply has then been read and dropped, or the connection is unusable) or a
+// reply gone past its bound (the connection is then given up, the line
+// empty).
 void POP3_HOLEN_ZEILE(verbindung_satz& verbindung, std::string& zeile,
                       int32_t& ergebnis);
 // DELE: result 0 on "+OK", 1 error, 2 an over-long reply, 7 time-out.

@@ -61,6 +61,13 @@ std::string MEHRZEILIG(const std::string& status, const std::vector<std::string>
   return antwort + ".\r\n";
 }
 
+std::string UEBERLANG(const std::string& anfang, const std::string& zeile, std::size_t mal) {
+  std::string antwort = anfang;
+  antwort.reserve(anfang.size() + zeile.size() * mal + 5);
+  for (std::size_t i = 0; i < mal; ++i) antwort += zeile;
+  return antwort + "\r\n.\r\n";
+}
+
 SkriptServer::SkriptServer(std::vector<SCHRITT> s) : skript(std::move(s)) {
   int rohr[2];
   if (pipe2(rohr, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe2");

@@ -58,6 +58,12 @@ std::vector<STUECK> GETEILT(const std::string& daten, const std::vector<std::siz
                             int pause_ms = 50);
 // A multi-line reply: status line, the lines dot-stuffed, the end line.
 std::string MEHRZEILIG(const std::string& status, const std::vector<std::string>& zeilen);
+// A reply that goes on far past anything a mail or an id list holds: the
+// text `anfang` (status line and first lines, as they go on the wire), then
+// `zeile` (a line with its CR LF, or bytes without one) `mal` times, then a
+// line end and the end line, which a client that gives the reply up never
+// reads.
+std::string UEBERLANG(const std::string& anfang, const std::string& zeile, std::size_t mal);
 
 class SkriptServer {
  public:

@@ -19,6 +19,7 @@ using kolvenix_test::MEHRZEILIG;
 using kolvenix_test::SCHRITT;
 using kolvenix_test::SkriptServer;
 using kolvenix_test::STUECK;
+using kolvenix_test::UEBERLANG;
 
 namespace {
 
@@ -63,7 +64,7 @@ const std::string GRUSS = "+OK ready\r\n";
 
 // 2^63 followed by zeros: a number that, multiplied up in 64 bits without a
 // bound, comes out as the digits written after it ("...0002" as 2).
-const std::string UEBERLANG = "922337203685477580800000000000";
+const std::string UEBERGROSS = "922337203685477580800000000000";
 
 // Greeting, USER and PASS accepted; the case's own steps follow.
 std::vector<SCHRITT> angemeldet(std::vector<SCHRITT> danach) {
@@ -85,6 +86,44 @@ std::vector<std::string> mit_anmeldung(std::vector<std::string> danach) {
 
 std::vector<STUECK> spaet(const std::string& daten, int pause_ms) {
   return {STUECK{daten, pause_ms}};
+}
+
+// The lines of a mail as POP3_HOLEN_ZEILE delivers them, each with 0.
+std::vector<STUECKZEILE> geliefert(const std::vector<std::string>& mail) {
+  std::vector<STUECKZEILE> z;
+  for (const std::string& zeile : mail) z.push_back({zeile, 0});
+  return z;
+}
+std::vector<STUECKZEILE> und(std::vector<STUECKZEILE> a, const std::vector<STUECKZEILE>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The lines, then `zeile` `mal` times.
+std::vector<std::string> und_so_weiter(std::vector<std::string> zeilen, const std::string& zeile,
+                                       int mal) {
+  zeilen.insert(zeilen.end(), static_cast<std::size_t>(mal), zeile);
+  return zeilen;
+}
+
+// A header of 1 MiB (as large as the most generous mail transfer agents let
+// one through: 16384 lines of 64 bytes), the empty line, and the 50 body
+// lines that TOP asks for, each of the 998 characters the mail standard
+// allows; `mehr` body lines beyond them.
+std::vector<std::string> grosse_mail(int mehr) {
+  std::vector<std::string> mail;
+  for (int i = 0; i < 16384; ++i) {
+    std::string zeile = "Received: from relay" + std::to_string(i) + ".example.net by mx";
+    zeile.resize(62, 'r');
+    mail.push_back(zeile);
+  }
+  mail.push_back("");
+  for (int i = 1; i <= 50 + mehr; ++i) {
+    std::string zeile = "b" + std::to_string(i);
+    zeile.resize(998, 'b');
+    mail.push_back(zeile);
+  }
+  return mail;
 }
 
 }  // namespace
@@ -306,7 +345,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        2,
        20},
       {"UIDL number too large for any field: out of range, not taken modulo",
-       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", UEBERLANG + "2 b", "2 c"}))}}),
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", UEBERGROSS + "2 b", "2 c"}))}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 2}}),
        mit_anmeldung({"UIDL"}),
        {meldung(54, 1830)},
@@ -349,10 +388,10 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        1000000,
        2147483647},
       {"STAT with numbers too large for any field",
-       angemeldet({{"STAT", GANZ("+OK " + UEBERLANG + "3 5\r\n")},
-                   {"STAT", GANZ("+OK -" + UEBERLANG + "3 5\r\n")},
-                   {"STAT", GANZ("+OK 3 -" + UEBERLANG + "5\r\n")},
-                   {"STAT", GANZ("+OK 4 " + UEBERLANG + "5\r\n")}}),
+       angemeldet({{"STAT", GANZ("+OK " + UEBERGROSS + "3 5\r\n")},
+                   {"STAT", GANZ("+OK -" + UEBERGROSS + "3 5\r\n")},
+                   {"STAT", GANZ("+OK 3 -" + UEBERGROSS + "5\r\n")},
+                   {"STAT", GANZ("+OK 4 " + UEBERGROSS + "5\r\n")}}),
        nach_anmeldung({{OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 1}, {OP::STATUS, 0}}),
        mit_anmeldung({"STAT", "STAT", "STAT", "STAT"}),
        {meldung(53, 1798), meldung(53, 1798), meldung(53, 1798)},
@@ -360,6 +399,30 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {},
        4,
        2147483647},
+      {"TOP with a large header and the 50 body lines asked for is read whole",
+       angemeldet({{"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(0)))},
+                   {"STAT", GANZ("+OK 1 9\r\n")}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::STATUS, 0}}),
+       mit_anmeldung({"TOP 1 50", "STAT"}),
+       {},
+       und(geliefert(grosse_mail(0)), {{".", 3}}),
+       {},
+       1,
+       9},
+      {"TOP with one body line more than asked for: given up, nothing more is sent",
+       angemeldet({{"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(1)))}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::STATUS, 1}, {OP::LOESCHEN, 1, 1},
+                       {OP::ABMELDEN, 1}}),
+       mit_anmeldung({"TOP 1 50"}),
+       {meldung(53, 1798), meldung(82, 2728)},
+       und(geliefert(grosse_mail(0)), {{"", 7}})},
+      {"UIDL with a hundred lines more than mails: given up, nothing more is sent",
+       angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", und_so_weiter({"1 a", "2 b"}, "1 x", 101)))}}),
+       nach_anmeldung({{OP::KENNUNGEN, 7, 2}, {OP::STATUS, 1}}),
+       mit_anmeldung({"UIDL"}),
+       {meldung(143, 1882), meldung(53, 1798)},
+       {},
+       {"x", "b"}},
       {"QUIT answered with an over-long line",
        angemeldet({{"QUIT", GANZ("+OK" + std::string(1200, 'q') + "\r\n")}}),
        nach_anmeldung({{OP::ABMELDEN, 2}}),
@@ -422,6 +485,71 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
   }
 }
 
+// A reply that goes on without end, in lines or in one line, is given up
+// once it is past all that a mail's header and first lines or an id list
+// can hold: the reader gets a time-out, so much of it as a real mail may
+// have was delivered, and no command is sent on the connection again.
+TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
+  const std::string kopfzeile = "X-Filler: " + std::string(52, 'f') + "\r\n";
+  const std::string mib(std::size_t{1} << 20, 'z');
+  const struct {
+    const char* fall;
+    std::string befehl;
+    std::string antwort;  // 8 MiB of it
+    int32_t rc;           // of TOP or of the id list; -1 a failure
+  } faelle[] = {
+      {"a header that does not end", "TOP", UEBERLANG("+OK\r\n", kopfzeile, 131072), 0},
+      {"a body line that does not end", "TOP", UEBERLANG("+OK\r\nSubject: s\r\n\r\n", mib, 8),
+       0},
+      // An over-long status line is what the caller hears of.
+      {"a status line that does not end", "TOP", UEBERLANG("+OK ", mib, 8), 2},
+      // The id reader may refuse the rest of the cut line before the bound
+      // is reached (message 54, 1), or meet the bound (7): either way the
+      // list is given up.
+      {"an id line that does not end", "UIDL", UEBERLANG("+OK\r\n1 ", mib, 8), -1},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    bildschirm.clear();
+    SkriptServer server(angemeldet({{f.befehl, GANZ(f.antwort)}}));
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    int32_t rc = -1;
+    STARTEN_SITZUNG(rc);
+    ANMELDEN_NUTZER(rc);
+    ASSERT_EQ(rc, 0);
+    std::size_t geliefert = 0;
+    std::string zeile;
+    int32_t r = -1;
+    if (f.befehl == "UIDL") {
+      HOLEN_KENNUNGEN(2, rc);
+    } else {
+      POP3_ANFORDERN_KOPF(VERBINDUNG, 1, 50, rc);
+      for (r = rc == 0 ? 0 : -1; r == 0 || r == 2;) {
+        POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+        geliefert += zeile.size();
+      }
+    }
+    if (f.rc >= 0) {
+      EXPECT_EQ(rc, f.rc);
+    } else {
+      EXPECT_TRUE(rc == 1 || rc == 7) << rc;
+    }
+    if (rc == 0) {
+      EXPECT_EQ(r, 7);
+      EXPECT_EQ(zeile, "");
+      EXPECT_GT(geliefert, std::size_t{1} << 20);
+    }
+    EXPECT_LT(geliefert, std::size_t{6} << 20);
+    int32_t anzahl = 0, oktette = 0;
+    ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+    EXPECT_EQ(rc, 1);
+    verbindung_zuruecksetzen();
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({f.befehl == "TOP" ? "TOP 1 50" : "UIDL"}));
+    EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
+  }
+}
+
 // A failed start leaves the record closed; a refused connection too.
 TEST_F(Pop3Skript, FailedStartLeavesNothingOpen) {
   {
@@ -468,7 +596,7 @@ TEST_F(Pop3Skript, ServerTextWithAndWithoutPort) {
   for (const std::string& text :
        std::vector<std::string>{"127.0.0.1:", "127.0.0.1:abc", "127.0.0.1:" + port + ":1",
                                 "127.0.0.1:0", "127.0.0.1:70000", "127.0.0.1:-5",
-                                "127.0.0.1:" + UEBERLANG + "110"}) {
+                                "127.0.0.1:" + UEBERGROSS + "110"}) {
     bildschirm.clear();
     POP3_STARTEN_SITZUNG(text, VERBINDUNG, rc);
     EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, "Port: 110")) << text;

@@ -28,6 +28,7 @@ using kolvenix_test::MEHRZEILIG;
 using kolvenix_test::SCHRITT;
 using kolvenix_test::SkriptServer;
 using kolvenix_test::STARTEN;
+using kolvenix_test::UEBERLANG;
 using kolvenix_test::WOERTER;
 using kolvenix_test::woerter_der_basis;
 
@@ -53,6 +54,19 @@ SCHRITT top(int n) {
 std::vector<SCHRITT> plus(std::vector<SCHRITT> a, const std::vector<SCHRITT>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// Replies that go on far past what a mail's header and first lines or an id
+// list hold, each followed by its end line in the end: a mail's body of
+// 200000 lines, a header of 12 MiB, the id list over and over again, one
+// id line of 8 MiB.
+const std::string BEGINN = "+OK\r\nSubject: endless\r\n";
+const std::string FUELLZEILE = "X-Filler: " + std::string(52, 'f') + "\r\n";
+std::string rumpf_ohne_ende() { return UEBERLANG(BEGINN + "\r\n", "more and more\r\n", 200000); }
+std::string kopf_ohne_ende() { return UEBERLANG(BEGINN, FUELLZEILE, 196608); }
+std::string liste_ohne_ende() { return UEBERLANG("+OK\r\n", "1 id-gut\r\n2 id-spam\r\n", 100000); }
+std::string kennung_ohne_ende() {
+  return UEBERLANG("+OK\r\n1 ", std::string(std::size_t{1} << 20, 'i'), 8);
 }
 
 const std::vector<std::string> ANFANG = {"USER kolvenix", "PASS geheim", "STAT", "UIDL"};
@@ -185,6 +199,13 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        befehle({}), verloren, false},
       {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, 0,
        befehle({}), FARBZEILE(FARBE_MELDUNG, "M143 (1852)") + verloren, false},
+      // A list that goes on is given up like one that stops.
+      {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false, 0,
+       befehle({}), FARBZEILE(FARBE_MELDUNG, "M143 (1882)") + verloren, false},
+      // Whether the id reader refuses the rest of the cut line first or the
+      // bound ends the list, the connection is given up.
+      {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false, 0,
+       befehle({}), verloren, false},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -361,6 +382,17 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
        true,
        befehle({"TOP 1 50"}),
        "M143 (2082)"},
+      // A mail that goes on is given up like one that stops.
+      {"a mail's body without end",
+       plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}),
+       false,
+       befehle({"TOP 1 50"}),
+       "M143 (2082)"},
+      {"a mail's header without end",
+       plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}),
+       false,
+       befehle({"TOP 1 50"}),
+       "M143 (2098)"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -376,6 +408,51 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
     EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
     EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
     EXPECT_EQ(e.status, 0);
+  }
+}
+
+// With n=1 the lines of a mail that goes on are kept only up to where it is
+// given up: the header and the 50 body lines asked for, or so much of a
+// header as a real mail may have. The mail was read as far as it went; the
+// "plu" list makes it good without training, so its lines are saved.
+TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
+  const struct {
+    const char* fall;
+    std::string antwort;
+    std::string meldung;
+  } faelle[] = {
+      {"body without end", rumpf_ohne_ende(), "M143 (2082)"},
+      {"header without end", kopf_ohne_ende(), "M143 (2098)"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer server(plus(bis_uidl(), {{"TOP 1", GANZ(f.antwort)}}));
+    LAUF l = lauf(server, "n=1\r\n");
+    l.dateien["kolvenix.plu"] = "subject:endless\r\n";
+    ERGEBNIS e = fahren(server, l);
+    if (e.zeit_abgelaufen) continue;
+    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50"})) << e.ausgabe.substr(0, 3000);
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+    std::vector<std::string> gespeichert;
+    for (const auto& [name, inhalt] : e.dateien)
+      if (name.starts_with("mail/")) gespeichert.push_back(inhalt);
+    EXPECT_EQ(gespeichert.size(), 1u);
+    if (gespeichert.size() != 1) continue;
+    const std::string& datei = gespeichert[0];
+    if (f.antwort == rumpf_ohne_ende()) {
+      // The reply from its first line to the 50th body line, and the empty
+      // line of the read that gave it up.
+      std::string erwartet = "Subject: endless\r\n\r\n";
+      for (int i = 0; i < 50; ++i) erwartet += "more and more\r\n";
+      EXPECT_EQ(datei, erwartet + "\r\n");
+    } else {
+      EXPECT_EQ(datei.substr(0, 18 + FUELLZEILE.size()), "Subject: endless\r\n" + FUELLZEILE);
+      EXPECT_GT(datei.size(), std::size_t{1} << 20);
+      EXPECT_LT(datei.size(), std::size_t{6} << 20);
+    }
   }
 }
 
