@@ -48,9 +48,9 @@ tail -n 4 <<<"$demo"
 
 echo "== the install target =="
 ziel=$(mktemp -d)
-cmake --install build --prefix "$ziel" >/dev/null
+cmake --install build --strip --prefix "$ziel" >/dev/null
 for datei in bin/kolvenix share/kolvenix/kolvenix.txt share/kolvenix/liesmich.txt \
-    share/kolvenix/readme.txt share/man/man1/kolvenix.1; do
+    share/kolvenix/readme.txt share/man/man1/kolvenix.1 share/doc/kolvenix/stunnel-kolvenix.conf; do
   [ -s "$ziel/$datei" ] || { echo "not installed: $datei"; exit 1; }
 done
 # The manual page must format without a warning, where groff is there.
@@ -59,7 +59,7 @@ if command -v groff >/dev/null; then
   [ -z "$warnungen" ] || { echo "$warnungen"; echo "the manual page has faults"; exit 1; }
 fi
 rm -rf "$ziel"
-echo "installed: bin/kolvenix, share/kolvenix/, share/man/man1/kolvenix.1"
+echo "installed: bin/kolvenix, share/kolvenix/, share/man/man1/kolvenix.1, share/doc/kolvenix/"
 
 # Speed and size against a peer: reported, never a failure.
 bash bench/ci.sh
