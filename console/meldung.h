@@ -77,7 +77,39 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
 
 // One trace line in cyan, to screen and (when open) log, while SPUR is on.
 void spur_zeile(std::string_view text);
-// The exit line "<<< Name: " + code.
+// The exit line: the text ("<<< Name:" or "<<< Name: ") and the code.
 void spur_zeile_rc(std::string_view text, int32_t rc);
+
+// The exit trace line of a procedure, written when the scope ends: on every
+// return, early ones too, so a new return cannot forget it. Declared right
+// after the entry line, it is the last thing the procedure writes; the code
+// is read at that moment. Nothing is written while an error unwinds to the
+// procedure's handler: the fatal path shows its own lines and never
+// returns.
+class spur_ausgang {
+ public:
+  // "<<< Name:" (or "<<< Name: ") followed by the code.
+  spur_ausgang(std::string_view text, const int32_t& rc) : text_(text), rc_(&rc) {}
+  // The text alone, for a procedure without a code.
+  explicit spur_ausgang(std::string_view text) : text_(text) {}
+  ~spur_ausgang() noexcept(false) {
+    if (!schreiben_ || std::uncaught_exceptions() > ausnahmen_) return;
+    if (rc_ != nullptr)
+      spur_zeile_rc(text_, *rc_);
+    else
+      spur_zeile(text_);
+  }
+  // For a return that its procedure leaves without an exit line.
+  void weglassen() { schreiben_ = false; }
+
+  spur_ausgang(const spur_ausgang&) = delete;
+  spur_ausgang& operator=(const spur_ausgang&) = delete;
+
+ private:
+  std::string text_;
+  const int32_t* rc_ = nullptr;
+  bool schreiben_ = true;
+  int ausnahmen_ = std::uncaught_exceptions();
+};
 
 }  // namespace kolvenix

@@ -59,6 +59,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
   mit_fehlerbehandlung(2477, [&] {
     RC = 0;
     spur_zeile(">>> Ergreifen_ma$nahme:");
+    const spur_ausgang ausgang("<<< Ergreifen_ma$nahme:", RC);
     ausgeben_bits();
     ALLE_ERFRAGEN = false;
     NEU_BEWERTEN = false;
@@ -95,10 +96,7 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
 
     if (antwort.empty()) {
       SICHERN = false;
-      if (SPAMANZAHL > 0 && !loeschen(MAILANZAHL, RC)) {
-        spur_zeile_rc("<<< Ergreifen_ma$nahme:", RC);
-        return;
-      }
+      if (SPAMANZAHL > 0 && !loeschen(MAILANZAHL, RC)) return;
       SICHERN = true;
     } else if (antwort == "a") {
       SICHERN = true;
@@ -110,7 +108,6 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
     } else {
       NEU_BEWERTEN = true;
     }
-    spur_zeile_rc("<<< Ergreifen_ma$nahme:", RC);
   });
 }
 
