@@ -33,6 +33,10 @@ constexpr int64_t GRENZE_KOPF_BYTES = int64_t{4} * 1024 * 1024;
 // the list, so the session goes on without the known mails. This many lines
 // beyond the count keep that; a list longer still does not end.
 constexpr int64_t SPIELRAUM_KENNUNGEN = 100;
+// A reply of one line (to USER, PASS, STAT, DELE or QUIT): POP3 allows 512
+// bytes in it. One a hundred times as long is a server that does not stop;
+// it is given up like a list that goes on past its bound.
+constexpr int64_t GRENZE_STATUSZEILE_BYTES = int64_t{64} * 1024;
 // A line of a UIDL list as long as the longest line the reader takes whole,
 // with its CR LF: the size bound of the list is one such line for the status
 // line and one for each line it may have. A longer line is cut, and its rest
@@ -237,6 +241,7 @@ void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_sende
   }
   v.offen = liste_folgt ? antwortrest::ERSTE_ZEILE_LISTE : antwortrest::ERSTE_ZEILE;
   v.grenze = grenze;
+  if (!liste_folgt) v.grenze.bytes = GRENZE_STATUSZEILE_BYTES;
   if (leeren_vor_antwort) leeren_empfangspuffer(v);
   antwortzeile(v, zeit_antwort, antwort, r);
   ergebnis = r;

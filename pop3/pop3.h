@@ -36,7 +36,8 @@ enum class antwortrest : uint8_t {
 // than such a reply can hold is treated like one that stopped sending: the
 // reply is given up as after a time-out, so neither the lines a reader keeps
 // nor the wait for the end line can grow without limit. Only the replies
-// with a list have a bound; -1 in a bound means none.
+// with a list have bounds of their own, a reply of one line only its size;
+// -1 in a bound means none.
 struct antwortgrenze {
   int64_t bytes = -1;        // the whole reply, status line and line ends included
   int64_t zeilen = -1;       // list lines still allowed

@@ -550,6 +550,26 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
   }
 }
 
+// A reply of one line that goes on without end is given up as well: the
+// count fails and the connection is not used again, so no QUIT follows.
+TEST_F(Pop3Skript, AStatusLineWithoutEndIsGivenUp) {
+  const std::string mib(std::size_t{1} << 20, 's');
+  SkriptServer server(angemeldet({{"STAT", GANZ(UEBERLANG("+OK ", mib, 8))}}));
+  PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  ANMELDEN_NUTZER(rc);
+  ASSERT_EQ(rc, 0);
+  int32_t anzahl = 0, oktette = 0;
+  ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+  EXPECT_NE(rc, 0);
+  ABMELDEN_NUTZER(rc);
+  EXPECT_NE(rc, 0);
+  verbindung_zuruecksetzen();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({"STAT"}));
+}
+
 // A failed start leaves the record closed; a refused connection too.
 TEST_F(Pop3Skript, FailedStartLeavesNothingOpen) {
   {
