@@ -350,9 +350,9 @@ TEST_F(KastenTest, StatisticsBoxBetweenItsTraceLines) {
   for (int n = 56; n <= 62; ++n) inhalte.push_back("M" + std::to_string(n) + " 0");
   KASTENBILD k = kasten(inhalte);
   const std::string rein = std::string(FARBE_SPUR) + ">>> Zeigen_statistik:" + AUS + "\r\n";
-  const std::string raus = std::string(FARBE_SPUR) + "<<< Zeigen_statistik: 0" + AUS + "\r\n";
+  const std::string raus = std::string(FARBE_SPUR) + "<<< Zeigen_statistik:0" + AUS + "\r\n";
   EXPECT_EQ(bildschirm, rein + k.bildschirm + raus);
-  EXPECT_EQ(protokoll(), ">>> Zeigen_statistik:\r\n" + k.protokoll + "<<< Zeigen_statistik: 0\r\n");
+  EXPECT_EQ(protokoll(), ">>> Zeigen_statistik:\r\n" + k.protokoll + "<<< Zeigen_statistik:0\r\n");
 }
 
 // Every box line is a line of its own for the pager: a page prompt can come
