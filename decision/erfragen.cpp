@@ -280,6 +280,7 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
     RC = 0;
     float WAHRSCH = SPAMWAHRSCH;
     spur_zeile(">>> Erfragen:");
+    const spur_ausgang ausgang("<<< Erfragen:", RC);
     // Looked up first, so a number outside the table shows nothing of a
     // mail before the program ends on it.
     kennung_eintrag& eintrag = KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
@@ -293,7 +294,6 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_SPAM_LISTE;
         verbuchen(eintrag, STATUS_SPAM_AUTO);
-        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 1.0f;
@@ -302,7 +302,6 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
       if (!nachfragen) {
         entscheidung = ENTSCHEIDUNG_GUT_LISTE;
         verbuchen(eintrag, STATUS_GUT_AUTO);
-        spur_zeile_rc("<<< Erfragen: ", RC);
         return;
       }
       WAHRSCH = 0.0f;
@@ -334,7 +333,6 @@ void ERFRAGEN(int32_t nummer, const wort_wahrsch_feld& WORT_WAHRSCH,
     } else {
       entscheidung = ENTSCHEIDUNG_SPAM;
     }
-    spur_zeile_rc("<<< Erfragen: ", RC);
   });
 }
 

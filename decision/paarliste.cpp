@@ -19,6 +19,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
   mit_fehlerbehandlung(4931, [&] {
     RC = 0;
     spur_zeile(">>> Einlesen_datei:");
+    const spur_ausgang ausgang("<<< Einlesen_datei:", RC);
     std::vector<listenpaar> paare;
     std::string inhalt;
     // A missing file is an empty list, without a message: the lists are
@@ -47,7 +48,6 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
       }
     }
     liste.paare = std::move(paare);
-    spur_zeile_rc("<<< Einlesen_datei: ", RC);
   });
 }
 

@@ -263,8 +263,8 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
 void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
   mit_fehlerbehandlung(1375, [&] {
     spur_zeile(">>> Aktion:");
+    const spur_ausgang ausgang("<<< Aktion:", RC);
     sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
-    spur_zeile_rc("<<< Aktion:", RC);
   });
 }
 

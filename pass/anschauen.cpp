@@ -95,6 +95,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
   mit_fehlerbehandlung(1969, [&] {
     RC = 0;
     spur_zeile(">>> Anschauen_mails:");
+    const spur_ausgang ausgang("<<< Anschauen_mails:", RC);
     // A stop typed at a page prompt ends the pass it was typed in, not the
     // passes the user asks for afterwards.
     ABBRUCH_GEWUENSCHT = false;
@@ -225,7 +226,6 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       }
       VK_LEEREN_LISTE(ROHZEILEN);
     }
-    spur_zeile_rc("<<< Anschauen_mails:", RC);
   });
 }
 

@@ -96,6 +96,7 @@ std::string FORMATIEREN_BYTEZAHL(const int32_t& n) { return bytezahl(n); }
 
 void ZEIGEN_VORSPANN(int32_t& RC) {
   spur_zeile(">>> Zeigen_vorspann:");
+  const spur_ausgang ausgang("<<< Zeigen_vorspann:", RC);
   const parameter_satz& p = PARAMETER;
   const std::string groesse = " " + dezimaltext(WORTDATEI_GROESSE / 1024) + " KB";
   const std::string reduktion = " " + dezimaltext(p.UNTERSCHWELLE) + " KB";
@@ -131,13 +132,13 @@ void ZEIGEN_VORSPANN(int32_t& RC) {
   }
 
   zeichnen(inhalte, breite, false);
-  spur_zeile_rc("<<< Zeigen_vorspann: ", RC);
 }
 
 void ZEIGEN_STATISTIK(int32_t& RC) {
   mit_fehlerbehandlung(2351, [&] {
     RC = 0;
     spur_zeile(">>> Zeigen_statistik:");
+    const spur_ausgang ausgang("<<< Zeigen_statistik:", RC);
     // Status code i + 1 has its counter and message 56 + i.
     std::array<std::string, 7> zahlen;
     std::array<std::string, 7> labels;
@@ -159,12 +160,12 @@ void ZEIGEN_STATISTIK(int32_t& RC) {
       inhalte.push_back(einpassen(labels.at(i), labelbreite) +
                         rechtsbuendig(zahlen.at(i), zahlbreite));
     zeichnen(inhalte, labelbreite + zahlbreite, true);
-    spur_zeile_rc("<<< Zeigen_statistik: ", RC);
   });
 }
 
 void ZEIGEN_MENGEN(int32_t& RC) {
   spur_zeile(">>> Zeigen_mengen:");
+  const spur_ausgang ausgang("<<< Zeigen_mengen:", RC);
   const int64_t entfernt = static_cast<int64_t>(POSTFACHGROESSE_VORHER) -
                            static_cast<int64_t>(POSTFACHGROESSE_NACHHER);
   std::vector<std::string> inhalte = {
@@ -174,7 +175,6 @@ void ZEIGEN_MENGEN(int32_t& RC) {
       TTT(152) + FORMATIEREN_BYTEZAHL(POSTFACHGROESSE_NACHHER),
   };
   zeichnen(inhalte, std::min(laengste(inhalte), HOECHSTE_INNENBREITE), true);
-  spur_zeile_rc("<<< Zeigen_mengen: ", RC);
 }
 
 }  // namespace kolvenix

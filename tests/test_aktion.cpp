@@ -2,12 +2,14 @@
 // (simulation mode), and the session's questions that need no server.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "pass/aktion.h"
 #include "pass/mail_lesen.h"
 #include "startup/chiffre.h"
 #include "tests/durchgang_fixture.h"
@@ -206,6 +208,37 @@ TEST_F(SimulationTest, LeavingOrDiscardingKeepsTheBaseAsItWas) {
       EXPECT_TRUE(name == "kolvenix.txt" || name == "kolvenix.prm" || name == "mail/1.eml" ||
                   name == "kolvenix.spr" || name.ends_with(".log"))
           << name;
+  }
+}
+
+// The session's exit line closes it with its code, also when a pass that
+// cannot read a mail ends it early.
+TEST_F(SimulationTest, TraceExitLineEndsTheSession) {
+  PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
+  const struct {
+    const char* fall;
+    bool datei_weg;
+    int32_t rc;
+    std::string ende;
+  } faelle[] = {
+      {"whole session", false, 0, FARBZEILE(FARBE_SPUR, "<<< Aktion:0")},
+      {"mail file gone", true, 1,
+       FARBZEILE(FARBE_SPUR, "<<< Anschauen_mails:1") + FARBZEILE(FARBE_SPUR, "<<< Aktion:1")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    mails({GUT_1});
+    if (f.datei_weg) std::filesystem::remove(ordner / "mail" / SIMULATIONSDATEIEN.at(0));
+    SPUR = true;
+    bildschirm.clear();
+    bool sichern = false;
+    bool geaendert = false;
+    int32_t rc = -1;
+    AKTION(sichern, geaendert, rc);
+    EXPECT_EQ(rc, f.rc);
+    EXPECT_TRUE(bildschirm.starts_with(FARBZEILE(FARBE_SPUR, ">>> Aktion:"))) << bildschirm;
+    EXPECT_TRUE(bildschirm.ends_with(f.ende)) << bildschirm;
+    EXPECT_TRUE(protokoll().ends_with("<<< Aktion:" + std::to_string(f.rc) + "\r\n"));
   }
 }
 

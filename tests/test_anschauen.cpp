@@ -262,6 +262,36 @@ TEST_F(AnschauenTest, ReaderResultsAndTheirMessages) {
   KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
+// The exit line closes the pass with its code, also when a mail that cannot
+// be fetched ends it early.
+TEST_F(AnschauenTest, TraceExitLineEndsEveryPass) {
+  const std::string ENDE_NULL = FARBZEILE(FARBE_SPUR, "<<< Anschauen_mails:0");
+  const std::string ENDE_EINS = FARBZEILE(FARBE_SPUR, "<<< Anschauen_mails:1");
+  const struct {
+    const char* fall;
+    int32_t mails;
+    std::vector<std::string> antworten;
+    int32_t rc;
+    std::string ende;
+  } faelle[] = {
+      {"no mails", 0, {}, 0, FARBZEILE(FARBE_SPUR, ">>> Anschauen_mails:") + ENDE_NULL},
+      {"TOP refused", 2, {"-ERR no such mail\r\n"}, 1,
+       FARBZEILE(FARBE_MELDUNG, "M53 (2088)") + ENDE_EINS},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    KENNUNGEN.assign(static_cast<std::size_t>(f.mails), kennung_eintrag{});
+    server(f.antworten);
+    SPUR = true;
+    bildschirm.clear();
+    EXPECT_EQ(durchgang(), f.rc);
+    EXPECT_TRUE(bildschirm.starts_with(FARBZEILE(FARBE_SPUR, ">>> Anschauen_mails:")));
+    EXPECT_TRUE(bildschirm.ends_with(f.ende)) << bildschirm;
+    EXPECT_EQ(VORKOMMEN(bildschirm, "<<< Anschauen_mails:"), 1u);
+    EXPECT_TRUE(protokoll().ends_with("<<< Anschauen_mails:" + std::to_string(f.rc) + "\r\n"));
+  }
+}
+
 TEST_F(AnschauenTest, RawLinesAreSavedForUntrainedMailsOnly) {
   PARAMETER.SCHALTER.MAILS_ABLEGEN = true;
   PARAMETER.GUT_SCHWELLE = 0.0f;  // nothing good without a question

@@ -620,13 +620,13 @@ TEST_F(Erfragen, TraceLines) {
   TREFFER_MINUS = true;
   EXPECT_EQ(erfragen(0.5f), ENTSCHEIDUNG_SPAM_LISTE);
   EXPECT_EQ(bildschirm,
-            FARBZEILE(FARBE_SPUR, ">>> Erfragen:") + FARBZEILE(FARBE_SPUR, "<<< Erfragen: 0"));
+            FARBZEILE(FARBE_SPUR, ">>> Erfragen:") + FARBZEILE(FARBE_SPUR, "<<< Erfragen:0"));
 
   neue_mail();
   PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
   erfragen(0.5f);
   EXPECT_EQ(bildschirm.find(FARBZEILE(FARBE_SPUR, ">>> Erfragen:")), 0u);
-  const std::string ende = FARBZEILE(FARBE_SPUR, "<<< Erfragen: 0");
+  const std::string ende = FARBZEILE(FARBE_SPUR, "<<< Erfragen:0");
   EXPECT_EQ(bildschirm.rfind(ende), bildschirm.size() - ende.size());
   SPUR = false;
 }

@@ -350,9 +350,43 @@ TEST_F(KastenTest, StatisticsBoxBetweenItsTraceLines) {
   for (int n = 56; n <= 62; ++n) inhalte.push_back("M" + std::to_string(n) + " 0");
   KASTENBILD k = kasten(inhalte);
   const std::string rein = std::string(FARBE_SPUR) + ">>> Zeigen_statistik:" + AUS + "\r\n";
-  const std::string raus = std::string(FARBE_SPUR) + "<<< Zeigen_statistik: 0" + AUS + "\r\n";
+  const std::string raus = std::string(FARBE_SPUR) + "<<< Zeigen_statistik:0" + AUS + "\r\n";
   EXPECT_EQ(bildschirm, rein + k.bildschirm + raus);
-  EXPECT_EQ(protokoll(), ">>> Zeigen_statistik:\r\n" + k.protokoll + "<<< Zeigen_statistik: 0\r\n");
+  EXPECT_EQ(protokoll(), ">>> Zeigen_statistik:\r\n" + k.protokoll + "<<< Zeigen_statistik:0\r\n");
+}
+
+// The two boxes that leave the code as the caller had it show that code in
+// their exit line; around the box the trace changes nothing, on the screen
+// or in the log (where the settings box itself does not go).
+TEST_F(KastenTest, SettingsAndQuantitiesBoxesBetweenTheirTraceLines) {
+  sprache(kolvenix_test::TESTSPRACHDATEI());
+  const struct {
+    const char* name;
+    void (*zeigen)(int32_t&);
+  } faelle[] = {
+      {"Zeigen_vorspann", ZEIGEN_VORSPANN},
+      {"Zeigen_mengen", ZEIGEN_MENGEN},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto zeigen = [&](bool spur) {
+      neues_protokoll();
+      bildschirm.clear();
+      SPUR = spur;
+      int32_t RC = 5;
+      f.zeigen(RC);
+      SPUR = false;
+      EXPECT_EQ(RC, 5);
+      return KASTENBILD{bildschirm, protokoll()};
+    };
+    const KASTENBILD ohne = zeigen(false);
+    const KASTENBILD mit = zeigen(true);
+    const std::string rein = std::string(">>> ") + f.name + ":";
+    const std::string raus = std::string("<<< ") + f.name + ":5";
+    EXPECT_EQ(mit.bildschirm, kolvenix_test::FARBZEILE(FARBE_SPUR, rein) + ohne.bildschirm +
+                                  kolvenix_test::FARBZEILE(FARBE_SPUR, raus));
+    EXPECT_EQ(mit.protokoll, rein + "\r\n" + ohne.protokoll + raus + "\r\n");
+  }
 }
 
 // Every box line is a line of its own for the pager: a page prompt can come

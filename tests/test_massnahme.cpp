@@ -214,13 +214,30 @@ TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {
   EXPECT_EQ(PROGRAMM_RC, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT);
 }
 
+// The exit line closes the menu with its code, also when a failed deletion
+// ends it early.
 TEST_F(MassnahmeTest, TraceLines) {
-  SPUR = true;
-  marken(1, {});
-  tippen("a\n");
-  massnahme(0);
-  EXPECT_EQ(bildschirm.rfind(FARBZEILE(FARBE_SPUR, ">>> Ergreifen_ma$nahme:"), 0), 0u);
-  EXPECT_TRUE(bildschirm.ends_with(FARBZEILE(FARBE_SPUR, "<<< Ergreifen_ma$nahme:0")));
+  const struct {
+    const char* fall;
+    std::vector<std::string> antworten;  // a server, when there are any
+    int32_t spam;
+    std::string ende;
+  } faelle[] = {
+      {"commit", {}, 0, FARBZEILE(FARBE_SPUR, "<<< Ergreifen_ma$nahme:0")},
+      {"refused deletion", {"-ERR no\r\n"}, 1,
+       FARBZEILE(FARBE_MELDUNG, "M72 (2551)") + FARBZEILE(FARBE_SPUR, "<<< Ergreifen_ma$nahme:1")},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    marken(2, f.spam > 0 ? std::vector<int32_t>{2} : std::vector<int32_t>{});
+    if (!f.antworten.empty()) server(f.antworten);
+    SPUR = true;
+    bildschirm.clear();
+    tippen(f.spam > 0 ? "\n" : "a\n");
+    massnahme(f.spam);
+    EXPECT_EQ(bildschirm.rfind(FARBZEILE(FARBE_SPUR, ">>> Ergreifen_ma$nahme:"), 0), 0u);
+    EXPECT_TRUE(bildschirm.ends_with(f.ende)) << bildschirm;
+  }
 }
 
 }  // namespace

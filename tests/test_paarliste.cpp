@@ -10,6 +10,7 @@
 #include "tests/ordner_fixture.h"
 
 using namespace kolvenix;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -87,6 +88,29 @@ TEST_F(Paarliste, ListReplacedOnEveryRead) {
   bildschirm.clear();
   EXPECT_TRUE(lesen("min", MINUSLISTE).empty());
   EXPECT_EQ(bildschirm, "");
+}
+
+// The trace frames the read, its messages inside; a missing file is read
+// like any other.
+TEST_F(Paarliste, TraceLinesAroundTheRead) {
+  datei("bon", "nocolon\r\nfrom:x\r\n");
+  const struct {
+    const char* code;
+    std::string dazwischen;
+  } faelle[] = {
+      {"bon", FARBZEILE(FARBE_MELDUNG, "??? kolvenix.bon: ???1 ??? (4955)")},
+      {"mal", ""},
+  };
+  SPUR = true;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.code);
+    bildschirm.clear();
+    PAARLISTE liste;
+    lesen(f.code, liste);
+    EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> Einlesen_datei:") + f.dazwischen +
+                              FARBZEILE(FARBE_SPUR, "<<< Einlesen_datei:0"));
+  }
+  SPUR = false;
 }
 
 TEST_F(Paarliste, MatchingTable) {
