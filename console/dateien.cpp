@@ -27,24 +27,24 @@ void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu) {
   mit_fehlerbehandlung(1309, [&] {
     spur_zeile(">>> Umbenennen_datei:");
+    const spur_ausgang ausgang("<<< Umbenennen_datei");
     PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(ordner + alt, ordner + neu);
-    spur_zeile("<<< Umbenennen_datei");
   });
 }
 
 void LOESCHEN_DATEI(const std::string& pfad) {
   mit_fehlerbehandlung(1227, [&] {
     spur_zeile(">>> L\x94schen_datei:");
+    const spur_ausgang ausgang("<<< L\x94schen_datei");
     PLATTFORM_LOESCHEN(pfad);
-    spur_zeile("<<< L\x94schen_datei");
   });
 }
 
 void ANLEGEN_ORDNER(const std::string& pfad) {
   mit_fehlerbehandlung(1171, [&] {
     spur_zeile(">>> Anlegen_ordner:");
+    const spur_ausgang ausgang("<<< Anlegen_ordner");
     PLATTFORM_ORDNER_ANLEGEN(pfad);
-    spur_zeile("<<< Anlegen_ordner");
   });
 }
 

@@ -82,12 +82,12 @@ int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
   ABBRUCHFEHLER(ort, code, untercode);
 }
 
-void spur_zeile(std::string_view text) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, true);
+void spur_zeile(std::string_view text, bool protokoll) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, protokoll);
 }
 
-void spur_zeile_rc(std::string_view text, int32_t rc) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(rc)}, true, true);
+void spur_zeile_rc(std::string_view text, int32_t rc, bool protokoll) {
+  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text, dezimaltext(rc)}, true, protokoll);
 }
 
 }  // namespace kolvenix

@@ -75,10 +75,11 @@ decltype(auto) mit_fehlerbehandlung(int32_t ort, F&& rumpf) {
 int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
                                int32_t ort_zeitablauf, int32_t ort_unbekannt);
 
-// One trace line in cyan, to screen and (when open) log, while SPUR is on.
-void spur_zeile(std::string_view text);
+// One trace line in cyan, to screen and (when open) log, while SPUR is on;
+// with protokoll false to the screen alone.
+void spur_zeile(std::string_view text, bool protokoll = true);
 // The exit line: the text ("<<< Name:" or "<<< Name: ") and the code.
-void spur_zeile_rc(std::string_view text, int32_t rc);
+void spur_zeile_rc(std::string_view text, int32_t rc, bool protokoll = true);
 
 // The exit trace line of a procedure, written when the scope ends: on every
 // return, early ones too, so a new return cannot forget it. Declared right
@@ -95,12 +96,15 @@ class spur_ausgang {
   ~spur_ausgang() noexcept(false) {
     if (!schreiben_ || std::uncaught_exceptions() > ausnahmen_) return;
     if (rc_ != nullptr)
-      spur_zeile_rc(text_, *rc_);
+      spur_zeile_rc(text_, *rc_, protokoll_);
     else
-      spur_zeile(text_);
+      spur_zeile(text_, protokoll_);
   }
   // For a return that its procedure leaves without an exit line.
   void weglassen() { schreiben_ = false; }
+  // For the log's own set-up: the exit line reaches the screen alone,
+  // whether the log is open by then or not.
+  void nur_bildschirm() { protokoll_ = false; }
 
   spur_ausgang(const spur_ausgang&) = delete;
   spur_ausgang& operator=(const spur_ausgang&) = delete;
@@ -109,6 +113,7 @@ class spur_ausgang {
   std::string text_;
   const int32_t* rc_ = nullptr;
   bool schreiben_ = true;
+  bool protokoll_ = true;
   int ausnahmen_ = std::uncaught_exceptions();
 };
 

@@ -43,11 +43,6 @@ int64_t tagesnummer(std::string_view d) {
   return tagnummer(datumsteil(d, 0, 4), datumsteil(d, 4, 2), datumsteil(d, 6, 2));
 }
 
-// Trace lines of the set-up: the screen only, whether the log is open or not.
-void spur_bildschirm(std::string_view text) {
-  if (SPUR) AUSGEBEN_ZEILE(FARBE_SPUR, {text}, true, false);
-}
-
 // Writes the index anew; true when it was written. Asks and tries again
 // while e= is 0 (false only with e= not 0).
 bool index_schreiben(const std::string& pfad, const std::string& inhalt) {
@@ -69,7 +64,11 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
     // A log left open by an earlier cycle that did not reach its end is
     // closed first, so nothing of this set-up is written into it.
     protokoll_schliessen();
-    spur_bildschirm(">>> Vorbereiten_protokoll:");
+    // The set-up's trace lines reach the screen alone, whether the log is
+    // open by then or not.
+    spur_zeile(">>> Vorbereiten_protokoll:", false);
+    spur_ausgang ausgang("<<< Vorbereiten_protokoll: ", RC);
+    ausgang.nur_bildschirm();
 
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     const std::string indexpfad = ordner + "kolvenix.log";
@@ -120,7 +119,6 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
       // No old log is deleted in a cycle whose index was not written.
       PROGRAMM_RC = RC_PROTOKOLLINDEX;
       RC = 1;
-      spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
       return;
     }
 
@@ -133,17 +131,17 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
       MELDUNG(TTT(20) + ortsangabe(1070));
       RC = 1;
     }
-    spur_bildschirm("<<< Vorbereiten_protokoll: " + dezimaltext(RC));
   });
 }
 
 void NACHBEREITEN_PROTOKOLL() {
   mit_fehlerbehandlung(1111, [&] {
     spur_zeile(">>> Nachbereiten_protokoll:");
+    // Written after the close below: the exit line reaches the screen alone.
+    const spur_ausgang ausgang("<<< Nachbereiten_protokoll");
     // The index is written whole by the set-up and never held open; only
     // the daily log is left to close.
     protokoll_schliessen();
-    spur_zeile("<<< Nachbereiten_protokoll");
   });
 }
 

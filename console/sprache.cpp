@@ -48,6 +48,7 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
     // Everything here reaches the screen only: the daily log is opened later
     // in the cycle.
     spur_zeile(">>> Einlesen_sprachdatei:");
+    spur_ausgang ausgang("<<< Einlesen_sprachdatei: ", RC);
     MULTI_EINLESEN_BINAERDATEI(BINAERDATEI, RC);
     if (RC != ERGEBNIS_OK) {
       SPRACHNAMEN.clear();
@@ -55,6 +56,9 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
       if (RC != ERGEBNIS_OK && RC != ERGEBNIS_VERSION) {
         AUSGEBEN_ZEILE(FARBE_MELDUNG,
                        {"Textdatei \"kolvenix.txt\" fehlerhaft (1)!"}, true, false);
+        // The two failures of the texts themselves leave without an exit
+        // line.
+        ausgang.weglassen();
         return;
       }
       int32_t SPRACHWAHL = SPRACHNAMEN.size() > 1 ? sprachmenue() : 1;
@@ -62,12 +66,12 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
       if (RC == ERGEBNIS_VERSION) {
         // The texts of another version are loaded only to show message 1;
         // neither the cache nor the page prompt takes them.
-        spur_zeile_rc("<<< Einlesen_sprachdatei: ", RC);
         return;
       }
       if (RC != ERGEBNIS_OK) {
         AUSGEBEN_ZEILE(FARBE_MELDUNG,
                        {"Textdatei \"kolvenix.txt\" fehlerhaft (2)!"}, true, false);
+        ausgang.weglassen();
         return;
       }
       MULTI_AUSGEBEN_BINAERDATEI(BINAERDATEI, RC);
@@ -79,7 +83,6 @@ void EINLESEN_SPRACHDATEI(const std::string&, int32_t& RC) {
     std::string text = TTT(141);
     text.resize(LAENGE_WEITER_TEXT, ' ');
     WEITER_TEXT = text;
-    spur_zeile_rc("<<< Einlesen_sprachdatei: ", RC);
   });
 }
 

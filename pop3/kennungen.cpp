@@ -107,6 +107,72 @@ std::unordered_map<std::string_view, int64_t> schluesselindex() {
   return index;
 }
 
+// The table's ids from the server's list, then the marks of the last
+// session's file merged into it; RC as HOLEN_KENNUNGEN gives it.
+void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
+  if (SIMULATION) {
+    RC = ERGEBNIS_FEHLER;
+    return;
+  }
+
+  int32_t r = 0;
+  POP3_ANFORDERN_KENNUNG(VERBINDUNG, anzahl, r);
+  if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 1852);
+  if (r != ERGEBNIS_OK) {
+    RC = r;
+    return;
+  }
+
+  std::vector<uint8_t> gesehen(KENNUNGEN.size(), 0);
+  std::string zeile;
+  for (bool weiter = true; weiter;) {
+    POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+    switch (r) {
+      case ERGEBNIS_OK:
+        break;
+      case ERGEBNIS_GEKUERZT:
+        meldung_ort(147, 1875);
+        break;
+      case ERGEBNIS_ENDE:
+        weiter = false;
+        continue;
+      case ERGEBNIS_FEHLER:
+        RC = ERGEBNIS_FEHLER;
+        return;
+      case ERGEBNIS_ZEITABLAUF:
+        meldung_ort(143, 1882);
+        RC = ERGEBNIS_ZEITABLAUF;
+        return;
+      default:
+        ABBRUCHFEHLER(1886);
+    }
+    zeilenart art = zeile_nehmen(zeile, gesehen);
+    if (art != zeilenart::GENOMMEN) {
+      // A list that names no mail or one the count does not know cannot
+      // be trusted for any mail: the merge is off, and the rest of the
+      // list is read so that the connection stays in step.
+      meldung_ort(54, art == zeilenart::KEINE_ZAHL ? 1860 : 1830);
+      liste_verwerfen();
+      RC = ERGEBNIS_FEHLER;
+      return;
+    }
+  }
+  // A mail listed twice has no id that can be trusted; it counts as new,
+  // so a group of the file can never hand it another mail's mark.
+  for (std::size_t i = 0; i < gesehen.size(); ++i)
+    if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
+
+  const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+  std::string inhalt;
+  if (!PLATTFORM_DATEI_LESEN(pfad, inhalt)) {
+    // Only a missing file means that no mail is known yet; one that
+    // cannot be read must not be replaced by a file without its mails.
+    if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
+    return;
+  }
+  mischen_kennungen(inhalt);
+}
+
 }  // namespace
 
 void mischen_kennungen(std::string_view inhalt) {
@@ -137,79 +203,18 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
   mit_fehlerbehandlung(1830, [&] {
     RC = 0;
     spur_zeile(">>> Holen_kennungen:");
+    const spur_ausgang ausgang("<<< Holen_kennungen:", RC);
     KENNUNGEN.clear();
     KENNUNGEN.shrink_to_fit();
     KENNUNGEN.resize(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0));
-    auto fertig = [&] {
-      if (RC != 0) SRVDATEI_ERLAUBT = false;
-      spur_zeile_rc("<<< Holen_kennungen:", RC);
-    };
-    if (SIMULATION) {
-      RC = ERGEBNIS_FEHLER;
-      return fertig();
-    }
-
-    int32_t r = 0;
-    POP3_ANFORDERN_KENNUNG(VERBINDUNG, anzahl, r);
-    if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 1852);
-    if (r != ERGEBNIS_OK) {
-      RC = r;
-      return fertig();
-    }
-
-    std::vector<uint8_t> gesehen(KENNUNGEN.size(), 0);
-    std::string zeile;
-    for (bool weiter = true; weiter;) {
-      POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
-      switch (r) {
-        case ERGEBNIS_OK:
-          break;
-        case ERGEBNIS_GEKUERZT:
-          meldung_ort(147, 1875);
-          break;
-        case ERGEBNIS_ENDE:
-          weiter = false;
-          continue;
-        case ERGEBNIS_FEHLER:
-          RC = ERGEBNIS_FEHLER;
-          return fertig();
-        case ERGEBNIS_ZEITABLAUF:
-          meldung_ort(143, 1882);
-          RC = ERGEBNIS_ZEITABLAUF;
-          return fertig();
-        default:
-          ABBRUCHFEHLER(1886);
-      }
-      zeilenart art = zeile_nehmen(zeile, gesehen);
-      if (art != zeilenart::GENOMMEN) {
-        // A list that names no mail or one the count does not know cannot
-        // be trusted for any mail: the merge is off, and the rest of the
-        // list is read so that the connection stays in step.
-        meldung_ort(54, art == zeilenart::KEINE_ZAHL ? 1860 : 1830);
-        liste_verwerfen();
-        RC = ERGEBNIS_FEHLER;
-        return fertig();
-      }
-    }
-    // A mail listed twice has no id that can be trusted; it counts as new,
-    // so a group of the file can never hand it another mail's mark.
-    for (std::size_t i = 0; i < gesehen.size(); ++i)
-      if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
-
-    const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
-    std::string inhalt;
-    if (!PLATTFORM_DATEI_LESEN(pfad, inhalt)) {
-      // Only a missing file means that no mail is known yet; one that
-      // cannot be read must not be replaced by a file without its mails.
-      if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
-      return fertig();
-    }
-    mischen_kennungen(inhalt);
-    fertig();
+    kennungen_fuellen(anzahl, RC);
+    if (RC != 0) SRVDATEI_ERLAUBT = false;
   });
 }
 
 void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
+  // Outside the writer's guard, so the exit line follows its message.
+  const spur_ausgang ausgang("<<< Erzeugen_srvdatei:", RC);
   // Every failure of the writer, whatever its kind, is the same message.
   bool geschrieben = true;
   try {
@@ -256,7 +261,6 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
     MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ortsangabe(2665));
     MELDUNG(TTT(79));
   }
-  spur_zeile_rc("<<< Erzeugen_srvdatei:", RC);
 }
 
 }  // namespace kolvenix

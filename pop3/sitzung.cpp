@@ -61,6 +61,7 @@ void STARTEN_SITZUNG(int32_t& RC) {
   mit_fehlerbehandlung(1671, [&] {
     RC = 0;
     spur_zeile(">>> Starten_sitzung:");
+    const spur_ausgang ausgang("<<< Starten_sitzung:", RC);
     // A connection that a session left open when it ended early is not
     // used again; it is closed so that repeated cycles do not pile up
     // sockets.
@@ -89,7 +90,6 @@ void STARTEN_SITZUNG(int32_t& RC) {
     } else {
       fehlerzeile(47, 1695);
     }
-    spur_zeile_rc("<<< Starten_sitzung:", RC);
   });
 }
 
@@ -97,6 +97,7 @@ void ANMELDEN_NUTZER(int32_t& RC) {
   mit_fehlerbehandlung(1722, [&] {
     RC = 0;
     spur_zeile(">>> Anmelden_nutzer:");
+    const spur_ausgang ausgang("<<< Anmelden_nutzer:", RC);
     // The user name is shown; the password goes to the log-in command only.
     ankuendigung(49, PARAMETER.NUTZER);
     const double anfang = sekunden_jetzt();
@@ -111,7 +112,6 @@ void ANMELDEN_NUTZER(int32_t& RC) {
     } else {
       fehlerzeile(50, 1743);
     }
-    spur_zeile_rc("<<< Anmelden_nutzer:", RC);
   });
 }
 
@@ -119,10 +119,10 @@ void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
   mit_fehlerbehandlung(1770, [&] {
     RC = 0;
     spur_zeile(">>> Ermitteln_mailanzahl:");
+    const spur_ausgang ausgang("<<< Ermitteln_mailanzahl:", RC);
     if (SIMULATION) {
       anzahl = static_cast<int32_t>(SIMULATIONSDATEIEN.size());
       oktette = 0;
-      spur_zeile_rc("<<< Ermitteln_mailanzahl:", RC);
       return;
     }
     spur_zeile("Erfragen Status ...");
@@ -139,7 +139,6 @@ void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
       RC = ERGEBNIS_FEHLER;
       fehlerzeile(53, 1798);
     }
-    spur_zeile_rc("<<< Ermitteln_mailanzahl:", RC);
   });
 }
 
@@ -147,6 +146,7 @@ void ABMELDEN_NUTZER(int32_t& RC) {
   mit_fehlerbehandlung(2706, [&] {
     RC = 0;
     spur_zeile(">>> Abmelden_nutzer:");
+    const spur_ausgang ausgang("<<< Abmelden_nutzer:", RC);
     ankuendigung(80, PARAMETER.NUTZER);
     POP3_ABMELDEN_NUTZER(VERBINDUNG, RC);
     if (RC == 0)
@@ -155,7 +155,6 @@ void ABMELDEN_NUTZER(int32_t& RC) {
       fehlerzeile(143, 2720);
     else
       fehlerzeile(82, 2728);
-    spur_zeile_rc("<<< Abmelden_nutzer:", RC);
   });
 }
 
@@ -163,13 +162,13 @@ void BEENDEN_SITZUNG(int32_t& RC) {
   mit_fehlerbehandlung(2748, [&] {
     RC = 0;
     spur_zeile(">>> Beenden_sitzung:");
+    const spur_ausgang ausgang("<<< Beenden_sitzung:", RC);
     ankuendigung(83, PARAMETER.SERVER);
     POP3_STOPPEN_SITZUNG(VERBINDUNG, RC);
     if (RC == 0)
       schrittzeile({TTT(84)});
     else
       fehlerzeile(53, 2770);
-    spur_zeile_rc("<<< Beenden_sitzung:", RC);
   });
 }
 

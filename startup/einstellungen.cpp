@@ -21,6 +21,7 @@ void setzen_vorgaben() {
 void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
   mit_fehlerbehandlung(4744, [&] {
     spur_zeile(">>> Setzen_grenzen:");
+    const spur_ausgang ausgang("<<< Setzen_grenzen");
     // A bigger base has seen more mails, so its verdicts may be trusted
     // nearer to the middle.
     int32_t kb = WORTDATEI_GROESSE > 0 ? WORTDATEI_GROESSE / 1024 : 0;
@@ -28,7 +29,6 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
     if (l == -1) l = std::max(100 - kb / 150, 80);
     if (u == -1) u = 3000;
     if (o == -1) o = 5000;
-    spur_zeile("<<< Setzen_grenzen");
   });
 }
 

@@ -265,6 +265,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
   mit_fehlerbehandlung(4290, [&] {
     RC = 0;
     spur_zeile_rc(">>> Einlesen_parameter:", RC);
+    const spur_ausgang ausgang("<<< Einlesen_parameter:", RC);
     PARAMETER_GEAENDERT = false;
     setzen_vorgaben();
 
@@ -322,7 +323,6 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
       CODEPAGE = 1004;
       RAHMENZEICHEN = std::string(6, ' ');
     }
-    spur_zeile_rc("<<< Einlesen_parameter:", RC);
   });
 }
 

@@ -66,13 +66,13 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(4816, [&] {
     RC = 0;
     spur_zeile(">>> Schreiben_parameter:");
+    const spur_ausgang ausgang("<<< Schreiben_parameter:", RC);
     const std::string name = parameterdatei(KOMMANDOZEILE);
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
     if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
         !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600))
       MELDUNG(TTT(109));
-    spur_zeile_rc("<<< Schreiben_parameter:", RC);
   });
 }
 

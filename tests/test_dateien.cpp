@@ -43,6 +43,22 @@ TEST_F(DateienTest, RenameNeverReplacesAndStaysInItsFolder) {
   EXPECT_FALSE(fs::exists(ordner / "d"));
 }
 
+// The rename is traced whether it moves the file or leaves both names as
+// they are.
+TEST_F(DateienTest, RenameIsTracedOnEveryWayOut) {
+  schreiben("a", "A");
+  schreiben("b", "B");
+  SPUR = true;
+  UMBENENNEN_DATEI(pfad(), "a", "c");
+  UMBENENNEN_DATEI(pfad(), "c", "b");
+  UMBENENNEN_DATEI(pfad(), "fehlt", "d");
+  SPUR = false;
+  EXPECT_EQ(DATEI_LESEN(pfad("c")), "A");
+  const std::string paar = FARBZEILE(FARBE_SPUR, ">>> Umbenennen_datei:") +
+                           FARBZEILE(FARBE_SPUR, "<<< Umbenennen_datei");
+  EXPECT_EQ(bildschirm, paar + paar + paar);
+}
+
 TEST_F(DateienTest, DeleteAndFolderCreationAreQuiet) {
   schreiben("weg", "x");
   SPUR = true;

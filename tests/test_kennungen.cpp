@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tests/pop3_fixture.h"
 #include "tests/zeilenserver.h"
@@ -200,6 +201,78 @@ TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
   }
   ERZEUGEN_SRVDATEI(rc);
   EXPECT_TRUE(fs::is_directory(ordner / "kolvenix.srv"));
+}
+
+// Each way out of the fetch writes the exit line with its code, after the
+// step's messages. The log holds the step's own lines, the transport's
+// trace stays on the screen.
+TEST_F(Kennungen, FetchIsTracedOnEveryWayOut) {
+  const struct {
+    const char* name;
+    bool simulation;
+    std::vector<std::string> antworten;  // none: no server
+    ZeilenServer::DANACH danach;
+    bool datei_unlesbar;
+    int32_t rc;
+    std::string zwischen;  // logged between the entry and the exit line
+  } faelle[] = {
+      {"simulation", true, {}, ZeilenServer::DANACH::HALTEN, false, 1, ""},
+      {"refused", false, {"-ERR no list\r\n"}, ZeilenServer::DANACH::HALTEN, false, 1, ""},
+      {"cut off", false, {TOP_ANTWORT({"1 a"}, false)}, ZeilenServer::DANACH::SCHLIESSEN, false,
+       1, ""},
+      {"a line that names no mail", false, {TOP_ANTWORT({"x a"})},
+       ZeilenServer::DANACH::HALTEN, false, 1, "M54 (1860)\r\n"},
+      {"unreadable file", false, {TOP_ANTWORT({"1 a"})}, ZeilenServer::DANACH::HALTEN, true, 1,
+       ""},
+      {"merged", false, {TOP_ANTWORT({"1 a"})}, ZeilenServer::DANACH::HALTEN, false, 0, ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove_all(ordner / "kolvenix.srv");
+    fs::remove(ordner / "20240301.log");
+    if (f.datei_unlesbar)
+      fs::create_directory(ordner / "kolvenix.srv");
+    else
+      datei(gruppe("+a", "F", "T", "S"));
+    SIMULATION = f.simulation;
+    SRVDATEI_ERLAUBT = true;
+    protokoll_oeffnen();
+    int32_t rc = -1;
+    {
+      std::optional<ZeilenServer> server;
+      if (!f.antworten.empty()) server.emplace(f.antworten, f.danach);
+      SPUR = true;
+      HOLEN_KENNUNGEN(1, rc);
+      SPUR = false;
+    }
+    SIMULATION = false;
+    EXPECT_EQ(rc, f.rc);
+    EXPECT_EQ(SRVDATEI_ERLAUBT, f.rc == 0);
+    EXPECT_EQ(protokoll(), ">>> Holen_kennungen:\r\n" + f.zwischen + "<<< Holen_kennungen:" +
+                               std::to_string(f.rc) + "\r\n");
+  }
+}
+
+// The rewrite's exit line comes after its failure message and carries the
+// caller's code, which the rewrite never changes.
+TEST_F(Kennungen, RewriteIsTracedAfterItsMessage) {
+  tabelle({"a"});
+  KENNUNGEN[0].MARKE = MARKE_GUT;
+  for (bool gelingt : {true, false}) {
+    SCOPED_TRACE(gelingt ? "written" : "failed");
+    fs::remove(ordner / "20240301.log");
+    protokoll_oeffnen();
+    if (!gelingt) PARAMETER.DATENVERZEICHNIS = (ordner / "missing").string() + "/";
+    int32_t rc = 42;
+    SPUR = true;
+    ERZEUGEN_SRVDATEI(rc);
+    SPUR = false;
+    PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
+    EXPECT_EQ(rc, 42);
+    const std::string meldungen = gelingt ? "" : "M78 \"kolvenix.srv\"! (2665)\r\nM79\r\n";
+    EXPECT_EQ(protokoll(),
+              ">>> Erzeugen_srvdatei:\r\n" + meldungen + "<<< Erzeugen_srvdatei:42\r\n");
+  }
 }
 
 TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {

@@ -153,6 +153,22 @@ TEST_F(ProtokollTest, UnopenableLogGivesMessage20) {
             FARBZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
 }
 
+// The early way out, before any log is opened: the index question, then
+// the exit line with the error.
+TEST_F(ProtokollTest, UnwritableIndexIsTracedWithItsCode) {
+  fs::create_directory(ordner / "kolvenix.log");
+  PARAMETER.WIEDERHOLUNG_MINUTEN = -1;
+  SPUR = true;
+  int32_t RC = -1;
+  VORBEREITEN_PROTOKOLL(RC);
+  SPUR = false;
+  EXPECT_EQ(RC, 1);
+  EXPECT_EQ(bildschirm,
+            FARBZEILE(FARBE_SPUR, ">>> Vorbereiten_protokoll:") +
+            FARBZEILE(FARBE_FRAGE, "M19") +
+            FARBZEILE(FARBE_SPUR, "<<< Vorbereiten_protokoll: 1"));
+}
+
 TEST_F(ProtokollTest, TraceLinesOfTheSetUpStayOffTheLog) {
   SPUR = true;
   int32_t RC = -1;

@@ -245,4 +245,54 @@ TEST_F(SeitenfrageTest, Message141BecomesThePagePrompt) {
   EXPECT_EQ(bildschirm, "");
 }
 
+// The trace of the language set-up on each way out: the exit line with the
+// code, except after a failure of the texts themselves, which leaves
+// without one.
+TEST_F(SeitenfrageTest, TraceLinesOnEveryWayOut) {
+  const std::string gut = KOLVENIX_VERSION "\r\n1 Test\r\n#\r\n1 x\r\n";
+  const std::string rein = FARBZEILE(FARBE_SPUR, ">>> Einlesen_sprachdatei:");
+  auto raus = [](int32_t rc) {
+    return FARBZEILE(FARBE_SPUR, "<<< Einlesen_sprachdatei: " + std::to_string(rc));
+  };
+  const struct {
+    const char* name;
+    std::string datei;  // "" for no file
+    bool mit_cache;     // the cache of the good file lies beside it
+    int32_t rc;
+    std::string zwischen;  // shown between the entry and the exit line
+    bool ausgang;
+  } faelle[] = {
+      {"texts", gut, false, 0, "", true},
+      {"cache", "", true, 0, "", true},
+      {"other version", "3.2.4\r\n1 Test\r\n#\r\n1 alt\r\n", false, 5, "", true},
+      {"missing", "", false, 1,
+       FARBZEILE(FARBE_MELDUNG, "FEHLER            202 in Multi-Datei!") +
+           FARBZEILE(FARBE_MELDUNG, "Textdatei \"kolvenix.txt\" fehlerhaft (1)!"),
+       false},
+      {"text line out of order", KOLVENIX_VERSION "\r\n1 Test\r\n#1\r\n1 M1\r\n#2\r\n2 M2\r\n",
+       false, 1,
+       FARBZEILE(FARBE_MELDUNG, "FEHLER            156 in Multi-Datei, Zeile 5!") +
+           FARBZEILE(FARBE_MELDUNG, "Textdatei \"kolvenix.txt\" fehlerhaft (2)!"),
+       false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fs::remove("kolvenix.txt");
+    fs::remove("kolvenix.spr");
+    speicher::leeren();
+    if (f.mit_cache) {
+      ASSERT_EQ(laden(gut), 0);
+      fs::remove("kolvenix.txt");
+    }
+    if (!f.datei.empty()) schreiben("kolvenix.txt", f.datei);
+    bildschirm.clear();
+    SPUR = true;
+    int32_t RC = -1;
+    EINLESEN_SPRACHDATEI("", RC);
+    SPUR = false;
+    EXPECT_EQ(RC, f.rc);
+    EXPECT_EQ(bildschirm, rein + f.zwischen + (f.ausgang ? raus(f.rc) : ""));
+  }
+}
+
 }  // namespace

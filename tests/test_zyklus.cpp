@@ -34,6 +34,32 @@ TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
   EXPECT_EQ(e.status, 0) << e.ausgabe;
 }
 
+// With the trace on (here from the first mail), the cycle's end shows the
+// final prompt, the main program's exit line, the pause after it and the
+// log's end; the log keeps the exit line and the empty answer to the pause,
+// and is closed before its own end is traced.
+TEST(Zyklus, ATracedCycleEndsWithTheMainExitLineAndItsPause) {
+  using kolvenix_test::FARBZEILE;
+  using kolvenix::FARBE_SPUR;
+  LAUF lauf;
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "z=0\r\nt=1\r\n";
+  lauf.dateien["mail/1.eml"] = "Subject: x\r\n\r\nbody\r\n";
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+  lauf.eingabe = "\n\n\n\n\n";
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 2) << e.ausgabe;
+  EXPECT_TRUE(e.ausgabe.ends_with(FARBZEILE(FARBE_SPUR, "<<< Zeigen_mengen: 0") +
+                                  FARBZEILE(kolvenix::FARBE_FRAGE, "M4", false) +
+                                  FARBZEILE(FARBE_SPUR, "<<< Hauptprogramm: 0") +
+                                  FARBZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
+                                  FARBZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll")))
+      << e.ausgabe;
+  EXPECT_TRUE(kolvenix_test::TAGESLOG(e).ends_with(
+      "<<< Zeigen_mengen: 0\r\n<<< Hauptprogramm: 0\r\n\r\n>>> Nachbereiten_protokoll:\r\n"))
+      << kolvenix_test::TAGESLOG(e);
+}
+
 TEST(Zyklus, SlashStarAtTheFinalPromptEndsWith232) {
   LAUF lauf;
   // No page prompt and no question of the session may take the answer

@@ -282,12 +282,12 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
   mit_fehlerbehandlung(1141, [&] {
     RC = 0;
     spur_zeile(">>> Vorbereiten_zweitexemplar:");
+    const spur_ausgang ausgang("<<< Vorbereiten_zweitexemplar: ", RC);
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
       if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
       UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt");
     }
-    spur_zeile_rc("<<< Vorbereiten_zweitexemplar: ", RC);
   });
 }
 
