@@ -49,14 +49,14 @@ TEST(Zyklus, ATracedCycleEndsWithTheMainExitLineAndItsPause) {
   auto e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.status, 2) << e.ausgabe;
-  EXPECT_TRUE(e.ausgabe.ends_with(FARBZEILE(FARBE_SPUR, "<<< Zeigen_mengen: 0") +
+  EXPECT_TRUE(e.ausgabe.ends_with(FARBZEILE(FARBE_SPUR, "<<< Zeigen_mengen:0") +
                                   FARBZEILE(kolvenix::FARBE_FRAGE, "M4", false) +
                                   FARBZEILE(FARBE_SPUR, "<<< Hauptprogramm: 0") +
                                   FARBZEILE(FARBE_SPUR, ">>> Nachbereiten_protokoll:") +
                                   FARBZEILE(FARBE_SPUR, "<<< Nachbereiten_protokoll")))
       << e.ausgabe;
   EXPECT_TRUE(kolvenix_test::TAGESLOG(e).ends_with(
-      "<<< Zeigen_mengen: 0\r\n<<< Hauptprogramm: 0\r\n\r\n>>> Nachbereiten_protokoll:\r\n"))
+      "<<< Zeigen_mengen:0\r\n<<< Hauptprogramm: 0\r\n\r\n>>> Nachbereiten_protokoll:\r\n"))
       << kolvenix_test::TAGESLOG(e);
 }
 
