@@ -39,6 +39,7 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
   mit_fehlerbehandlung(2998, [&] {
     RC = 0;
     spur_zeile(">>> Untersuchen_mailkopfzeile:");
+    const spur_ausgang ausgang("<<< Untersuchen_mailkopfzeile:", RC);
     spur_mailtext("MAILKOPF<", zeile, ">");
     const std::string kopie = kleine_kopie(zeile);
     std::string_view z(zeile);
@@ -97,8 +98,6 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
 
     for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
       if (gleich(bewertet, FELDNAME)) anhaengen_bewertet(bewerteter_wert);
-
-    spur_zeile_rc("<<< Untersuchen_mailkopfzeile:", RC);
   });
 }
 

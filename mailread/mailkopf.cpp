@@ -19,6 +19,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
   mit_fehlerbehandlung(2857, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Lesen_mailkopf:");
+    const spur_ausgang ausgang("<<< Lesen_mailkopf:", RC);
     anlegen_kopfebene();
     spur_zeile("CCC Mailkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
@@ -27,7 +28,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       schliessen_simulationsdatei();
       if (SIMULATIONSDATEIEN.empty()) {
         RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
       // A number outside the listing or a file that cannot be opened is the
@@ -40,7 +40,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
               "/" + SIMULATIONSDATEIEN[static_cast<std::size_t>(nummer) - 1])) {
         meldung_ort(53, 2862);
         RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
     } else {
@@ -51,19 +50,16 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
           break;
         case ERGEBNIS_FEHLER:
           RC = ERGEBNIS_FEHLER;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_GEKUERZT:
           // An over-long reply line to TOP is the server's fault: this mail
           // cannot be read, the program goes on.
           meldung_ort(53, 2918);
           RC = ERGEBNIS_FEHLER;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_ZEITABLAUF:
           meldung_ort(143, 2911);
           RC = ERGEBNIS_ZEITABLAUF;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         default:
           ABBRUCHFEHLER(2915);
@@ -79,7 +75,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       holen_mailzeile(zeile, 2947, 2954, 2958, ergebnis);
       if (ergebnis == ERGEBNIS_FEHLER) {
         RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -100,7 +95,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       MERKEN_BOUNDARY(boundary, rc);
       if (rc != 0) boundary.clear();
     }
-    spur_zeile_rc("<<< Lesen_mailkopf:", RC);
   });
 }
 
