@@ -8,8 +8,8 @@
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
 #include "mailread/kopfzeile.h"
+#include "mailread/kopfzeilen.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mailzeile.h"
 #include "mailread/simulationsdatei.h"
 #include "pop3/pop3.h"
 
@@ -69,23 +69,17 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
     const bool protokoll = PARAMETER.SCHALTER.KOPF_PROTOKOLL;
     if (protokoll) protokoll_zeile("*** header: ***");
 
-    std::string zeile;
-    for (;;) {
-      int32_t ergebnis = 0;
-      holen_mailzeile(zeile, 2947, 2954, 2958, ergebnis);
-      if (ergebnis == ERGEBNIS_FEHLER) {
-        RC = ERGEBNIS_FEHLER;
-        return;
-      }
-      if (ergebnis != ERGEBNIS_OK) {
-        RC = ergebnis;  // the end (3) or a time-out (7)
-        break;
-      }
-      if (zeile.empty()) break;
-      if (protokoll) protokoll_zeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
-      int32_t rc = 0;  // always 0
-      UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
-    }
+    lesen_kopfzeilen(
+        2947, 2954, 2958,
+        [&](const std::string& zeile) {
+          if (protokoll) protokoll_zeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
+          int32_t rc = 0;  // always 0
+          UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
+        },
+        RC);
+    // A header that could not be read gets no closing log line and no push;
+    // after the end (3) or a time-out (7) it does.
+    if (RC == ERGEBNIS_FEHLER) return;
 
     if (protokoll) protokoll_zeile("*** :header ***");
     if (!boundary.empty()) {

@@ -1,12 +1,10 @@
 #include "mailread/teile.h"
 
-#include <string_view>
-
 #include "console/meldung.h"
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
 #include "mailread/inhaltswerte.h"
-#include "mailread/kopfzeile.h"
+#include "mailread/kopfzeilen.h"
 #include "mailread/lesezustand.h"
 #include "mailread/mailzeile.h"
 #include "mailread/rumpf.h"
@@ -53,21 +51,17 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
     const spur_ausgang ausgang("<<< Untersuchen_teilkopfzeile:", RC);
     spur_mailtext("TEILKOPF<", zeile, ">");
     const std::string kopie = kleine_kopie(zeile);
-    std::string_view z(zeile);
-    std::string_view wert;
-    if (!kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t')) {
-      if (kopie.find_first_not_of(" \t:") != std::string::npos) {
+    const kopfzeilenteile teile =
+        teilen_kopfzeile(zeile, kopie, wertbeginn::NACH_DOPPELPUNKT_DER_ZEILE);
+    if (teile.fortsetzung) {
+      if (teile.anfang < zeile.size()) {
         if (LETZTES_FELD == FELD_TRANSFER_ENCODING)
           UNTERSUCHEN_CONTENT_TRANSFER_FORT(zeile, kopie);
         else if (LETZTES_FELD == FELD_CONTENT_TYPE)
           UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, teilboundary);
       }
-      wert = ohne_randblanks(z);
     } else {
-      std::size_t doppelpunkt = kopie.find(':');
-      zuweisen(TEILFELDNAME,
-               ohne_randblanks(std::string_view(kopie).substr(0, doppelpunkt)),
-               LAENGE_FELDNAME);
+      zuweisen(TEILFELDNAME, teile.name, LAENGE_FELDNAME);
       if (kopie.compare(0, 13, "content-type:") == 0) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, teilboundary);
         LETZTES_FELD = FELD_CONTENT_TYPE;
@@ -77,12 +71,8 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
       } else {
         LETZTES_FELD = FELD_KEINES;
       }
-      std::size_t zeilen_doppelpunkt = z.find(':');
-      if (zeilen_doppelpunkt != std::string_view::npos)
-        wert = ohne_randblanks(z.substr(zeilen_doppelpunkt + 1));
     }
-    for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (gleich(bewertet, TEILFELDNAME)) anhaengen_bewertet(wert);
+    bewerten_kopffeld(TEILFELDNAME, teile.wert);
   });
 }
 
@@ -94,23 +84,16 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
     anlegen_kopfebene();
     spur_zeile("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
-    std::string zeile;
-    for (;;) {
-      int32_t ergebnis = 0;
-      holen_mailzeile(zeile, 3817, 3824, 3828, ergebnis);
-      if (ergebnis == ERGEBNIS_FEHLER) {
-        // Nothing is pushed for a header that could not be read.
-        RC = ergebnis;
-        return;
-      }
-      if (ergebnis != ERGEBNIS_OK) {
-        RC = ergebnis;  // the end (3) or a time-out (7)
-        break;
-      }
-      if (zeile.empty()) break;
-      int32_t rc = 0;  // always 0
-      UNTERSUCHEN_TEILKOPFZEILE(zeile, teilboundary, rc);
-    }
+    lesen_kopfzeilen(
+        3817, 3824, 3828,
+        [&](const std::string& zeile) {
+          int32_t rc = 0;  // always 0
+          UNTERSUCHEN_TEILKOPFZEILE(zeile, teilboundary, rc);
+        },
+        RC);
+    // Nothing is pushed for a header that could not be read; after the end
+    // (3) or a time-out (7) the boundary found so far is.
+    if (RC == ERGEBNIS_FEHLER) return;
     if (!teilboundary.empty()) {
       // Past the nesting limit, or when the stack cannot take the delimiter,
       // the part is read as a part without a boundary: its own media type
