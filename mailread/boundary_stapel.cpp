@@ -130,6 +130,7 @@ void leeren_boundary_stapel() {
 void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
   RC = 0;
   spur_mailtext(">>> Merken_boundary:", boundary, "!");
+  const spur_ausgang ausgang("<<< Merken_boundary");
   std::string_view text = std::string_view(boundary).substr(0, LAENGE_POP3_ZEILE);
   auto bedarf = ELEMENTKOPF + static_cast<int32_t>(text.size());
   boundary_stapel_satz* s = &stapel();
@@ -139,7 +140,6 @@ void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
       // A mail cannot end the program: this delimiter is not kept, and the
       // caller reads its part as one without a boundary.
       RC = 1;
-      spur_zeile("<<< Merken_boundary");
       return;
     }
     BOUNDARY_GEBIETSGROESSE = neu;
@@ -155,19 +155,18 @@ void MERKEN_BOUNDARY(const std::string& boundary, int32_t& RC) {
   std::memcpy(s->gebiet.data() + element + ELEMENTKOPF, text.data(), text.size());
   schreiben32(*s, 0, element + bedarf);
   s->kopf = element;
-  spur_zeile("<<< Merken_boundary");
 }
 
 void VERGLEICHEN_BOUNDARY(const std::string& zeile, BOUNDARY_ZUSTAND& zustand,
                           int32_t& RC) {
   RC = 0;
   spur_mailtext(">>> Vergleichen_boundary:", zeile, "!");
+  const spur_ausgang ausgang("<<< Vergleichen_boundary: ", RC);
   einordnen(zeile, zustand);
   if (zustand == BOUNDARY_ZUSTAND::BOUNDARY_UEBERSCHLAGEN) letzte_zeile = zeile;
   if (SPUR)
     spur_zeile("Ergebnis:" + dezimaltext(RC) + "!" + ", Fund: " +
                zustandsname(zustand));
-  spur_zeile_rc("<<< Vergleichen_boundary: ", RC);
 }
 
 void vergleichen_letzte_boundary(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {

@@ -54,6 +54,7 @@ void entitaeten_blanken(std::string& text) {
 // of its own: an error in it is one of its caller's.
 std::string HREF(std::string& attribute) {
   spur_zeile(">>> Href:");
+  const spur_ausgang ausgang("<<< Href");
   std::string wert;
   std::string_view rest = attribute;
   for (;;) {
@@ -77,9 +78,7 @@ std::string HREF(std::string& attribute) {
     if (host.size() > 16) host = host.substr(host.size() - 16);
     wert = std::string(ohne_randblanks(host));
   }
-  std::string wort_fuer_link = gekuerzt(" " + wert + " ", LAENGE_WORT);
-  spur_zeile("<<< Href");
-  return wort_fuer_link;
+  return gekuerzt(" " + wert + " ", LAENGE_WORT);
 }
 
 }  // namespace
@@ -87,6 +86,7 @@ std::string HREF(std::string& attribute) {
 void ENTFERNEN_HTMLMURKS(std::string& text) {
   mit_fehlerbehandlung(4133, [&] {
     spur_zeile(">>> Entfernen_htmlmurks:");
+    const spur_ausgang ausgang("<<< Entfernen_htmlmurks");
     std::string kopie = gekuerzt(text, LAENGE_BEWERTUNGSTEXT);
     entitaeten_blanken(kopie);
     const std::string_view quelle = kopie;
@@ -130,7 +130,6 @@ void ENTFERNEN_HTMLMURKS(std::string& text) {
     }
     if (sichtbar && pos < quelle.size())
       anhaengen(text, quelle.substr(pos), LAENGE_BEWERTUNGSTEXT);
-    spur_zeile("<<< Entfernen_htmlmurks");
   });
 }
 

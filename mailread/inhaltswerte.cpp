@@ -82,6 +82,7 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
                                     std::string& boundary) {
   mit_fehlerbehandlung(3156, [&] {
     spur_zeile(">>> Untersuchen_content_type_start:");
+    const spur_ausgang ausgang("<<< Untersuchen_content_type_start");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
@@ -98,7 +99,6 @@ void UNTERSUCHEN_CONTENT_TYPE_START(const std::string& zeile,
       // Parameters without a charset leave the level without one.
       charset_setzen(parameter);
     }
-    spur_zeile("<<< Untersuchen_content_type_start");
   });
 }
 
@@ -107,6 +107,7 @@ void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
                                    std::string& boundary) {
   mit_fehlerbehandlung(3248, [&] {
     spur_zeile(">>> Untersuchen_content_type_fort:");
+    const spur_ausgang ausgang("<<< Untersuchen_content_type_fort");
     ebene_sichern();
     // A charset once set, the default included, is kept.
     if (nur_blanks(CHARSET.back())) charset_setzen(kopie);
@@ -114,7 +115,6 @@ void UNTERSUCHEN_CONTENT_TYPE_FORT(const std::string& zeile,
     if (CONTENT_TYPE.back().compare(0, 9, "multipart") == 0 && boundary.empty() &&
         q != npos)
       entnehmen_boundary(zeile, q, boundary);
-    spur_zeile("<<< Untersuchen_content_type_fort");
   });
 }
 
@@ -122,6 +122,7 @@ void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
                                         const std::string& kopie) {
   mit_fehlerbehandlung(3216, [&] {
     spur_zeile(">>> Untersuchen_content_transfer_start:");
+    const spur_ausgang ausgang("<<< Untersuchen_content_transfer_start");
     ebene_sichern();
     std::size_t c, s;
     wertgrenzen(kopie, c, s);
@@ -130,14 +131,13 @@ void UNTERSUCHEN_CONTENT_TRANSFER_START(const std::string&,
              LAENGE_KOPFWERT);
     spur_mailtext("\x10\x10\x10 Content-transfer-encoding " + tiefe() + ": <",
                   CONTENT_TRANSFER_ENCODING.back(), ">");
-    spur_zeile("<<< Untersuchen_content_transfer_start");
   });
 }
 
 void UNTERSUCHEN_CONTENT_TRANSFER_FORT(const std::string&, const std::string&) {
   mit_fehlerbehandlung(3306, [&] {
     spur_zeile(">>> Untersuchen_content_transfer_fort:");
-    spur_zeile("<<< Untersuchen_content_transfer_fort");
+    const spur_ausgang ausgang("<<< Untersuchen_content_transfer_fort");
   });
 }
 

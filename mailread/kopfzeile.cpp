@@ -6,14 +6,13 @@
 #include "mailread/paarabgleich.h"
 #include "include/text.h"
 #include "mailread/inhaltswerte.h"
+#include "mailread/kopfzeilen.h"
 #include "mailread/lesezustand.h"
 #include "include/gemeinsam.h"
 
 namespace kolvenix {
 
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 std::string* feldwert(uint8_t feld) {
   switch (feld) {
@@ -28,29 +27,19 @@ std::string* feldwert(uint8_t feld) {
 
 }  // namespace
 
-void anhaengen_bewertet(std::string_view wert) {
-  if (!nur_blanks(BEWERTUNGSTEXT))
-    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
-  anhaengen(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
-}
-
 void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
                                int32_t& RC) {
   mit_fehlerbehandlung(2998, [&] {
     RC = 0;
     spur_zeile(">>> Untersuchen_mailkopfzeile:");
+    const spur_ausgang ausgang("<<< Untersuchen_mailkopfzeile:", RC);
     spur_mailtext("MAILKOPF<", zeile, ">");
     const std::string kopie = kleine_kopie(zeile);
-    std::string_view z(zeile);
-    const bool fortsetzung = !kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t');
-    std::string_view bewerteter_wert;
+    const kopfzeilenteile teile =
+        teilen_kopfzeile(zeile, kopie, wertbeginn::NACH_DOPPELPUNKT_DER_KOPIE);
 
-    if (!fortsetzung) {
-      std::size_t doppelpunkt = kopie.find(':');
-      std::string_view name = std::string_view(kopie).substr(0, doppelpunkt);
-      zuweisen(FELDNAME, ohne_randblanks(name), LAENGE_FELDNAME);
-      std::size_t wertanfang = doppelpunkt == npos ? z.size() : doppelpunkt + 1;
-      bewerteter_wert = ohne_randblanks(z.substr(wertanfang));
+    if (!teile.fortsetzung) {
+      zuweisen(FELDNAME, teile.name, LAENGE_FELDNAME);
       const bool spamassassin = gleich(PARAMETER.FREMDFILTER, "spamassassin");
 
       if (gleich(FELDNAME, "from")) LETZTES_FELD = FELD_FROM;
@@ -66,39 +55,31 @@ void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
 
       if (LETZTES_FELD == FELD_SPAM_STATUS) {
         zuweisen(MAIL_SPAM_STATUS,
-                 ohne_randblanks(std::string_view(kopie).substr(wertanfang)),
+                 ohne_randblanks(std::string_view(kopie).substr(teile.anfang)),
                  LAENGE_KOPFWERT);
       } else if (std::string* wert = feldwert(LETZTES_FELD)) {
-        zuweisen(*wert, bewerteter_wert, LAENGE_KOPFWERT);
+        zuweisen(*wert, teile.wert, LAENGE_KOPFWERT);
       } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, boundary);
       } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
         UNTERSUCHEN_CONTENT_TRANSFER_START(zeile, kopie);
       }
-    } else {
-      bewerteter_wert = ohne_randblanks(z);
-      std::size_t anfang = kopie.find_first_not_of(" \t:");
-      if (anfang != npos) {
-        if (std::string* wert = feldwert(LETZTES_FELD)) {
-          // X-Spam-Status is kept in lower case, the others as received.
-          std::string_view quelle =
-              LETZTES_FELD == FELD_SPAM_STATUS ? std::string_view(kopie) : z;
-          anhaengen(*wert, " ", LAENGE_KOPFWERT);
-          anhaengen(*wert, quelle.substr(anfang), LAENGE_KOPFWERT);
-        } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
-          UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, boundary);
-        } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
-          UNTERSUCHEN_CONTENT_TRANSFER_FORT(zeile, kopie);
-        }
+    } else if (teile.anfang < zeile.size()) {
+      if (std::string* wert = feldwert(LETZTES_FELD)) {
+        // X-Spam-Status is kept in lower case, the others as received.
+        std::string_view quelle =
+            LETZTES_FELD == FELD_SPAM_STATUS ? std::string_view(kopie) : zeile;
+        anhaengen(*wert, " ", LAENGE_KOPFWERT);
+        anhaengen(*wert, quelle.substr(teile.anfang), LAENGE_KOPFWERT);
+      } else if (LETZTES_FELD == FELD_CONTENT_TYPE) {
+        UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, boundary);
+      } else if (LETZTES_FELD == FELD_TRANSFER_ENCODING) {
+        UNTERSUCHEN_CONTENT_TRANSFER_FORT(zeile, kopie);
       }
     }
 
     ABGLEICHEN_BONUS_MALUS(kopie, FELDNAME);
-
-    for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (gleich(bewertet, FELDNAME)) anhaengen_bewertet(bewerteter_wert);
-
-    spur_zeile_rc("<<< Untersuchen_mailkopfzeile:", RC);
+    bewerten_kopffeld(FELDNAME, teile.wert);
   });
 }
 

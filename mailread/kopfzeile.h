@@ -12,8 +12,4 @@ namespace kolvenix {
 void UNTERSUCHEN_MAILKOPFZEILE(const std::string& zeile, std::string& boundary,
                                int32_t& RC);
 
-// Appends a rated value to BEWERTUNGSTEXT: one blank first when the text
-// holds more than blanks, then as much of the value as fits.
-void anhaengen_bewertet(std::string_view wert);
-
 }  // namespace kolvenix

@@ -31,6 +31,7 @@ void ZURUECKSETZEN(int32_t& RC) {
   mit_fehlerbehandlung(2308, [&] {
     RC = 0;
     spur_zeile(">>> Zur\x81" "cksetzen:");
+    const spur_ausgang ausgang("<<< Zur\x81" "cksetzen:", RC);
     TREFFER_BONUS = TREFFER_MALUS = TREFFER_MINUS = TREFFER_PLUS = false;
     LETZTES_FELD = FELD_KEINES;
     CHARSET.clear();
@@ -46,7 +47,6 @@ void ZURUECKSETZEN(int32_t& RC) {
     MAIL_TO.clear();
     MAIL_SPAM_STATUS.clear();
     BEWERTUNGSTEXT.clear();
-    spur_zeile_rc("<<< Zur\x81" "cksetzen:", RC);
   });
 }
 

@@ -8,8 +8,8 @@
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
 #include "mailread/kopfzeile.h"
+#include "mailread/kopfzeilen.h"
 #include "mailread/lesezustand.h"
-#include "mailread/mailzeile.h"
 #include "mailread/simulationsdatei.h"
 #include "pop3/pop3.h"
 
@@ -19,6 +19,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
   mit_fehlerbehandlung(2857, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Lesen_mailkopf:");
+    const spur_ausgang ausgang("<<< Lesen_mailkopf:", RC);
     anlegen_kopfebene();
     spur_zeile("CCC Mailkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
@@ -27,7 +28,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       schliessen_simulationsdatei();
       if (SIMULATIONSDATEIEN.empty()) {
         RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
       // A number outside the listing or a file that cannot be opened is the
@@ -40,7 +40,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
               "/" + SIMULATIONSDATEIEN[static_cast<std::size_t>(nummer) - 1])) {
         meldung_ort(53, 2862);
         RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
         return;
       }
     } else {
@@ -51,19 +50,16 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
           break;
         case ERGEBNIS_FEHLER:
           RC = ERGEBNIS_FEHLER;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_GEKUERZT:
           // An over-long reply line to TOP is the server's fault: this mail
           // cannot be read, the program goes on.
           meldung_ort(53, 2918);
           RC = ERGEBNIS_FEHLER;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         case ERGEBNIS_ZEITABLAUF:
           meldung_ort(143, 2911);
           RC = ERGEBNIS_ZEITABLAUF;
-          spur_zeile_rc("<<< Lesen_mailkopf:", RC);
           return;
         default:
           ABBRUCHFEHLER(2915);
@@ -73,24 +69,17 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
     const bool protokoll = PARAMETER.SCHALTER.KOPF_PROTOKOLL;
     if (protokoll) protokoll_zeile("*** header: ***");
 
-    std::string zeile;
-    for (;;) {
-      int32_t ergebnis = 0;
-      holen_mailzeile(zeile, 2947, 2954, 2958, ergebnis);
-      if (ergebnis == ERGEBNIS_FEHLER) {
-        RC = ERGEBNIS_FEHLER;
-        spur_zeile_rc("<<< Lesen_mailkopf:", RC);
-        return;
-      }
-      if (ergebnis != ERGEBNIS_OK) {
-        RC = ergebnis;  // the end (3) or a time-out (7)
-        break;
-      }
-      if (zeile.empty()) break;
-      if (protokoll) protokoll_zeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
-      int32_t rc = 0;  // always 0
-      UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
-    }
+    lesen_kopfzeilen(
+        2947, 2954, 2958,
+        [&](const std::string& zeile) {
+          if (protokoll) protokoll_zeile(UMSETZEN_850(ohne_steuerzeichen(zeile)));
+          int32_t rc = 0;  // always 0
+          UNTERSUCHEN_MAILKOPFZEILE(zeile, boundary, rc);
+        },
+        RC);
+    // A header that could not be read gets no closing log line and no push;
+    // after the end (3) or a time-out (7) it does.
+    if (RC == ERGEBNIS_FEHLER) return;
 
     if (protokoll) protokoll_zeile("*** :header ***");
     if (!boundary.empty()) {
@@ -100,7 +89,6 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
       MERKEN_BOUNDARY(boundary, rc);
       if (rc != 0) boundary.clear();
     }
-    spur_zeile_rc("<<< Lesen_mailkopf:", RC);
   });
 }
 

@@ -76,6 +76,7 @@ void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
                                 std::size_t hoechstens, int32_t& RC) {
   mit_fehlerbehandlung(5648, [&] {
     spur_zeile(">>> Umwandeln_quoted_printable:");
+    const spur_ausgang ausgang("<<< Umwandeln_quoted_printable: ", RC);
     RC = 0;
     dekodiert.clear();
     std::size_t pos = 0;
@@ -101,7 +102,6 @@ void UMWANDELN_QUOTED_PRINTABLE(std::string_view zeile, std::string& dekodiert,
       anhaengen(dekodiert, std::string_view(&byte, 1), hoechstens);
       pos = gleichzeichen + 3;
     }
-    spur_zeile_rc("<<< Umwandeln_quoted_printable: ", RC);
   });
 }
 
@@ -109,6 +109,7 @@ void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
                       std::size_t hoechstens, int32_t& RC) {
   mit_fehlerbehandlung(5715, [&] {
     spur_zeile(">>> Umwandeln_base64:");
+    const spur_ausgang ausgang("<<< Umwandeln_base64: ", RC);
     RC = 0;
     dekodiert.clear();
     std::string arbeit = gekuerzt(BASE64_REST, 3);
@@ -122,13 +123,13 @@ void UMWANDELN_BASE64(std::string_view zeile, std::string& dekodiert,
       anhaengen(dekodiert, bytes, hoechstens);
     }
     BASE64_REST = arbeit.substr(pos);
-    spur_zeile_rc("<<< Umwandeln_base64: ", RC);
   });
 }
 
 void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
   mit_fehlerbehandlung(3960, [&] {
     spur_zeile("\x10\x10\x10 Lesen_rumpf:");
+    const spur_ausgang ausgang("<<< Lesen_rumpf: ", RC);
     RC = 0;
     std::string teiltext;
     BASE64_REST.clear();
@@ -153,7 +154,6 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
       if (ergebnis == ERGEBNIS_FEHLER) {
         // A part that could not be read to its end adds nothing.
         RC = ergebnis;
-        spur_zeile_rc("<<< Lesen_rumpf: ", RC);
         return;
       }
       if (ergebnis != ERGEBNIS_OK) {
@@ -199,7 +199,6 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     // Tags may span lines, so the HTML is removed from the whole part once.
     if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
     anhaengen(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
-    spur_zeile_rc("<<< Lesen_rumpf: ", RC);
   });
 }
 

@@ -1,12 +1,10 @@
 #include "mailread/teile.h"
 
-#include <string_view>
-
 #include "console/meldung.h"
 #include "include/text.h"
 #include "mailread/boundary_stapel.h"
 #include "mailread/inhaltswerte.h"
-#include "mailread/kopfzeile.h"
+#include "mailread/kopfzeilen.h"
 #include "mailread/lesezustand.h"
 #include "mailread/mailzeile.h"
 #include "mailread/rumpf.h"
@@ -26,6 +24,7 @@ void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
   mit_fehlerbehandlung(3588, [&] {
     RC = 0;
     spur_zeile(">>> Lesen_boundary:");
+    const spur_ausgang ausgang("<<< Lesen_boundary:", RC);
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -41,7 +40,6 @@ void LESEN_BOUNDARY(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
         if (zustand != BOUNDARY_ZUSTAND::KEINE_BOUNDARY_GEFUNDEN) break;
       }
     }
-    spur_zeile_rc("<<< Lesen_boundary:", RC);
   });
 }
 
@@ -50,23 +48,20 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
   mit_fehlerbehandlung(3863, [&] {
     RC = 0;
     spur_zeile(">>> Untersuchen_teilkopfzeile:");
+    const spur_ausgang ausgang("<<< Untersuchen_teilkopfzeile:", RC);
     spur_mailtext("TEILKOPF<", zeile, ">");
     const std::string kopie = kleine_kopie(zeile);
-    std::string_view z(zeile);
-    std::string_view wert;
-    if (!kopie.empty() && (kopie[0] == ' ' || kopie[0] == '\t')) {
-      if (kopie.find_first_not_of(" \t:") != std::string::npos) {
+    const kopfzeilenteile teile =
+        teilen_kopfzeile(zeile, kopie, wertbeginn::NACH_DOPPELPUNKT_DER_ZEILE);
+    if (teile.fortsetzung) {
+      if (teile.anfang < zeile.size()) {
         if (LETZTES_FELD == FELD_TRANSFER_ENCODING)
           UNTERSUCHEN_CONTENT_TRANSFER_FORT(zeile, kopie);
         else if (LETZTES_FELD == FELD_CONTENT_TYPE)
           UNTERSUCHEN_CONTENT_TYPE_FORT(zeile, kopie, teilboundary);
       }
-      wert = ohne_randblanks(z);
     } else {
-      std::size_t doppelpunkt = kopie.find(':');
-      zuweisen(TEILFELDNAME,
-               ohne_randblanks(std::string_view(kopie).substr(0, doppelpunkt)),
-               LAENGE_FELDNAME);
+      zuweisen(TEILFELDNAME, teile.name, LAENGE_FELDNAME);
       if (kopie.compare(0, 13, "content-type:") == 0) {
         UNTERSUCHEN_CONTENT_TYPE_START(zeile, kopie, teilboundary);
         LETZTES_FELD = FELD_CONTENT_TYPE;
@@ -76,13 +71,8 @@ void UNTERSUCHEN_TEILKOPFZEILE(const std::string& zeile,
       } else {
         LETZTES_FELD = FELD_KEINES;
       }
-      std::size_t zeilen_doppelpunkt = z.find(':');
-      if (zeilen_doppelpunkt != std::string_view::npos)
-        wert = ohne_randblanks(z.substr(zeilen_doppelpunkt + 1));
     }
-    for (const std::string& bewertet : BEWERTETE_KOPFZEILEN)
-      if (gleich(bewertet, TEILFELDNAME)) anhaengen_bewertet(wert);
-    spur_zeile_rc("<<< Untersuchen_teilkopfzeile:", RC);
+    bewerten_kopffeld(TEILFELDNAME, teile.wert);
   });
 }
 
@@ -90,27 +80,20 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
   mit_fehlerbehandlung(3776, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Lesen_teilkopf:");
+    const spur_ausgang ausgang("<<< Lesen_teilkopf:", RC);
     anlegen_kopfebene();
     spur_zeile("CCC Teilkopf " + dezimaltext(static_cast<int64_t>(CHARSET.size())) +
                " angelegt.");
-    std::string zeile;
-    for (;;) {
-      int32_t ergebnis = 0;
-      holen_mailzeile(zeile, 3817, 3824, 3828, ergebnis);
-      if (ergebnis == ERGEBNIS_FEHLER) {
-        // Nothing is pushed for a header that could not be read.
-        RC = ergebnis;
-        spur_zeile_rc("<<< Lesen_teilkopf:", RC);
-        return;
-      }
-      if (ergebnis != ERGEBNIS_OK) {
-        RC = ergebnis;  // the end (3) or a time-out (7)
-        break;
-      }
-      if (zeile.empty()) break;
-      int32_t rc = 0;  // always 0
-      UNTERSUCHEN_TEILKOPFZEILE(zeile, teilboundary, rc);
-    }
+    lesen_kopfzeilen(
+        3817, 3824, 3828,
+        [&](const std::string& zeile) {
+          int32_t rc = 0;  // always 0
+          UNTERSUCHEN_TEILKOPFZEILE(zeile, teilboundary, rc);
+        },
+        RC);
+    // Nothing is pushed for a header that could not be read; after the end
+    // (3) or a time-out (7) the boundary found so far is.
+    if (RC == ERGEBNIS_FEHLER) return;
     if (!teilboundary.empty()) {
       // Past the nesting limit, or when the stack cannot take the delimiter,
       // the part is read as a part without a boundary: its own media type
@@ -127,7 +110,6 @@ void LESEN_TEILKOPF(std::string& teilboundary, int32_t& RC) {
         }
       }
     }
-    spur_zeile_rc("<<< Lesen_teilkopf:", RC);
   });
 }
 
@@ -154,52 +136,50 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
 void alle_teile(const std::string& boundary, Z& zustand, int32_t& RC) {
   RC = 0;
   spur_mailtext("\x10\x10\x10 Lesen_alle_teile:", boundary, "!");
-  auto ende = [&](int32_t rc) {
-    RC = rc;
-    spur_zeile_rc("<<< Lesen_alle_teile:", RC);
-  };
-  int32_t rc = 0;
+  const spur_ausgang ausgang("<<< Lesen_alle_teile:", RC);
+  // Every reader and the nested walk leave their result in RC: 0 while the
+  // walk goes on, so the step that ends it leaves the walk's result.
 
   // The preamble.
-  LESEN_BOUNDARY(zustand, rc);
-  if (beendet(rc, 3431, 3435)) return ende(rc);
-  if (endet_ebene(zustand)) return ende(0);
+  LESEN_BOUNDARY(zustand, RC);
+  if (beendet(RC, 3431, 3435)) return;
+  if (endet_ebene(zustand)) return;
   if (zustand != Z::BOUNDARY_GEFUNDEN) ABBRUCHFEHLER(3419);
 
   std::string teilboundary;
   for (;;) {
     teilboundary.clear();
-    LESEN_TEILKOPF(teilboundary, rc);
-    if (beendet(rc, 3454, 3458)) return ende(rc);
+    LESEN_TEILKOPF(teilboundary, RC);
+    if (beendet(RC, 3454, 3458)) return;
 
     if (teilboundary.empty()) {
-      LESEN_RUMPF(zustand, rc);
-      if (beendet(rc, 3558, 3562)) return ende(rc);
+      LESEN_RUMPF(zustand, RC);
+      if (beendet(RC, 3558, 3562)) return;
       if (zustand == Z::BOUNDARY_GEFUNDEN) continue;
-      if (endet_ebene(zustand)) return ende(0);
+      if (endet_ebene(zustand)) return;
       ABBRUCHFEHLER(3544);
     }
 
-    alle_teile(teilboundary, zustand, rc);
-    if (beendet(rc, 3485, 3489)) return ende(rc);
+    alle_teile(teilboundary, zustand, RC);
+    if (beendet(RC, 3485, 3489)) return;
     if (!endet_ebene(zustand)) ABBRUCHFEHLER(3472);
 
     if (zustand == Z::BOUNDARY_UEBERSCHLAGEN) {
       // The line that ended the nested walk is classified again, now that
       // the nested level is gone: it opens this level's next part, or it
       // belongs further out and ends this level too.
-      vergleichen_letzte_boundary(zustand, rc);
+      vergleichen_letzte_boundary(zustand, RC);  // always 0
       if (zustand == Z::BOUNDARY_GEFUNDEN) continue;
-      if (zustand == Z::BOUNDARY_UEBERSCHLAGEN) return ende(0);
+      if (zustand == Z::BOUNDARY_UEBERSCHLAGEN) return;
       // Nothing else can come of it; should it, the rest is taken as the
       // epilogue of the nested multipart, as after its end line.
     }
 
     // The nested multipart has closed: its epilogue is skipped.
-    LESEN_BOUNDARY(zustand, rc);
-    if (beendet(rc, 3527, 3531)) return ende(rc);
+    LESEN_BOUNDARY(zustand, RC);
+    if (beendet(RC, 3527, 3531)) return;
     if (zustand == Z::BOUNDARY_GEFUNDEN) continue;
-    if (endet_ebene(zustand)) return ende(0);
+    if (endet_ebene(zustand)) return;
     ABBRUCHFEHLER(3512);
   }
 }
@@ -215,6 +195,7 @@ void ZUENDE_LESEN(int32_t& RC) {
   mit_fehlerbehandlung(2794, [&] {
     RC = 0;
     spur_zeile("\x10\x10\x10 Zuende_lesen:");
+    const spur_ausgang ausgang("<<< Zuende_lesen:", RC);
     std::string zeile;
     for (;;) {
       int32_t ergebnis = 0;
@@ -223,7 +204,6 @@ void ZUENDE_LESEN(int32_t& RC) {
       RC = ergebnis;
       break;
     }
-    spur_zeile_rc("<<< Zuende_lesen:", RC);
   });
 }
 

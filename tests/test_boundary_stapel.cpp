@@ -8,6 +8,7 @@
 
 using namespace kolvenix;
 using Z = BOUNDARY_ZUSTAND;
+using kolvenix_test::FARBZEILE;
 
 namespace {
 
@@ -118,6 +119,18 @@ TEST_F(BoundaryStapel, GrowsInStepsUpToItsLimit) {
     ASSERT_LT(i, 100);
   }
   EXPECT_EQ(rc, 1);
+  // The refused push, too, ends with its exit line.
+  SPUR = true;
+  bildschirm.clear();
+  const std::string voll = "--voll" + std::string(500, 'x');
+  MERKEN_BOUNDARY(voll, rc);
+  SPUR = false;
+  EXPECT_EQ(rc, 1);
+  // Two lines: the entry line (cut to the screen's width) and the exit line.
+  const std::string ausgang = FARBZEILE(FARBE_SPUR, "<<< Merken_boundary");
+  EXPECT_EQ(bildschirm.find(std::string(FARBE_SPUR) + ">>> Merken_boundary:--voll"), 0u);
+  EXPECT_EQ(bildschirm.find("\r\n") + 2, bildschirm.size() - ausgang.size()) << bildschirm;
+  EXPECT_TRUE(bildschirm.ends_with(ausgang)) << bildschirm;
   EXPECT_EQ(BOUNDARY_GEBIETSGROESSE % 1000, 0);
   EXPECT_LE(BOUNDARY_GEBIETSGROESSE, 32767);
   EXPECT_GT(BOUNDARY_GEBIETSGROESSE, 31000);
@@ -138,8 +151,10 @@ TEST_F(BoundaryStapel, GrowsInStepsUpToItsLimit) {
 }
 
 TEST_F(BoundaryStapel, TraceNamesTheState) {
-  merken("--b");
   SPUR = true;
+  merken("--b");
+  EXPECT_EQ(bildschirm, FARBZEILE(FARBE_SPUR, ">>> Merken_boundary:--b!") +
+                            FARBZEILE(FARBE_SPUR, "<<< Merken_boundary"));
   bildschirm.clear();
   vergleichen("--b\x1b[31m");
   EXPECT_NE(bildschirm.find("Ergebnis:0!, Fund: BOUNDARY_GEFUNDEN"), std::string::npos);

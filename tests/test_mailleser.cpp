@@ -95,6 +95,26 @@ std::string crlf(const std::vector<std::string>& zeilen) {
   return s;
 }
 
+// Trace lines as the screen shows them, one after the other.
+std::string spurzeilen(const std::vector<std::string>& zeilen) {
+  std::string s;
+  for (const auto& z : zeilen) s += kolvenix_test::FARBZEILE(FARBE_SPUR, z);
+  return s;
+}
+
+// The first of the trace lines that the screen does not show after the ones
+// before it, or "" when it shows them all in this order.
+std::string fehlende_spurzeile(const std::string& bildschirm,
+                               const std::vector<std::string>& zeilen) {
+  std::size_t pos = 0;
+  for (const auto& z : zeilen) {
+    std::size_t fund = bildschirm.find(spurzeilen({z}), pos);
+    if (fund == std::string::npos) return z;
+    pos = fund + 1;
+  }
+  return "";
+}
+
 }  // namespace
 
 // ---- header ----------------------------------------------------------------
@@ -153,6 +173,21 @@ TEST_F(MailTest, BlankOnlyContinuationAddsNothingButIsRated) {
   lesen(crlf({"Subject: A", " \t: ", "", ""}));
   EXPECT_EQ(MAIL_SUBJECT, "A");
   EXPECT_EQ(BEWERTUNGSTEXT.rfind("A \t:", 0), 0u) << BEWERTUNGSTEXT;
+}
+
+// The lower-case copy holds only a line's first 300 characters. A name that
+// runs past them leaves the mail header's field without a value, as the
+// value follows the copy's ":"; a part header's value follows the first ":"
+// of the line as received.
+TEST_F(MailTest, NamePastTheCopyHasAValueOnlyInAPartHeader) {
+  const std::string name(310, 'n');
+  BEWERTETE_KOPFZEILEN = {std::string(LAENGE_FELDNAME, 'n')};
+  lesen(crlf({"Content-Type: multipart/mixed; boundary=o", name + ": mailwert", "", "--o",
+              name + ": teilwert", "", "text", "--o--"}));
+  EXPECT_EQ(FELDNAME, std::string(LAENGE_FELDNAME, 'n'));
+  EXPECT_EQ(TEILFELDNAME, std::string(LAENGE_FELDNAME, 'n'));
+  EXPECT_FALSE(bewertet("mailwert")) << BEWERTUNGSTEXT;
+  EXPECT_TRUE(bewertet("teilwert")) << BEWERTUNGSTEXT;
 }
 
 TEST_F(MailTest, HeaderWithoutEmptyLineEndsWithThreeAndStillPushesBoundary) {
@@ -322,22 +357,30 @@ TEST_F(MailTest, SavedMailLinesAcrossReadBlocks) {
 TEST_F(MailTest, MissingFileOrListingIsAnErrorOfTheMail) {
   // The file that cannot be opened and the number outside the listing are
   // reported with the reader's location; an empty listing is not.
+  // Each way out writes the reader's exit line as its last trace line.
+  SPUR = true;
+  const std::string ausgang = spurzeilen({"<<< Lesen_mailkopf:1"});
   SIMULATIONSDATEIEN = {"gone.txt"};
   int32_t rc = -1;
   lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)" + std::string(FARBE_RESET) + "\r\n" + ausgang),
+            std::string::npos);
   bildschirm.clear();
   mail("Subject: x\r\n\r\n");
   lesen_mail(2, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
-  EXPECT_NE(bildschirm.find(" (2862)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(" (2862)" + std::string(FARBE_RESET) + "\r\n" + ausgang),
+            std::string::npos);
   bildschirm.clear();
   SIMULATIONSDATEIEN.clear();
   lesen_mail(1, rc);
   EXPECT_EQ(rc, ERGEBNIS_FEHLER);
   EXPECT_EQ(bildschirm.find(" (2862)"), std::string::npos);
+  EXPECT_NE(bildschirm.find(spurzeilen({"CCC Mailkopf 1 angelegt."}) + ausgang),
+            std::string::npos);
   EXPECT_EQ(boundary_tiefe(), 0);
+  SPUR = false;
 }
 
 TEST_F(MailTest, FolderFollowsTheMode) {
@@ -492,23 +535,33 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     int32_t rc;
     std::string ort;
     bool wartet;  // needs a time-out to pass
+    // The exit lines of the readers that gave up, innermost first.
+    std::vector<std::string> ausgaenge;
   };
+  const std::string kopf = "Content-Type: multipart/mixed; boundary=o";
   const std::string multipart = TOP_ANTWORT(
-      {"Content-Type: multipart/mixed; boundary=o", "", "--o",
-       "Content-Type: multipart/mixed; boundary=i", "", "--i", ""},
-      false);
+      {kopf, "", "--o", "Content-Type: multipart/mixed; boundary=i", "", "--i", ""}, false);
   const std::vector<Fall> faelle = {
-      {{"-ERR no such message\r\n"}, DANACH::HALTEN, ERGEBNIS_FEHLER, "", false},
-      {{}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (2911)", true},
+      {{"-ERR no such message\r\n"}, DANACH::HALTEN, ERGEBNIS_FEHLER, "", false,
+       {"<<< Lesen_mailkopf:1"}},
+      {{}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (2911)", true, {"<<< Lesen_mailkopf:7"}},
       {{"+OK " + std::string(1100, 'x') + "\r\n.\r\n"}, DANACH::HALTEN, ERGEBNIS_FEHLER,
-       " (2918)", false},
+       " (2918)", false, {"<<< Lesen_mailkopf:1"}},
       {{TOP_ANTWORT({"Subject: x"}, false)}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (2954)",
-       true},
-      {{TOP_ANTWORT({"Subject: x"}, false)}, DANACH::SCHLIESSEN, ERGEBNIS_FEHLER, "", false},
-      {{multipart}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (4008)", true},
+       true, {"<<< Lesen_mailkopf:7"}},
+      {{TOP_ANTWORT({"Subject: x"}, false)}, DANACH::SCHLIESSEN, ERGEBNIS_FEHLER, "", false,
+       {"<<< Lesen_mailkopf:1"}},
+      {{TOP_ANTWORT({kopf, "", "--o", "Content-Type: text/plain"}, false)}, DANACH::SCHLIESSEN,
+       ERGEBNIS_FEHLER, "", false, {"<<< Lesen_teilkopf:1", "<<< Lesen_alle_teile:1"}},
+      {{TOP_ANTWORT({kopf, "", "--o", "", "text"}, false)}, DANACH::SCHLIESSEN,
+       ERGEBNIS_FEHLER, "", false, {"<<< Lesen_rumpf: 1", "<<< Lesen_alle_teile:1"}},
+      {{multipart}, DANACH::HALTEN, ERGEBNIS_ZEITABLAUF, " (4008)", true,
+       {"<<< Lesen_rumpf: 7", "<<< Lesen_alle_teile:7", "<<< Lesen_alle_teile:7"}},
   };
   kolvenix_test::ZeitTeiler teiler(1000);
   kolvenix_test::WarteZeilen wartende;
+  SPUR = true;
+  RESTZEILEN = 0;  // no page prompts between the lines
   for (const auto& f : faelle) {
     if (wartende.AUSLASSEN(f.wartet)) continue;
     bildschirm.clear();
@@ -520,9 +573,12 @@ TEST_F(MailTest, ServerTopFailuresAndTimeOuts) {
     if (!f.ort.empty()) {
       EXPECT_NE(bildschirm.find(f.ort), std::string::npos) << f.ort;
     }
+    EXPECT_EQ(fehlende_spurzeile(bildschirm, f.ausgaenge), "") << f.ort;
   }
+  SPUR = false;
   if (teiler.WIRKT()) {
-    // A time-out in a nested plain part is reported by each walk level.
+    // A time-out in a nested plain part (the last row) is reported by each
+    // walk level.
     EXPECT_NE(bildschirm.find(" (3558)"), std::string::npos);
     EXPECT_NE(bildschirm.find(" (3485)"), std::string::npos);
   }
@@ -534,6 +590,116 @@ TEST_F(MailTest, TraceShowsMailBytesAsBlanks) {
   lesen(crlf({"Subject: a\x1b]0;evil\x07", "", ""}));
   EXPECT_EQ(bildschirm.find("\x1b]0;"), std::string::npos);
   EXPECT_NE(bildschirm.find("MAILKOPF<Subject: a ]0;evil >"), std::string::npos);
+}
+
+// Every reader's entry and exit lines, and the lines between them, for a
+// nested multipart read to its end.
+TEST_F(MailTest, TraceOfAWholeMailLineForLine) {
+  SPUR = true;
+  RESTZEILEN = 0;  // no page prompts between the lines
+  EXPECT_EQ(lesen(crlf({"Subject: s", "Content-Type: multipart/mixed;", " boundary=o", "",
+                        "--o", "Content-Transfer-Encoding: quoted-printable", " x", "",
+                        "a=3Db", "--o", "Content-Type: multipart/alternative; boundary=i", "",
+                        "--i", "Content-Transfer-Encoding: base64", "", "QUJD", "--i--",
+                        "--o--", "epilogue"})),
+            ERGEBNIS_ENDE);
+  SPUR = false;
+  // One boundary comparison and its four lines.
+  auto vergleich = [](const std::string& zeile, const std::string& oben,
+                      const std::string& fund) {
+    return std::vector<std::string>{">>> Vergleichen_boundary:" + zeile + "!", "===" + oben + "!",
+                                    "Ergebnis:0!, Fund: " + fund, "<<< Vergleichen_boundary: 0"};
+  };
+  std::vector<std::string> erwartet = {
+      ">>> Zur\x81" "cksetzen:",
+      "<<< Zur\x81" "cksetzen:0",
+      "\x10\x10\x10 Lesen_mailkopf:",
+      "CCC Mailkopf 1 angelegt.",
+      ">>> Untersuchen_mailkopfzeile:",
+      "MAILKOPF<Subject: s>",
+      "<<< Untersuchen_mailkopfzeile:0",
+      ">>> Untersuchen_mailkopfzeile:",
+      "MAILKOPF<Content-Type: multipart/mixed;>",
+      ">>> Untersuchen_content_type_start:",
+      "\x10\x10\x10 Content-Type 1: <multipart/mixed>",
+      "<<< Untersuchen_content_type_start",
+      "<<< Untersuchen_mailkopfzeile:0",
+      ">>> Untersuchen_mailkopfzeile:",
+      "MAILKOPF< boundary=o>",
+      ">>> Untersuchen_content_type_fort:",
+      "<<< Untersuchen_content_type_fort",
+      "<<< Untersuchen_mailkopfzeile:0",
+      ">>> Merken_boundary:--o!",
+      "<<< Merken_boundary",
+      "<<< Lesen_mailkopf:0",
+      "\x10\x10\x10 Lesen_alle_teile:--o!",
+      ">>> Lesen_boundary:",
+      "# gefunden: <--o>"};
+  auto dazu = [&](const std::vector<std::string>& zeilen) {
+    erwartet.insert(erwartet.end(), zeilen.begin(), zeilen.end());
+  };
+  dazu(vergleich("--o", "--o", "BOUNDARY_GEFUNDEN"));
+  dazu({"<<< Lesen_boundary:0",
+        "\x10\x10\x10 Lesen_teilkopf:",
+        "CCC Teilkopf 2 angelegt.",
+        ">>> Untersuchen_teilkopfzeile:",
+        "TEILKOPF<Content-Transfer-Encoding: quoted-printable>",
+        ">>> Untersuchen_content_transfer_start:",
+        "\x10\x10\x10 Content-transfer-encoding 2: <quoted-printable>",
+        "<<< Untersuchen_content_transfer_start",
+        "<<< Untersuchen_teilkopfzeile:0",
+        ">>> Untersuchen_teilkopfzeile:",
+        "TEILKOPF< x>",
+        ">>> Untersuchen_content_transfer_fort:",
+        "<<< Untersuchen_content_transfer_fort",
+        "<<< Untersuchen_teilkopfzeile:0",
+        "<<< Lesen_teilkopf:0",
+        "\x10\x10\x10 Lesen_rumpf:",
+        ">>> Umwandeln_quoted_printable:",
+        "<<< Umwandeln_quoted_printable: 0",
+        "~~~ QP: <a=b>"});
+  dazu(vergleich("--o", "--o", "BOUNDARY_GEFUNDEN"));
+  dazu({"<<< Lesen_rumpf: 0",
+        "\x10\x10\x10 Lesen_teilkopf:",
+        "CCC Teilkopf 3 angelegt.",
+        ">>> Untersuchen_teilkopfzeile:",
+        "TEILKOPF<Content-Type: multipart/alternative; boundary=i>",
+        ">>> Untersuchen_content_type_start:",
+        "\x10\x10\x10 Content-Type 3: <multipart/alternative>",
+        "<<< Untersuchen_content_type_start",
+        "<<< Untersuchen_teilkopfzeile:0",
+        ">>> Merken_boundary:--i!",
+        "<<< Merken_boundary",
+        "<<< Lesen_teilkopf:0",
+        "\x10\x10\x10 Lesen_alle_teile:--i!",
+        ">>> Lesen_boundary:",
+        "# gefunden: <--i>"});
+  dazu(vergleich("--i", "--i", "BOUNDARY_GEFUNDEN"));
+  dazu({"<<< Lesen_boundary:0",
+        "\x10\x10\x10 Lesen_teilkopf:",
+        "CCC Teilkopf 4 angelegt.",
+        ">>> Untersuchen_teilkopfzeile:",
+        "TEILKOPF<Content-Transfer-Encoding: base64>",
+        ">>> Untersuchen_content_transfer_start:",
+        "\x10\x10\x10 Content-transfer-encoding 4: <base64>",
+        "<<< Untersuchen_content_transfer_start",
+        "<<< Untersuchen_teilkopfzeile:0",
+        "<<< Lesen_teilkopf:0",
+        "\x10\x10\x10 Lesen_rumpf:",
+        ">>> Umwandeln_base64:",
+        "<<< Umwandeln_base64: 0",
+        "~~~ 64: <ABC>"});
+  dazu(vergleich("--i--", "--i", "ENDBOUNDARY_GEFUNDEN"));
+  dazu({"<<< Lesen_rumpf: 0",
+        "<<< Lesen_alle_teile:0",
+        ">>> Lesen_boundary:",
+        "# gefunden: <--o-->"});
+  dazu(vergleich("--o--", "--o", "ENDBOUNDARY_GEFUNDEN"));
+  dazu({"<<< Lesen_boundary:0",
+        "<<< Lesen_alle_teile:0",
+        "\x10\x10\x10 Zuende_lesen:",
+        "<<< Zuende_lesen:3"});
+  EXPECT_EQ(bildschirm, spurzeilen(erwartet));
 }
 
 // ---- whole mails ---------------------------------------------------------------
