@@ -430,9 +430,10 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {meldung(82, 2728)}},
   };
 
+  kolvenix_test::WarteZeilen wartende;
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.name);
-    if (f.teiler != 0 && !kolvenix_test::ZeitTeiler::WIRKT()) continue;
+    if (wartende.AUSLASSEN(f.teiler != 0)) continue;
     std::unique_ptr<kolvenix_test::ZeitTeiler> teiler;
     if (f.teiler != 0) teiler = std::make_unique<kolvenix_test::ZeitTeiler>(f.teiler);
     bildschirm.clear();
@@ -483,6 +484,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
       EXPECT_EQ(oktette, f.oktette);
     }
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 // A reply that goes on without end, in lines or in one line, is given up

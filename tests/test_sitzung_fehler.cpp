@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,8 +79,42 @@ std::vector<std::string> befehle(std::vector<std::string> weitere) {
   return alle;
 }
 
+// What a session leaves in its folder.
+enum class BEHALTEN {
+  NICHTS,         // no known mails, the word base as it was, no backup
+  BASIS,          // the session's learning saved, the old base as kolvenix.alt; no known mails
+  BASIS_UND_SRV,  // that, and kolvenix.srv as the case gives it
+};
+
+// One session of a table against the scripted server.
+struct FALL {
+  const char* fall;
+  std::vector<SCHRITT> skript;
+  bool wartet;                        // needs a time-out
+  std::vector<std::string> gesendet;  // every command the server received
+  std::string ausgabe;                // a piece of the output, as shown
+  int status;
+  BEHALTEN behalten;
+  std::string bekannt = "";  // kolvenix.srv with BEHALTEN::BASIS_UND_SRV
+};
+
+// A run of a case, for the checks a test adds to the runner's.
+struct GEFAHREN {
+  LAUF lauf;
+  ERGEBNIS ergebnis;
+};
+
+std::string inhalt(const std::map<std::string, std::string>& dateien, const std::string& name) {
+  auto it = dateien.find(name);
+  return it == dateien.end() ? "" : it->second;
+}
+
 class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
  protected:
+  // The rows left out by a default build; each test that runs cases ends
+  // with KOLVENIX_AUSGELASSENE_ZEILEN(wartende).
+  kolvenix_test::WarteZeilen wartende;
+
   // A word base that knows mail 2's words as spam, so that with r=0 it is
   // spam automatically and mail 1 good.
   std::string basis() {
@@ -119,14 +156,53 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     l.umgebung = {{"KOLVENIX_ZEITTEILER", "1000"}};
     return l;
   }
+  // Runs one case, unattended unless `vorbereiten` sets the run up
+  // otherwise, and checks what the case names: the commands the server
+  // received and nothing it did not expect, the output, the exit status and
+  // the files. Nothing when the row is left out in this build or the run
+  // did not end.
+  std::optional<GEFAHREN> durchspielen(
+      const FALL& f, const std::function<LAUF(const SkriptServer&)>& vorbereiten = nullptr) {
+    if (wartende.AUSLASSEN(f.wartet)) return std::nullopt;
+    SkriptServer server(f.skript);
+    GEFAHREN g{vorbereiten ? vorbereiten(server) : lauf(server), {}};
+    g.ergebnis = fahren(server, g.lauf);
+    const ERGEBNIS& e = g.ergebnis;
+    if (e.zeit_abgelaufen) return std::nullopt;
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(f.ausgabe), std::string::npos) << f.ausgabe << "\n" << e.ausgabe;
+    const std::string basis_vorher = inhalt(g.lauf.dateien, "kolvenix.bas");
+    const std::string basis_nachher = inhalt(e.dateien, "kolvenix.bas");
+    if (f.behalten == BEHALTEN::BASIS_UND_SRV) {
+      EXPECT_EQ(inhalt(e.dateien, "kolvenix.srv"), f.bekannt);
+    } else {
+      EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    }
+    if (f.behalten == BEHALTEN::NICHTS) {
+      EXPECT_EQ(basis_nachher, basis_vorher);
+      EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+    } else {
+      // The session learned mail 1 as good and mail 2 as spam, once each.
+      EXPECT_EQ(inhalt(e.dateien, "kolvenix.alt"), basis_vorher);
+      EXPECT_NE(basis_nachher, basis_vorher);
+      WOERTER vorher = woerter_der_basis(basis_vorher);
+      WOERTER nachher = woerter_der_basis(basis_nachher);
+      EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
+      EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+    }
+    return g;
+  }
 };
+
+std::string meldung(const std::string& text) { return FARBZEILE(FARBE_MELDUNG, text); }
 
 // Each step before the pass failing in each way a server can make it fail.
 // A failed connect, log-in or count ends the session with nothing sent
 // after it; a failed id list only costs the known mails: the pass runs, the
 // spam is deleted and the word base saved, but kolvenix.srv is not written.
 TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
   const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
   const std::vector<SCHRITT> angemeldet =
       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+OK logged in\r\n")}});
@@ -142,93 +218,68 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   // A connection lost in the id list fails the first mail of the pass.
   const std::string verloren = zusammenfuehrung +
                                FARBZEILE(FARBE_HINWEIS, "1 " + std::string(60, '=')) +
-                               FARBZEILE(FARBE_MELDUNG, "M53 (2088)");
+                               meldung("M53 (2088)");
   const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
   // 2^63 and then zeros before the 2: multiplied up in 64 bits without a
   // bound it would come out as mail 2.
   const std::string ueberlang = "9223372036854775808000000000002 id-spam";
-  const struct {
-    const char* fall;
-    std::vector<SCHRITT> skript;
-    bool wartet;
-    int status;
-    std::vector<std::string> gesendet;
-    std::string meldungen;
-    bool gesichert;
-  } faelle[] = {
-      {"greeting -ERR", {{"", GANZ("-ERR busy\r\n")}}, false, 32, {},
-       FARBZEILE(FARBE_MELDUNG, "M47 (1695)"), false},
-      {"closed before the greeting", {{"", {}, DANACH::SCHLIESSEN}}, false, 32, {},
-       FARBZEILE(FARBE_MELDUNG, "M47 (1695)"), false},
-      {"greeting never comes", {{"", {}, DANACH::HAENGEN}}, true, 32, {},
-       FARBZEILE(FARBE_MELDUNG, "M143 (1690)"), false},
-      {"USER refused", plus(gruss, {{"USER", GANZ("-ERR who?\r\n")}}), false, 96,
-       {"USER kolvenix"}, FARBZEILE(FARBE_MELDUNG, "M50 (1743)"), false},
+  const std::vector<std::string> angemeldet_gesendet = {"USER kolvenix", "PASS geheim"};
+  const BEHALTEN NICHTS = BEHALTEN::NICHTS, BASIS = BEHALTEN::BASIS;
+  const FALL faelle[] = {
+      {"greeting -ERR", {{"", GANZ("-ERR busy\r\n")}}, false, {}, meldung("M47 (1695)"), 32,
+       NICHTS},
+      {"closed before the greeting", {{"", {}, DANACH::SCHLIESSEN}}, false, {},
+       meldung("M47 (1695)"), 32, NICHTS},
+      {"greeting never comes", {{"", {}, DANACH::HAENGEN}}, true, {}, meldung("M143 (1690)"), 32,
+       NICHTS},
+      {"USER refused", plus(gruss, {{"USER", GANZ("-ERR who?\r\n")}}), false, {"USER kolvenix"},
+       meldung("M50 (1743)"), 96, NICHTS},
       {"PASS refused",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("-ERR [AUTH] wrong\r\n")}}), false,
-       96, {"USER kolvenix", "PASS geheim"}, FARBZEILE(FARBE_MELDUNG, "M50 (1743)"), false},
+       angemeldet_gesendet, meldung("M50 (1743)"), 96, NICHTS},
       {"PASS never answered",
-       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true, 96,
-       {"USER kolvenix", "PASS geheim"}, FARBZEILE(FARBE_MELDUNG, "M143 (1738)"), false},
-      {"STAT refused", plus(angemeldet, {{"STAT", GANZ("-ERR\r\n")}}), false, 0,
-       {"USER kolvenix", "PASS geheim", "STAT"}, FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
-      {"STAT count below 0", plus(angemeldet, {{"STAT", GANZ("+OK -2 200\r\n")}}), false, 0,
-       {"USER kolvenix", "PASS geheim", "STAT"}, FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
+       plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
+       angemeldet_gesendet, meldung("M143 (1738)"), 96, NICHTS},
+      {"STAT refused", plus(angemeldet, {{"STAT", GANZ("-ERR\r\n")}}), false,
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+      {"STAT count below 0", plus(angemeldet, {{"STAT", GANZ("+OK -2 200\r\n")}}), false,
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
       {"STAT closed mid-reply", plus(angemeldet, {{"STAT", GANZ("+OK 2"), DANACH::SCHLIESSEN}}),
-       false, 0, {"USER kolvenix", "PASS geheim", "STAT"},
-       FARBZEILE(FARBE_MELDUNG, "M53 (1798)"), false},
+       false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
       {"UIDL refused", plus(plus(gezaehlt, {{"UIDL", GANZ("-ERR no ids\r\n")}}), durchgang),
-       false, alle, befehle(nach_uidl), zusammenfuehrung, true},
+       false, befehle(nach_uidl), zusammenfuehrung, alle, BASIS},
       {"UIDL line without a number",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "x id-spam", "3 id"}))}}),
             durchgang),
-       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1860)") + zusammenfuehrung,
-       true},
+       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, alle, BASIS},
       {"UIDL number beyond the count",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
             durchgang),
-       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1830)") + zusammenfuehrung,
-       true},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
       {"UIDL number too large for any field",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", ueberlang}))}}),
             durchgang),
-       false, alle, befehle(nach_uidl), FARBZEILE(FARBE_MELDUNG, "M54 (1830)") + zusammenfuehrung,
-       true},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
       {"UIDL closed mid-list",
-       plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false, 0,
-       befehle({}), verloren, false},
-      {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, 0,
-       befehle({}), FARBZEILE(FARBE_MELDUNG, "M143 (1852)") + verloren, false},
+       plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false,
+       befehle({}), verloren, 0, NICHTS},
+      {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, befehle({}),
+       meldung("M143 (1852)") + verloren, 0, NICHTS},
       // A list that goes on is given up like one that stops.
-      {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false, 0,
-       befehle({}), FARBZEILE(FARBE_MELDUNG, "M143 (1882)") + verloren, false},
+      {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false,
+       befehle({}), meldung("M143 (1882)") + verloren, 0, NICHTS},
       // Whether the id reader refuses the rest of the cut line first or the
       // bound ends the list, the connection is given up.
-      {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false, 0,
-       befehle({}), verloren, false},
+      {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false,
+       befehle({}), verloren, 0, NICHTS},
   };
-  for (const auto& f : faelle) {
+  // No known mail is ever written here; the learning only once the session
+  // was committed.
+  for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
-    SkriptServer server(f.skript);
-    LAUF l = lauf(server);
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
-    EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
-    EXPECT_EQ(e.status, f.status) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find(f.meldungen), std::string::npos) << e.ausgabe;
-    // No known mail is ever written here; the learning only once the
-    // session was committed.
-    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-    if (f.gesichert) {
-      EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
-      EXPECT_NE(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
-    } else {
-      EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
-      EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
-    }
+    durchspielen(f);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 // A log-in whose reply could not be read to its end has given the
@@ -236,45 +287,36 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
 // typed there could reach the server. The session ends as a refused log-in,
 // with nothing sent after the failed command.
 TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
   const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
-  const struct {
-    const char* fall;
-    std::vector<SCHRITT> skript;
-    bool wartet;
-    std::vector<std::string> gesendet;
-    std::string meldung;
-  } faelle[] = {
+  const FALL faelle[] = {
       {"USER never answered", plus(gruss, {{"USER", {}, DANACH::HAENGEN}}), true,
-       {"USER kolvenix"}, "M143 (1738)"},
+       {"USER kolvenix"}, meldung("M143 (1738)"), 96, BEHALTEN::NICHTS},
       {"PASS never answered",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
-       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+       {"USER kolvenix", "PASS geheim"}, meldung("M143 (1738)"), 96, BEHALTEN::NICHTS},
       {"PASS reply broken off",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", GANZ("+O"), DANACH::HAENGEN}}), true,
-       {"USER kolvenix", "PASS geheim"}, "M143 (1738)"},
+       {"USER kolvenix", "PASS geheim"}, meldung("M143 (1738)"), 96, BEHALTEN::NICHTS},
       {"closed at PASS",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::SCHLIESSEN}}), false,
-       {"USER kolvenix", "PASS geheim"}, "M50 (1743)"},
+       {"USER kolvenix", "PASS geheim"}, meldung("M50 (1743)"), 96, BEHALTEN::NICHTS},
   };
-  for (const auto& f : faelle) {
+  for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
-    SkriptServer server(f.skript);
-    LAUF l = lauf(server, "f=0\r\n", true);
-    // What a user would type at the question: a new user name.
-    l.eingabe = "a\nanderer\n";
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
-    EXPECT_EQ(e.status, 96) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
-        << e.ausgabe;
+    auto g = durchspielen(f, [&](const SkriptServer& server) {
+      LAUF l = lauf(server, "f=0\r\n", true);
+      // What a user would type at the question: a new user name.
+      l.eingabe = "a\nanderer\n";
+      return l;
+    });
+    if (!g) continue;
+    const std::string& ausgabe = g->ergebnis.ausgabe;
     for (const char* frage : {"M22", "M25", "M27"})
-      EXPECT_EQ(e.ausgabe.find(frage), std::string::npos) << frage << "\n" << e.ausgabe;
-    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M49 "), 1u);
-    EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
+      EXPECT_EQ(ausgabe.find(frage), std::string::npos) << frage << "\n" << ausgabe;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(ausgabe, "M49 "), 1u);
+    EXPECT_EQ(inhalt(g->ergebnis.dateien, "kolvenix.prm"), g->lauf.dateien["kolvenix.prm"]);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 // The end line of a multi-line reply came whole, only its line end after the
@@ -354,61 +396,30 @@ TEST_F(SitzungFehlerTest, AnIdTooLongToBeKeptNeverNamesAnotherMail) {
 }
 
 TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
-  const struct {
-    const char* fall;
-    std::vector<SCHRITT> skript;
-    bool wartet;
-    std::vector<std::string> gesendet;
-    std::string meldung;
-  } faelle[] = {
-      {"TOP refused",
-       plus(bis_uidl(), {top(1), {"TOP 2", GANZ("-ERR no such message\r\n")}}),
-       false,
-       befehle({"TOP 1 50", "TOP 2 50"}),
-       "M53 (2088)"},
+  // Nothing of the session is kept.
+  const BEHALTEN NICHTS = BEHALTEN::NICHTS;
+  const FALL faelle[] = {
+      {"TOP refused", plus(bis_uidl(), {top(1), {"TOP 2", GANZ("-ERR no such message\r\n")}}),
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2088)"), 0, NICHTS},
       {"closed in the middle of a mail",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ("+OK\r\nSubject: x\r\n\r\nbod"), DANACH::SCHLIESSEN}}),
-       false,
-       befehle({"TOP 1 50", "TOP 2 50"}),
-       "M53 (2075)"},
-      {"TOP never answered",
-       plus(bis_uidl(), {{"TOP 1", GANZ(""), DANACH::HAENGEN}}),
-       true,
-       befehle({"TOP 1 50"}),
-       "M143 (2098)"},
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2075)"), 0, NICHTS},
+      {"TOP never answered", plus(bis_uidl(), {{"TOP 1", GANZ(""), DANACH::HAENGEN}}), true,
+       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
       {"a mail stops in the middle",
        plus(bis_uidl(), {{"TOP 1", GANZ("+OK\r\nSubject: x\r\n\r\nline\r\n"), DANACH::HAENGEN}}),
-       true,
-       befehle({"TOP 1 50"}),
-       "M143 (2082)"},
+       true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
       // A mail that goes on is given up like one that stops.
-      {"a mail's body without end",
-       plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}),
-       false,
-       befehle({"TOP 1 50"}),
-       "M143 (2082)"},
-      {"a mail's header without end",
-       plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}),
-       false,
-       befehle({"TOP 1 50"}),
-       "M143 (2098)"},
+      {"a mail's body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
+       befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
+      {"a mail's header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
+       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
   };
-  for (const auto& f : faelle) {
+  for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
-    SkriptServer server(f.skript);
-    LAUF l = lauf(server);
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
-        << e.ausgabe;
-    // Nothing of the session is kept.
-    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
-    EXPECT_EQ(e.status, 0);
+    durchspielen(f);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 // With n=1 the lines of a mail that goes on are kept only up to where it is
@@ -417,32 +428,31 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
 // "plu" list makes it good without training, so its lines are saved.
 TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
   const struct {
-    const char* fall;
-    std::string antwort;
-    std::string meldung;
+    FALL sitzung;
+    bool rumpf;  // the body goes on, not the header
   } faelle[] = {
-      {"body without end", rumpf_ohne_ende(), "M143 (2082)"},
-      {"header without end", kopf_ohne_ende(), "M143 (2098)"},
+      {{"body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
+        befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, BEHALTEN::NICHTS},
+       true},
+      {{"header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
+        befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, BEHALTEN::NICHTS},
+       false},
   };
   for (const auto& f : faelle) {
-    SCOPED_TRACE(f.fall);
-    SkriptServer server(plus(bis_uidl(), {{"TOP 1", GANZ(f.antwort)}}));
-    LAUF l = lauf(server, "n=1\r\n");
-    l.dateien["kolvenix.plu"] = "subject:endless\r\n";
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50"})) << e.ausgabe.substr(0, 3000);
-    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos);
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
+    SCOPED_TRACE(f.sitzung.fall);
+    auto g = durchspielen(f.sitzung, [&](const SkriptServer& server) {
+      LAUF l = lauf(server, "n=1\r\n");
+      l.dateien["kolvenix.plu"] = "subject:endless\r\n";
+      return l;
+    });
+    if (!g) continue;
     std::vector<std::string> gespeichert;
-    for (const auto& [name, inhalt] : e.dateien)
-      if (name.starts_with("mail/")) gespeichert.push_back(inhalt);
+    for (const auto& [name, text] : g->ergebnis.dateien)
+      if (name.starts_with("mail/")) gespeichert.push_back(text);
     EXPECT_EQ(gespeichert.size(), 1u);
     if (gespeichert.size() != 1) continue;
     const std::string& datei = gespeichert[0];
-    if (f.antwort == rumpf_ohne_ende()) {
+    if (f.rumpf) {
       // The reply from its first line to the 50th body line, and the empty
       // line of the read that gave it up.
       std::string erwartet = "Subject: endless\r\n\r\n";
@@ -457,100 +467,60 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
 }
 
 TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
-  const bool zeiten = kolvenix_test::ZeitTeiler::WIRKT();
-  const struct {
-    const char* fall;
-    SCHRITT dele;
-    bool wartet;
-    std::string meldungen;
-  } faelle[] = {
-      {"DELE refused", {"DELE 2", GANZ("-ERR locked\r\n")}, false,
-       FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
-      {"DELE never answered", {"DELE 2", GANZ(""), DANACH::HAENGEN}, true,
-       FARBZEILE(FARBE_MELDUNG, "M143 (2541)") + FARBZEILE(FARBE_MELDUNG, "M72 (2551)")},
+  const auto loeschen = [](SCHRITT dele) { return plus(bis_uidl(), {top(1), top(2), dele}); };
+  const std::vector<std::string> gesendet = befehle({"TOP 1 50", "TOP 2 50", "DELE 2"});
+  // Nothing was deleted, so the bit is not set; the counts are.
+  const int gezaehlt = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT;
+  const FALL faelle[] = {
+      {"DELE refused", loeschen({"DELE 2", GANZ("-ERR locked\r\n")}), false, gesendet,
+       meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
+      {"DELE never answered", loeschen({"DELE 2", GANZ(""), DANACH::HAENGEN}), true, gesendet,
+       meldung("M143 (2541)") + meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
   };
-  for (const auto& f : faelle) {
+  for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
-    if (f.wartet && !zeiten) continue;
-    SkriptServer server(plus(bis_uidl(), {top(1), top(2), f.dele}));
-    LAUF l = lauf(server);
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2"})) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find(f.meldungen), std::string::npos) << e.ausgabe;
-    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-    EXPECT_EQ(e.dateien["kolvenix.bas"], l.dateien["kolvenix.bas"]);
-    // Nothing was deleted, so the bit is not set; the counts are.
-    EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT);
+    durchspielen(f);
   }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows) {
   const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
   const std::string spam_bekannt = "-id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n";
-  const struct {
-    const char* fall;
-    std::vector<SCHRITT> ende;
-    std::vector<std::string> gesendet;
-    std::string meldung;
-    int status;
-    bool geloescht;  // the QUIT made the deletion take effect
-  } faelle[] = {
-      {"second count refused",
-       {{"STAT", GANZ("-ERR\r\n")}},
-       {"DELE 2", "STAT"},
-       "M53 (1798)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
-       false},
-      {"connection dropped at the second count",
-       {{"STAT", GANZ(""), DANACH::SCHLIESSEN}},
-       {"DELE 2", "STAT"},
-       "M53 (1798)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
-       false},
-      {"QUIT refused",
-       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}},
-       {"DELE 2", "STAT", "QUIT"},
-       "M82 (2728)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
-       false},
-      {"connection dropped at QUIT",
-       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ(""), DANACH::SCHLIESSEN}},
-       {"DELE 2", "STAT", "QUIT"},
-       "M82 (2728)",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT,
-       false},
-      {"everything accepted",
-       {{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}},
-       {"DELE 2", "STAT", "QUIT"},
-       "",
-       RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT,
-       true},
+  // The session up to the deletion of mail 2, then the given end.
+  const auto nach_dele = [](std::vector<SCHRITT> ende) {
+    return plus(plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}}), ende);
   };
-  for (const auto& f : faelle) {
+  const int gezaehlt = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT;
+  // Mail 1 is remembered; mail 2 only while the server still keeps it. The
+  // learning of the session is saved with the file, the old base kept.
+  const BEHALTEN BEIDES = BEHALTEN::BASIS_UND_SRV;
+  const std::string beide_bekannt = gut_bekannt + spam_bekannt;
+  const std::vector<std::string> bis_stat = befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT"});
+  const std::vector<std::string> bis_quit =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const FALL faelle[] = {
+      {"second count refused", nach_dele({{"STAT", GANZ("-ERR\r\n")}}), false, bis_stat,
+       meldung("M53 (1798)"), gezaehlt, BEIDES, beide_bekannt},
+      {"connection dropped at the second count",
+       nach_dele({{"STAT", GANZ(""), DANACH::SCHLIESSEN}}), false, bis_stat, meldung("M53 (1798)"),
+       gezaehlt, BEIDES, beide_bekannt},
+      {"QUIT refused", nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}}),
+       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+      {"connection dropped at QUIT",
+       nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ(""), DANACH::SCHLIESSEN}}),
+       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+      // The QUIT made the deletion take effect.
+      {"everything accepted",
+       nach_dele({{"STAT", GANZ("+OK 1 100\r\n")},
+                  {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}),
+       false, bis_quit, "", gezaehlt | RC_GELOESCHT, BEIDES, gut_bekannt},
+  };
+  for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
-    std::vector<SCHRITT> skript = plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}});
-    SkriptServer server(plus(skript, f.ende));
-    LAUF l = lauf(server);
-    ERGEBNIS e = fahren(server, l);
-    if (e.zeit_abgelaufen) continue;
-    std::vector<std::string> erwartet = befehle({"TOP 1 50", "TOP 2 50"});
-    erwartet.insert(erwartet.end(), f.gesendet.begin(), f.gesendet.end());
-    EXPECT_EQ(server.BEFEHLE(), erwartet) << e.ausgabe;
-    if (!f.meldung.empty()) {
-      EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, f.meldung)), std::string::npos)
-          << e.ausgabe;
-    }
-    EXPECT_EQ(e.status, f.status) << e.ausgabe;
-    // Mail 1 is remembered; mail 2 only while the server still keeps it.
-    EXPECT_EQ(e.dateien["kolvenix.srv"], gut_bekannt + (f.geloescht ? "" : spam_bekannt));
-    // The learning of the session is saved with the file, the old base kept.
-    WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
-    WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
-    EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
-    EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
-    EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
-    if (f.geloescht) continue;
+    auto g = durchspielen(f);
+    if (!g || (f.status & RC_GELOESCHT) != 0) continue;
+    const ERGEBNIS& e = g->ergebnis;
 
     // The next session finds both mails on the server again: the spam is
     // known, so it is neither fetched nor learned a second time, and its
@@ -559,12 +529,13 @@ TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows
                                           {"STAT", GANZ("+OK 1 100\r\n")},
                                           {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
     LAUF n = lauf(weiter);
-    n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
-    n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+    n.dateien["kolvenix.bas"] = inhalt(e.dateien, "kolvenix.bas");
+    n.dateien["kolvenix.srv"] = inhalt(e.dateien, "kolvenix.srv");
     ERGEBNIS z = fahren(weiter, n);
     EXPECT_EQ(weiter.BEFEHLE(), befehle({"DELE 2", "STAT", "QUIT"})) << z.ausgabe;
     EXPECT_EQ(z.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << z.ausgabe;
-    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), nachher);
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]),
+              woerter_der_basis(n.dateien["kolvenix.bas"]));
     EXPECT_EQ(z.dateien["kolvenix.srv"], gut_bekannt);
   }
 }
