@@ -44,12 +44,14 @@ const std::vector<std::string> SPAM = {"From: pills@spam.example", "Subject: Che
 
 // Greeting, login, count and id list of a mailbox with mail 1 good and mail
 // 2 spam.
-std::vector<SCHRITT> bis_uidl() {
+// Or of a mailbox with the ids given, one a mail.
+std::vector<SCHRITT> bis_uidl(const std::vector<std::string>& ids = {"1 id-gut", "2 id-spam"}) {
   return {{"", GANZ("+OK ready\r\n")},
           {"USER", GANZ("+OK\r\n")},
           {"PASS", GANZ("+OK logged in\r\n")},
-          {"STAT", GANZ("+OK 2 200\r\n")},
-          {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 id-spam"}))}};
+          {"STAT", GANZ("+OK " + std::to_string(ids.size()) + " " +
+                        std::to_string(100 * ids.size()) + "\r\n")},
+          {"UIDL", GANZ(MEHRZEILIG("+OK", ids))}};
 }
 SCHRITT top(int n) {
   return {"TOP " + std::to_string(n), GANZ(MEHRZEILIG("+OK", n == 1 ? GUT : SPAM))};
@@ -352,16 +354,10 @@ TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
 TEST_F(SitzungFehlerTest, AnIdTooLongToBeKeptNeverNamesAnotherMail) {
   const std::string anfang(70, 'u');
   // First run: mail 2 is spam and stays on the server (d=0).
-  const std::vector<SCHRITT> erster = {
-      {"", GANZ("+OK ready\r\n")},
-      {"USER", GANZ("+OK\r\n")},
-      {"PASS", GANZ("+OK logged in\r\n")},
-      {"STAT", GANZ("+OK 2 200\r\n")},
-      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-spam"}))},
-      top(1),
-      top(2),
-      {"STAT", GANZ("+OK 2 200\r\n")},
-      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<SCHRITT> erster =
+      plus(bis_uidl({"1 id-gut", "2 " + anfang + "-spam"}),
+           {top(1), top(2), {"STAT", GANZ("+OK 2 200\r\n")},
+            {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
   SkriptServer server1(erster);
   LAUF l1 = lauf(server1, "d=0\r\n");
   ERGEBNIS e1 = fahren(server1, l1);
@@ -373,15 +369,10 @@ TEST_F(SitzungFehlerTest, AnIdTooLongToBeKeptNeverNamesAnotherMail) {
   // Second run in the folder the first left: the spam has gone, a good mail
   // has come whose id shares those 70 characters. It is read and rated, and
   // it stays.
-  const std::vector<SCHRITT> zweiter = {
-      {"", GANZ("+OK ready\r\n")},
-      {"USER", GANZ("+OK\r\n")},
-      {"PASS", GANZ("+OK logged in\r\n")},
-      {"STAT", GANZ("+OK 2 200\r\n")},
-      {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 " + anfang + "-gut"}))},
-      {"TOP 2", GANZ(MEHRZEILIG("+OK", GUT))},
-      {"STAT", GANZ("+OK 2 200\r\n")},
-      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<SCHRITT> zweiter =
+      plus(bis_uidl({"1 id-gut", "2 " + anfang + "-gut"}),
+           {{"TOP 2", GANZ(MEHRZEILIG("+OK", GUT))}, {"STAT", GANZ("+OK 2 200\r\n")},
+            {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
   SkriptServer server2(zweiter);
   LAUF l2 = lauf(server2);
   l2.dateien["kolvenix.bas"] = e1.dateien["kolvenix.bas"];
@@ -580,11 +571,7 @@ TEST_F(SitzungFehlerTest, AStopAfterTheKnownMailFileFindsTheLearningSaved) {
 
     // The next run takes the mails it still finds as judged and learns
     // nothing again; a spam the server kept is deleted now.
-    std::vector<SCHRITT> folge = {{"", GANZ("+OK ready\r\n")},
-                                  {"USER", GANZ("+OK\r\n")},
-                                  {"PASS", GANZ("+OK logged in\r\n")},
-                                  {"STAT", GANZ("+OK 1 100\r\n")},
-                                  {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut"}))}};
+    std::vector<SCHRITT> folge = bis_uidl({"1 id-gut"});
     if (!f.geloescht) folge = plus(bis_uidl(), {{"DELE 2", GANZ("+OK\r\n")}});
     SkriptServer weiter(plus(folge, {{"STAT", GANZ("+OK 1 100\r\n")},
                                      {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
