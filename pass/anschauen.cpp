@@ -16,6 +16,7 @@
 #include "pass/fragment.h"
 #include "pass/mail_lesen.h"
 #include "pass/nummern.h"
+#include "pop3/pop3.h"
 #include "wordbase/wortbasis.h"
 
 namespace kolvenix {
@@ -122,6 +123,19 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       mail_leseergebnis gelesen;
       lesen_mailinhalt(i, gelesen);
       if (!lesen_melden(gelesen)) {
+        RC = ERGEBNIS_FEHLER;
+        break;
+      }
+      // A reply that went on past its bound was given up with its
+      // connection: the mail was not read to any end, so it is neither
+      // judged nor learned, and the session ends here uncommitted, also when
+      // it was the last mail. With n=1 its bounded lines are kept.
+      if (!SIMULATION && VERBINDUNG.grenze.ueberschritten) {
+        if (PARAMETER.SCHALTER.MAILS_ABLEGEN) {
+          int32_t rc = 0;
+          ABSPEICHERN_FRAGMENT(rc);
+        }
+        VK_LEEREN_LISTE(ROHZEILEN);
         RC = ERGEBNIS_FEHLER;
         break;
       }

@@ -88,6 +88,7 @@ void aufgeben(verbindung_satz& v) {
 // again. The line is dropped and the result is that of a time-out.
 void ueber_grenze(verbindung_satz& v, std::string& zeile, int32_t& ergebnis) {
   aufgeben(v);
+  v.grenze.ueberschritten = true;
   zeile.clear();
   ergebnis = ERGEBNIS_ZEITABLAUF;
 }

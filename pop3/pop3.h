@@ -43,6 +43,7 @@ struct antwortgrenze {
   int64_t zeilen = -1;       // list lines still allowed
   int64_t nach_kopf = -1;    // the lines allowed after the empty line that ends a mail header
   int64_t gelesen = 0;       // bytes of the reply so far
+  bool ueberschritten = false;  // the reply went past a bound and was given up
 };
 
 // The connection of the session.

@@ -405,6 +405,14 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
        befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
       {"a mail's header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
        befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
+      // Also when it is the last mail: it is neither judged nor learned, and
+      // the session is not committed.
+      {"the last mail's body without end",
+       plus(bis_uidl(), {top(1), {"TOP 2", GANZ(rumpf_ohne_ende())}}), false,
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2082)"), 0, NICHTS},
+      {"the last mail's header without end",
+       plus(bis_uidl(), {top(1), {"TOP 2", GANZ(kopf_ohne_ende())}}), false,
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2098)"), 0, NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
