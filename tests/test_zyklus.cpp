@@ -210,3 +210,27 @@ TEST(Zyklus, AStartRemovesTheLeftoversOfAKilledRunAndReadsNoneAsAMail) {
     EXPECT_EQ(e.dateien.count(ordner + "/20240301.003.neu-Ab12Cd"), ordner == "mail" ? 0u : 1u);
   }
 }
+
+// The settings file named on the command line and the language cache have
+// folders of their own when v= names another: their leftovers are removed
+// there, and only theirs.
+TEST(Zyklus, AStartRemovesTheLeftoversOfTheSettingsFileAndTheCacheInTheirFolders) {
+  const std::string halb = "halb";
+  const std::vector<std::string> reste = {"conf/eigene.prm.neu-Ab12Cd", "kolvenix.spr.neu-a1b2c3",
+                                          "daten/kolvenix.bas.neu-Ab12Cd"};
+  const std::vector<std::string> fremde = {"conf/kolvenix.bas.neu-Ab12Cd",
+                                           "kolvenix.bas.neu-Ab12Cd", "conf/andere.prm.neu-Ab12Cd"};
+  LAUF lauf;
+  lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+  lauf.dateien["conf/eigene.prm"] =
+      kolvenix_test::LEERLAUFEINSTELLUNGEN() + "v=daten\r\nr=0\r\nz=0\r\n";
+  lauf.ordner = {"daten/mail"};
+  lauf.argumente = {"conf/eigene.prm"};
+  for (const std::string& name : reste) lauf.dateien[name] = halb;
+  for (const std::string& name : fremde) lauf.dateien[name] = halb;
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  for (const std::string& name : reste) EXPECT_EQ(e.dateien.count(name), 0u) << name;
+  for (const std::string& name : fremde) EXPECT_EQ(e.dateien[name], halb) << name;
+}
