@@ -36,6 +36,17 @@ std::string gespeichert(const std::string& zeile) {
   return UMSETZEN_850(ohne_steuerzeichen(zeile));
 }
 
+// The raw lines of a mail once the loop is done with it: with n=1 saved in
+// mail/ when the mail was not learned (not in simulation mode, whose folder
+// being read would receive the files), then dropped.
+void rohzeilen_abschliessen(bool ablegen) {
+  if (ablegen && PARAMETER.SCHALTER.MAILS_ABLEGEN && !SIMULATION) {
+    int32_t rc = 0;
+    ABSPEICHERN_FRAGMENT(rc);
+  }
+  VK_LEEREN_LISTE(ROHZEILEN);
+}
+
 // The line of a judgement kept from an earlier run.
 void markenzeile(bool gut) {
   AUSGEBEN_ZEILE(gut ? FARBE_GUT_GESPEICHERT : FARBE_SPAM_GESPEICHERT,
@@ -131,11 +142,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       // judged nor learned, and the session ends here uncommitted, also when
       // it was the last mail. With n=1 its bounded lines are kept.
       if (!SIMULATION && VERBINDUNG.grenze.ueberschritten) {
-        if (PARAMETER.SCHALTER.MAILS_ABLEGEN) {
-          int32_t rc = 0;
-          ABSPEICHERN_FRAGMENT(rc);
-        }
-        VK_LEEREN_LISTE(ROHZEILEN);
+        rohzeilen_abschliessen(/*ablegen=*/true);
         RC = ERGEBNIS_FEHLER;
         break;
       }
@@ -150,7 +157,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
                              !mail.in_sitzung_gelernt && !mail.durch_liste;
       if (NEU_BEWERTEN && aus_datei && unvollstaendig(gelesen)) {
         markenzeile(mail.MARKE == MARKE_GUT);
-        VK_LEEREN_LISTE(ROHZEILEN);
+        rohzeilen_abschliessen(/*ablegen=*/false);
         continue;
       }
 
@@ -233,12 +240,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
           break;
       }
       if (RC != 0) break;
-      // The folder being read in simulation mode would receive the files.
-      if (!gelernt && PARAMETER.SCHALTER.MAILS_ABLEGEN && !SIMULATION) {
-        int32_t rc = 0;
-        ABSPEICHERN_FRAGMENT(rc);
-      }
-      VK_LEEREN_LISTE(ROHZEILEN);
+      rohzeilen_abschliessen(/*ablegen=*/!gelernt);
     }
   });
 }

@@ -627,9 +627,7 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
     // Every mail asked about: mail 1 good, mail 2 spam; then mail 1 again,
     // now spam, and Enter deletes both.
     SkriptServer server(plus(plus(bis_uidl(), {f.erstes, top(2), f.zweites}), schluss));
-    LAUF l = lauf(server);
-    std::string& prm = l.dateien["kolvenix.prm"];
-    prm.erase(prm.find("r=0\r\n"), 5);
+    LAUF l = lauf(server, "", /*fragen=*/true);
     l.umgebung = {{"KOLVENIX_ZEITTEILER", "10"}};
     l.eingabe = "a\n+\n-\n1\n-\n\n";
     ERGEBNIS e = fahren(server, l);
@@ -649,9 +647,7 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
                            {{"DELE 2", GANZ("+OK\r\n")},
                             {"STAT", GANZ("+OK 1 100\r\n")},
                             {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
-  LAUF l = lauf(server);
-  std::string& prm = l.dateien["kolvenix.prm"];
-  prm.erase(prm.find("r=0\r\n"), 5);
+  LAUF l = lauf(server, "", /*fragen=*/true);
   l.umgebung = {{"KOLVENIX_ZEITTEILER", "10"}};
   l.dateien["kolvenix.srv"] = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
   l.eingabe = "\n1\n\n";
