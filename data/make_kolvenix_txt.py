@@ -488,11 +488,35 @@ MESSAGES = [
     (154, "notice: time of the next run",
      "Nächster Lauf",
      "Next run"),
+    (155, "settings path refused, followed by the path",
+     "Kein brauchbarer Name für die Einstellungsdatei:",
+     "Not a usable name for the settings file:"),
+    (156, "another run holds the data folder, followed by the folder",
+     "Ein anderer Lauf arbeitet schon in diesem Datenordner:",
+     "Another run is already working in this data folder:"),
+    (157, "lock file of the data folder cannot be opened, followed by its name",
+     "Die Sperrdatei des Datenordners kann nicht angelegt werden:",
+     "The lock file of the data folder cannot be created:"),
+    (158, "reply given up for its size",
+     "Die Antwort des Servers nimmt kein Ende und wird aufgegeben!",
+     "The server's reply goes on without end and is given up!"),
+    (159, "reply given up for its duration",
+     "Die Antwort des Servers dauert zu lange und wird aufgegeben!",
+     "The server's reply takes too long and is given up!"),
+    (160, "answer longer than the line kept",
+     "Die Antwort ist zu lang!",
+     "The answer is too long!"),
+    (161, "connection lost during the log-in",
+     "Die Verbindung zum Server ist bei der Anmeldung abgebrochen!",
+     "The connection to the server was lost during the log-in!"),
+    (162, "known-mail file not written, word base put back",
+     "Wortbasis wie vor der Sitzung; ihre Mails werden neu gelernt.",
+     "Word base put back as before the session; its mails are learned again."),
 ]
 
 
 def main():
-    assert [m[0] for m in MESSAGES] == list(range(1, 155))
+    assert [m[0] for m in MESSAGES] == list(range(1, 163))
     lines = [VERSION]
     lines += [f"{i} {name}" for i, name in enumerate(LANGUAGES, 1)]
     for number, comment, german, english in MESSAGES:

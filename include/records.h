@@ -27,6 +27,12 @@ constexpr int32_t RC_SPRACHDATEI = 0x40;
 constexpr int32_t RC_PROTOKOLLINDEX = 0x80;
 constexpr int32_t RC_KEIN_SERVER = 0x100;
 constexpr int32_t RC_ANMELDUNG = 0x200;
+// Codes of their own, never or-ed with the bits above: a cycle that failed
+// after the log-in or could not load its word base must not end like an
+// empty mailbox, and a start that found another run in its data folder
+// must not end like a run that worked.
+constexpr int32_t RC_FEHLSCHLAG = 0x800;
+constexpr int32_t RC_GESPERRT = 0x1000;
 
 // The option flags of the settings.
 struct schalter_satz {

@@ -51,6 +51,8 @@ int PLATTFORM_EXITSTATUS(int32_t code) {
   if (code >= 0 && code <= 255) return code;
   if (code == 0x100) return 32;
   if (code == 0x200) return 96;
+  if (code == 0x800) return 160;   // the cycle failed
+  if (code == 0x1000) return 192;  // another run works in the data folder
   if (code == 1024) return 224;
   if (code >= 1000) return 232;  // ended by "/*" or end of input
   return 255;

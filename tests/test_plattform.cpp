@@ -18,7 +18,8 @@ TEST(Exitstatus, MappingOfTheProgramsCodes) {
     int status;
   } faelle[] = {{0, 0},     {1, 1},      {0x17, 0x17}, {8, 8},     {0x40, 0x40},
                 {0x80, 0x80}, {255, 255}, {0x100, 32},  {0x200, 96}, {1024, 224},
-                {2024, 232}, {1000, 232}, {1008, 232},  {1064, 232}};
+                {2024, 232}, {1000, 232}, {1008, 232},  {1064, 232}, {0x800, 160},
+                {0x1000, 192}};
   for (auto f : faelle) EXPECT_EQ(PLATTFORM_EXITSTATUS(f.code), f.status) << f.code;
 }
 
