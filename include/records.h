@@ -101,6 +101,15 @@ struct kennung_eintrag {
   // come in shorter or longer (a time-out cuts one of the two reads).
   bool in_sitzung_gelernt = false;
   std::string gelernter_text;
+  // The judgement under MARKE trained nothing (a read cut short, a mail the
+  // known-mail file cannot name, or such a mark read from that file): a later
+  // judgement has nothing to withdraw.
+  bool ungelernt = false;
+  // The known-mail file cannot name the mail: its id is empty, longer than
+  // 70 characters or shared by another mail of the list. Such a mail is
+  // judged but not trained, since it comes back as new in every session and
+  // would be trained again each time.
+  bool namenlos = false;
 };
 
 // The decision on one mail.

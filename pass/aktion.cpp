@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/dateien.h"
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
@@ -13,6 +14,7 @@
 #include "mailread/lesezustand.h"
 #include "pass/anschauen.h"
 #include "pass/massnahme.h"
+#include "platform/prozess.h"
 #include "platform/terminal.h"
 #include "pop3/kennungen.h"
 #include "pop3/pop3.h"
@@ -182,12 +184,46 @@ bool geloescht(int32_t MAILANZAHL) {
 // cycle, so the backup stays the base as it was before the session. When it
 // fails, the session ends here: no known-mail file and no QUIT, so the next
 // run reads and learns the same mails again.
-void sichern_wortbasis(int32_t& RC) {
+// What the save found, for putting the base back: whether the rotation made
+// the base before the session the backup, or there was no base at all.
+struct sicherung {
+  bool zweitexemplar = false;
+  bool ohne_basis = false;
+};
+
+void sichern_wortbasis(sicherung& vorher, int32_t& RC) {
+  const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+  vorher.ohne_basis = !DATEI_VORHANDEN(ordner + "kolvenix.bas");
   VORBEREITEN_ZWEITEXEMPLAR(RC);
   RC = 0;  // the rotation's result is not looked at
-  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, PARAMETER.DATENVERZEICHNIS + "kolvenix.bas",
-                              RC);
+  vorher.zweitexemplar = !vorher.ohne_basis && !DATEI_VORHANDEN(ordner + "kolvenix.bas") &&
+                         DATEI_VORHANDEN(ordner + "kolvenix.alt");
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
 }
+
+// The known-mail file could not be written after the base was saved: the
+// session's mails are new again in the next run, so the base goes back to
+// what it was before the session and they are learned once. A base whose
+// backup the rotation could not make is left trained.
+void wortbasis_zuruecklegen(const sicherung& vorher) {
+  if (!vorher.zweitexemplar && !vorher.ohne_basis) return;
+  int32_t rc = 0;
+  ZURUECKLEGEN_WORTBASIS(vorher.zweitexemplar, rc);
+  if (rc == 0) MELDUNG(TTT(162));
+}
+
+// SIGINT and SIGTERM held back for the commit, from the base's save to the
+// known-mail file's rename: a stop between the two would leave a base that
+// learned the session's mails beside a file that still calls them new, and
+// the next run would learn them a second time. The stop takes effect when
+// the hold ends, with both files in place.
+class commit_angehalten {
+ public:
+  commit_angehalten() { PLATTFORM_STOPP_ANHALTEN(); }
+  ~commit_angehalten() { PLATTFORM_STOPP_FREIGEBEN(); }
+  commit_angehalten(const commit_angehalten&) = delete;
+  commit_angehalten& operator=(const commit_angehalten&) = delete;
+};
 
 // The steps of the session; a return before the logout sends no QUIT, so
 // the server keeps every mail.
@@ -231,14 +267,19 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
         if (RC != 0) return;
       } while (ALLE_ERFRAGEN || NEU_BEWERTEN);
     }
+    const commit_angehalten halt;
+    sicherung vorher;
     if (SICHERN) {
-      sichern_wortbasis(RC);
+      sichern_wortbasis(vorher, RC);
       if (RC != 0) return;
     }
     srvdatei = SICHERN && MAILANZAHL > 0 && SRVDATEI_ERLAUBT && !SIMULATION;
     if (srvdatei) {
       ERZEUGEN_SRVDATEI(RC);
-      if (RC != 0) return;
+      if (RC != 0) {
+        wortbasis_zuruecklegen(vorher);
+        return;
+      }
     }
   }
 
@@ -253,7 +294,10 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
   if (geloescht(MAILANZAHL)) {
     PROGRAMM_RC |= RC_GELOESCHT;
     // The deleted mails are gone now; the file forgets them.
-    if (srvdatei) ERZEUGEN_SRVDATEI(RC, geloeschte_mails::WEGLASSEN);
+    // A failure here costs nothing: the file written before the QUIT names
+    // the deleted mails as spam, and a merge drops groups of mails gone.
+    int32_t rc = 0;
+    if (srvdatei) ERZEUGEN_SRVDATEI(rc, geloeschte_mails::WEGLASSEN);
   }
   BEENDEN_SITZUNG(RC);
 }

@@ -16,6 +16,7 @@
 #include "pass/fragment.h"
 #include "pass/mail_lesen.h"
 #include "pass/nummern.h"
+#include "pop3/kennungen.h"
 #include "pop3/pop3.h"
 #include "wordbase/wortbasis.h"
 
@@ -57,6 +58,17 @@ void markenzeile(bool gut) {
 // shown. A mail that ends inside its header was read whole.
 bool unvollstaendig(const mail_leseergebnis& gelesen) {
   return gelesen.kopf == ERGEBNIS_ZEITABLAUF || gelesen.rumpf == ERGEBNIS_ZEITABLAUF;
+}
+
+// Whether a judgement of the mail may train the base. Training is counted
+// once: only a mail that the known-mail file of this session will name is
+// trained, since any other comes back as new and would be trained again; and
+// only from a whole read, since a later judgement withdraws what was read
+// then, and a cut read would have it take back words this mail never gave.
+// The folders of simulation mode are read whole and keep no file.
+bool lernen_erlaubt(const kennung_eintrag& mail, const mail_leseergebnis& gelesen) {
+  if (SIMULATION) return true;
+  return SRVDATEI_ERLAUBT && !mail.namenlos && !unvollstaendig(gelesen);
 }
 
 // A mail whose judgement was kept from an earlier run: counted, and shown by
@@ -154,7 +166,8 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       // withdraw only part of it and leave the rest under the old mark, so
       // the mail then keeps its earlier judgement.
       const bool aus_datei = (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM) &&
-                             !mail.in_sitzung_gelernt && !mail.durch_liste;
+                             !mail.in_sitzung_gelernt && !mail.durch_liste &&
+                             !mail.ungelernt;
       if (NEU_BEWERTEN && aus_datei && unvollstaendig(gelesen)) {
         markenzeile(mail.MARKE == MARKE_GUT);
         rohzeilen_abschliessen(/*ablegen=*/false);
@@ -174,7 +187,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
           SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, mail.gelernter_text, i, mail.MARKE,
                                        RC);
         } else {
-          const uint8_t art = mail.durch_liste ? MARKE_NEU : mail.MARKE;
+          const uint8_t art = mail.durch_liste || mail.ungelernt ? MARKE_NEU : mail.MARKE;
           SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
         }
         if (RC != 0) {
@@ -185,6 +198,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
         mail.durch_liste = false;
         mail.in_sitzung_gelernt = false;
         mail.gelernter_text.clear();
+        mail.ungelernt = false;
       }
 
       float SPAMWAHRSCH = 0.0f;
@@ -211,6 +225,12 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       switch (entscheidung) {
         case ENTSCHEIDUNG_GUT:
         case ENTSCHEIDUNG_SPAM:
+          if (!lernen_erlaubt(mail, gelesen)) {
+            mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
+            mail.durch_liste = false;
+            mail.ungelernt = true;
+            break;
+          }
           SPAM_UEBERNEHMEN_TEXT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT,
                                 entscheidung == ENTSCHEIDUNG_GUT ? ART_GUT : ART_SPAM,
                                 RC);
@@ -221,6 +241,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
           mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
           mail.durch_liste = false;
           mail.in_sitzung_gelernt = true;
+          mail.ungelernt = false;
           mail.gelernter_text = BEWERTUNGSTEXT;
           gelernt = true;
           break;

@@ -14,6 +14,10 @@ namespace {
 
 void (*beim_signal)() = nullptr;
 
+// The mask before the outermost hold, and how many holds are open.
+sigset_t vor_dem_anhalten;
+int anhaltungen = 0;
+
 void signal_ende(int) {
   // A rewrite that is stopped leaves its old file whole; its temporary
   // file would only be left lying.
@@ -45,6 +49,21 @@ void PLATTFORM_SIGNALE_EINRICHTEN(void (*beim_warten)()) {
   sigemptyset(&ende.sa_mask);
   sigaction(SIGINT, &ende, nullptr);
   sigaction(SIGTERM, &ende, nullptr);
+}
+
+void PLATTFORM_STOPP_ANHALTEN() {
+  if (anhaltungen++ > 0) return;
+  sigset_t stopp;
+  sigemptyset(&stopp);
+  sigaddset(&stopp, SIGINT);
+  sigaddset(&stopp, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stopp, &vor_dem_anhalten);
+}
+
+void PLATTFORM_STOPP_FREIGEBEN() {
+  if (anhaltungen == 0 || --anhaltungen > 0) return;
+  // A signal held back meanwhile is handled here, before this returns.
+  sigprocmask(SIG_SETMASK, &vor_dem_anhalten, nullptr);
 }
 
 int PLATTFORM_EXITSTATUS(int32_t code) {

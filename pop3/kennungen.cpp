@@ -107,6 +107,28 @@ std::unordered_map<std::string_view, int64_t> schluesselindex() {
   return index;
 }
 
+// Which mails the file can name: those a group of theirs would be found for
+// again by the merge.
+void namenlose_bestimmen() {
+  const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
+  for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+    const std::string_view s = eintragsschluessel(KENNUNGEN[i]);
+    auto platz = s.empty() ? index.end() : index.find(s);
+    KENNUNGEN[i].namenlos =
+        platz == index.end() || platz->second != static_cast<int64_t>(i);
+  }
+}
+
+// The marks of a group's first character. A judgement that trained nothing
+// has a letter of its own, so that judging the mail again in a later session
+// withdraws nothing; a program that knows only "+" and "-" takes such a
+// group as undecided, and its mail as new.
+constexpr char GUT_GELERNT = '+';
+constexpr char SPAM_GELERNT = '-';
+constexpr char GUT_UNGELERNT = 'g';
+constexpr char SPAM_UNGELERNT = 's';
+constexpr char UNENTSCHIEDEN = '=';
+
 // The table's ids from the server's list, then the marks of the last
 // session's file merged into it; RC as HOLEN_KENNUNGEN gives it.
 void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
@@ -161,6 +183,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
   // so a group of the file can never hand it another mail's mark.
   for (std::size_t i = 0; i < gesehen.size(); ++i)
     if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
+  namenlose_bestimmen();
 
   const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
   std::string inhalt;
@@ -192,7 +215,11 @@ void mischen_kennungen(std::string_view inhalt) {
     auto platz = index.find(s);
     if (platz == index.end() || platz->second < 0) continue;
     kennung_eintrag& e = KENNUNGEN[static_cast<std::size_t>(platz->second)];
-    e.MARKE = kopf[0] == '+' ? MARKE_GUT : kopf[0] == '-' ? MARKE_SPAM : MARKE_UNENTSCHIEDEN;
+    const char m = kopf[0];
+    e.MARKE = m == GUT_GELERNT || m == GUT_UNGELERNT     ? MARKE_GUT
+              : m == SPAM_GELERNT || m == SPAM_UNGELERNT ? MARKE_SPAM
+                                                         : MARKE_UNENTSCHIEDEN;
+    e.ungelernt = m == GUT_UNGELERNT || m == SPAM_UNGELERNT;
     zuweisen(e.SRVZEILE2, gruppe[1], LAENGE_SRVZEILE);
     zuweisen(e.SRVZEILE3, gruppe[2], LAENGE_SRVZEILE);
     zuweisen(e.SRVZEILE4, gruppe[3], LAENGE_SRVZEILE);
@@ -238,9 +265,10 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         const bool als_spam =
             e.MARKE == MARKE_SPAM ||
             (e.MARKE == MARKE_GELOESCHT && geloeschte == geloeschte_mails::ALS_SPAM);
-        char marke = e.MARKE == MARKE_GUT              ? '+'
-                     : als_spam                        ? '-'
-                     : e.MARKE == MARKE_UNENTSCHIEDEN ? '='
+        const bool ungelernt = e.ungelernt || e.durch_liste;
+        char marke = e.MARKE == MARKE_GUT              ? (ungelernt ? GUT_UNGELERNT : GUT_GELERNT)
+                     : als_spam                        ? (ungelernt ? SPAM_UNGELERNT : SPAM_GELERNT)
+                     : e.MARKE == MARKE_UNENTSCHIEDEN ? UNENTSCHIEDEN
                                                       : '\0';
         if (marke == '\0') continue;  // not judged, or deleted for good
         inhalt += marke;
@@ -260,6 +288,9 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
   if (!geschrieben) {
     MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ortsangabe(2665));
     MELDUNG(TTT(79));
+    // The caller decides what a missing file costs: before the logout the
+    // session's training must be put back, after it nothing.
+    RC = 1;
   }
 }
 

@@ -16,12 +16,16 @@ extern bool SRVDATEI_ERLAUBT;
 // an error of the exchange, a bad line of the list or a known-mail file that
 // exists but cannot be read; 2 an over-long reply; 7 time-out. The table has
 // `anzahl` entries in every case; a non-zero RC clears SRVDATEI_ERLAUBT.
+// Once the list is whole, `namenlos` marks each entry that the file cannot
+// name.
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // The merge of the known-mail file's bytes into KENNUNGEN: each complete
-// group of four lines gives its mark and three lines to the mail whose id it
-// names, compared whole; a group for an empty id, an id that several mails
-// share, an id longer than the file keeps (70 characters) or an id no longer
-// on the server is dropped. Also for tests and the benchmark.
+// group of four lines gives its mark ("+" or "g" good, "-" or "s" spam, the
+// letters for a judgement that trained nothing; anything else undecided) and
+// three lines to the mail whose id it names, compared whole; a group for an
+// empty id, an id that several mails share, an id longer than the file keeps
+// (70 characters) or an id no longer on the server is dropped. Also for tests
+// and the benchmark.
 void mischen_kennungen(std::string_view inhalt);
 
 // What the rewrite does with a mail whose DELE the server accepted: until
@@ -32,7 +36,10 @@ enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
 // a group for every judged mail still on the server, except mails that
 // share their id or whose id is longer than the file keeps, which no later
-// merge could tell apart. RC is never changed.
+// merge could tell apart. A group's mark is "+" or "-" for a judgement that
+// trained the mail, "g" or "s" for one that trained nothing, "=" for an
+// undecided mail. RC becomes 1 when the file could not be written, and is
+// left as it was otherwise.
 void ERZEUGEN_SRVDATEI(int32_t& RC,
                        geloeschte_mails geloeschte = geloeschte_mails::ALS_SPAM);
 

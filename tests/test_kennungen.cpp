@@ -254,7 +254,7 @@ TEST_F(Kennungen, FetchIsTracedOnEveryWayOut) {
 }
 
 // The rewrite's exit line comes after its failure message and carries the
-// caller's code, which the rewrite never changes.
+// code: the caller's when the file was written, 1 when it failed.
 TEST_F(Kennungen, RewriteIsTracedAfterItsMessage) {
   tabelle({"a"});
   KENNUNGEN[0].MARKE = MARKE_GUT;
@@ -268,10 +268,10 @@ TEST_F(Kennungen, RewriteIsTracedAfterItsMessage) {
     ERZEUGEN_SRVDATEI(rc);
     SPUR = false;
     PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
-    EXPECT_EQ(rc, 42);
+    EXPECT_EQ(rc, gelingt ? 42 : 1);
     const std::string meldungen = gelingt ? "" : "M78 \"kolvenix.srv\"! (2665)\r\nM79\r\n";
-    EXPECT_EQ(protokoll(),
-              ">>> Erzeugen_srvdatei:\r\n" + meldungen + "<<< Erzeugen_srvdatei:42\r\n");
+    EXPECT_EQ(protokoll(), ">>> Erzeugen_srvdatei:\r\n" + meldungen + "<<< Erzeugen_srvdatei:" +
+                               std::to_string(rc) + "\r\n");
   }
 }
 
@@ -328,7 +328,7 @@ TEST_F(Kennungen, NothingWrittenWhenForbiddenAndAMessageWhenItFails) {
   protokoll_oeffnen();
   PARAMETER.DATENVERZEICHNIS = (ordner / "missing").string() + "/";
   ERZEUGEN_SRVDATEI(rc);
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(rc, 1);
   const std::string zeile78 = "M78 \"kolvenix.srv\"! (2665)";
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_MELDUNG, zeile78) + FARBZEILE(FARBE_MELDUNG, "M79"));
   PARAMETER.DATENVERZEICHNIS = ordner.string() + "/";
@@ -395,4 +395,74 @@ TEST_F(Kennungen, AnIdLongerThanTheFileKeepsIsNewAndLeavesNoGroup) {
     EXPECT_EQ(bildschirm, "");
     EXPECT_EQ(datei(), gruppe("-" + passt, "Friend", "", ""));
   }
+}
+
+// A judgement that trained nothing (a pair list, a read cut short) keeps a
+// letter of its own in the file, so that a later session judging the mail
+// again withdraws nothing; read back, it is the same mark, still untrained.
+// Files of the marks "+", "-" and "=" read as before.
+TEST_F(Kennungen, AJudgementThatTrainedNothingIsRememberedAsSuch) {
+  const struct {
+    const char* fall;
+    uint8_t marke;
+    bool durch_liste, ungelernt;
+    const char* kopf;
+  } faelle[] = {
+      {"good, trained", MARKE_GUT, false, false, "+"},
+      {"spam, trained", MARKE_SPAM, false, false, "-"},
+      {"good by a list", MARKE_GUT, true, false, "g"},
+      {"spam by a list", MARKE_SPAM, true, false, "s"},
+      {"good, untrained", MARKE_GUT, false, true, "g"},
+      {"spam, untrained", MARKE_SPAM, false, true, "s"},
+      {"deleted, untrained", MARKE_GELOESCHT, false, true, "s"},
+      {"undecided", MARKE_UNENTSCHIEDEN, false, true, "="},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    tabelle({"id"});
+    KENNUNGEN[0].MARKE = f.marke;
+    KENNUNGEN[0].durch_liste = f.durch_liste;
+    KENNUNGEN[0].ungelernt = f.ungelernt;
+    int32_t rc = 0;
+    ERZEUGEN_SRVDATEI(rc);
+    EXPECT_EQ(datei(), gruppe(std::string(f.kopf) + "id", "", "", ""));
+    tabelle({"id"});
+    mischen_kennungen(datei());
+    const uint8_t gelesen = f.marke == MARKE_GELOESCHT ? MARKE_SPAM : f.marke;
+    EXPECT_EQ(KENNUNGEN[0].MARKE, gelesen);
+    EXPECT_EQ(KENNUNGEN[0].ungelernt, f.kopf == std::string("g") || f.kopf == std::string("s"));
+  }
+}
+
+// Only a mail the file can name again is trained. The list marks the others:
+// an empty id, one longer than 70 characters, one listed twice, and ids that
+// several mails share (with g=1 after their first eight characters).
+TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
+  const struct {
+    const char* fall;
+    bool kuerzen;
+    std::vector<std::string> zeilen;
+    std::vector<bool> namenlos;
+  } faelle[] = {
+      {"plain ids", false, {"1 a", "2 b"}, {false, false}},
+      {"empty id", false, {"1 a", "2"}, {false, true}},
+      {"70 and 71 characters", false, {"1 " + std::string(70, 'p'), "2 " + std::string(71, 'q')},
+       {false, true}},
+      {"shared id", false, {"1 same", "2 other", "3 same"}, {true, false, true}},
+      {"listed twice", false, {"1 a", "2 b", "2 c"}, {false, true}},
+      {"shared after the cut", true, {"1 AAAAAAAAkey", "2 BBBBBBBBkey", "3 CCCCCCCCnot"},
+       {true, true, false}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
+    ZeilenServer server({TOP_ANTWORT(f.zeilen)});
+    int32_t rc = -1;
+    HOLEN_KENNUNGEN(static_cast<int32_t>(f.namenlos.size()), rc);
+    ASSERT_EQ(rc, 0);
+    std::vector<bool> namenlos;
+    for (const auto& e : KENNUNGEN) namenlos.push_back(e.namenlos);
+    EXPECT_EQ(namenlos, f.namenlos);
+  }
+  PARAMETER.SCHALTER.KENNUNG_KUERZEN = false;
 }

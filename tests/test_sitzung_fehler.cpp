@@ -86,6 +86,10 @@ enum class BEHALTEN {
   NICHTS,         // no known mails, the word base as it was, no backup
   BASIS,          // the session's learning saved, the old base as kolvenix.alt; no known mails
   BASIS_UND_SRV,  // that, and kolvenix.srv as the case gives it
+  // The word base saved as it was, the old base as kolvenix.alt, no known
+  // mails: without kolvenix.srv the mails come back as new, so the session
+  // trained none of them.
+  UNGELERNT,
 };
 
 // One session of a table against the scripted server.
@@ -185,6 +189,9 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     if (f.behalten == BEHALTEN::NICHTS) {
       EXPECT_EQ(basis_nachher, basis_vorher);
       EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+    } else if (f.behalten == BEHALTEN::UNGELERNT) {
+      EXPECT_EQ(inhalt(e.dateien, "kolvenix.alt"), basis_vorher);
+      EXPECT_EQ(woerter_der_basis(basis_nachher), woerter_der_basis(basis_vorher));
     } else {
       // The session learned mail 1 as good and mail 2 as spam, once each.
       EXPECT_EQ(inhalt(e.dateien, "kolvenix.alt"), basis_vorher);
@@ -202,8 +209,9 @@ std::string meldung(const std::string& text) { return FARBZEILE(FARBE_MELDUNG, t
 
 // Each step before the pass failing in each way a server can make it fail.
 // A failed connect, log-in or count ends the session with nothing sent
-// after it; a failed id list only costs the known mails: the pass runs, the
-// spam is deleted and the word base saved, but kolvenix.srv is not written.
+// after it; a failed id list only costs the known mails: the pass runs and
+// the spam is deleted, but kolvenix.srv is not written, so no mail is
+// trained (each would come back as new and be trained again).
 TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
   const std::vector<SCHRITT> angemeldet =
@@ -226,7 +234,7 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   // bound it would come out as mail 2.
   const std::string ueberlang = "9223372036854775808000000000002 id-spam";
   const std::vector<std::string> angemeldet_gesendet = {"USER kolvenix", "PASS geheim"};
-  const BEHALTEN NICHTS = BEHALTEN::NICHTS, BASIS = BEHALTEN::BASIS;
+  const BEHALTEN NICHTS = BEHALTEN::NICHTS, UNGELERNT = BEHALTEN::UNGELERNT;
   const FALL faelle[] = {
       {"greeting -ERR", {{"", GANZ("-ERR busy\r\n")}}, false, {}, meldung("M47 (1695)"), 32,
        NICHTS},
@@ -249,19 +257,19 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
       {"STAT closed mid-reply", plus(angemeldet, {{"STAT", GANZ("+OK 2"), DANACH::SCHLIESSEN}}),
        false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
       {"UIDL refused", plus(plus(gezaehlt, {{"UIDL", GANZ("-ERR no ids\r\n")}}), durchgang),
-       false, befehle(nach_uidl), zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), zusammenfuehrung, alle, UNGELERNT},
       {"UIDL line without a number",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "x id-spam", "3 id"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, alle, UNGELERNT},
       {"UIDL number beyond the count",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, UNGELERNT},
       {"UIDL number too large for any field",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", ueberlang}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, UNGELERNT},
       {"UIDL closed mid-list",
        plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false,
        befehle({}), verloren, 0, NICHTS},
@@ -344,7 +352,8 @@ TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M143 (2082)")), std::string::npos)
       << e.ausgabe;
   EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
-  EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+  // Judged from a read that counts as cut: kept good, but untrained.
+  EXPECT_EQ(e.dateien["kolvenix.srv"], "gid-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
 }
 
 // An id longer than the 70 characters that kolvenix.srv keeps cannot be
@@ -618,9 +627,12 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
     const char* fall;
     SCHRITT erstes, zweites;
     int project_spam;  // spam count of "project" beyond the base's
+    int zither_spam;   // spam count of "zither"
   } faelle[] = {
-      {"the second read cut", voll, gestockt, 0},
-      {"the first read cut", gestockt, voll, 1},
+      // A judgement from a cut read trains nothing: a later withdrawal of
+      // the text then read would take back words it never gave.
+      {"the second read cut", voll, gestockt, 0, 0},
+      {"the first read cut", gestockt, voll, 1, 1},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -638,7 +650,7 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
     WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
     EXPECT_EQ(nachher["project"],
               std::make_pair(vorher["project"].first, vorher["project"].second + f.project_spam));
-    EXPECT_EQ(nachher["zither"], std::make_pair(0, 1));
+    EXPECT_EQ(nachher["zither"], std::make_pair(0, f.zither_spam));
   }
 
   // Mail 1 known as good from an earlier run; its second read is cut: it

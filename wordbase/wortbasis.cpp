@@ -291,4 +291,27 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
   });
 }
 
+void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC) {
+  mit_fehlerbehandlung(6400, [&] {
+    RC = 0;
+    spur_zeile(">>> Zur\x81" "cklegen_wortbasis:");
+    const spur_ausgang ausgang("<<< Zur\x81" "cklegen_wortbasis: ", RC);
+    const std::string bas = PARAMETER.DATENVERZEICHNIS + "kolvenix.bas";
+    bool gelungen = false;
+    if (aus_zweitexemplar) {
+      // Copied rather than renamed back, so that the backup stays as well:
+      // both then hold the base as it was before the session.
+      std::string vorher;
+      gelungen = PLATTFORM_DATEI_LESEN(PARAMETER.DATENVERZEICHNIS + "kolvenix.alt", vorher) &&
+                 PLATTFORM_DATEI_ERSETZEN(bas, vorher);
+    } else {
+      gelungen = PLATTFORM_LOESCHEN(bas) || PLATTFORM_DATEI_FEHLT(bas);
+    }
+    if (!gelungen) {
+      meldung_ort(126, 6401);
+      RC = 1;
+    }
+  });
+}
+
 }  // namespace kolvenix

@@ -41,6 +41,13 @@ void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t& RC);
 // kolvenix.bas of the data folder becomes kolvenix.alt. RC is set to 0.
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
+// Puts kolvenix.bas of the data folder back as it was before the save that
+// VORBEREITEN_ZWEITEXEMPLAR prepared: with the backup's bytes when the
+// rotation made one (the backup stays, and kolvenix.bas is replaced in one
+// rename, so a whole base stands there at every moment), or removed when
+// there was no base before (`aus_zweitexemplar` false). RC 1 with message
+// 126 when that fails.
+void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC);
 
 // Rates a text (at most 32767 bytes are read). RC is never written.
 void SPAM_ERFRAGEN_WERT(WORTBASIS*& basis, std::string_view text,
