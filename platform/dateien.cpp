@@ -68,14 +68,17 @@ class signale_zurueckgehalten {
 // Test builds only: KOLVENIX_HALT_BEIM_SCHREIBEN="15:kolvenix.bas" sends the
 // process signal 15 once the temporary file of a write whose path holds
 // "kolvenix.bas" has its contents, so that a test can stop the program at
-// the moment a stop would leave that file behind.
-void halt_zum_test(const std::string& pfad) {
+// the moment a stop would leave that file behind. Signal 0 makes that write
+// fail instead, as a full disk would. True: the write is to fail.
+bool halt_zum_test(const std::string& pfad) {
   const char* wert = std::getenv("KOLVENIX_HALT_BEIM_SCHREIBEN");
-  if (wert == nullptr) return;
+  if (wert == nullptr) return false;
   char* rest = nullptr;
   const long signal = std::strtol(wert, &rest, 10);
-  if (*rest == ':' && pfad.find(rest + 1) != std::string::npos)
-    ::raise(static_cast<int>(signal));
+  if (*rest != ':' || pfad.find(rest + 1) == std::string::npos) return false;
+  if (signal == 0) return true;
+  ::raise(static_cast<int>(signal));
+  return false;
 }
 #endif
 
@@ -108,7 +111,7 @@ ersetzung schreiben(const std::string& pfad, std::string_view inhalt, mode_t mod
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
 #ifdef KOLVENIX_TESTZEITEN
-  halt_zum_test(pfad);
+  if (halt_zum_test(pfad)) gut = false;
 #endif
   if (gut && fsync(d) != 0) gut = false;
   if (::close(d) != 0) gut = false;

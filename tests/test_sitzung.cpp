@@ -430,8 +430,9 @@ bool eigene_datei(const std::string& name) {
 
 // The test build stops the program with a signal inside one rewrite, once
 // its temporary file is written and before it is renamed. The stop ends as
-// "/*" does, the file being written is as it was (the old word base moved to
-// the backup by then), and no temporary file is left behind.
+// "/*" does, the file being written is as it was, and no temporary file is
+// left behind. Inside the commit (the word base and kolvenix.srv) the stop
+// is held back until both are in place.
 TEST_F(SitzungTest, AStopInsideARewriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
   DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_FRAGE}});
@@ -464,16 +465,122 @@ TEST_F(SitzungTest, AStopInsideARewriteLeavesTheOldFileWholeAndNoTemporaryFile) 
     for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
     if (f.datei == "mail/") {
       for (const auto& [name, inhalt] : e.dateien) EXPECT_FALSE(name.starts_with("mail/")) << name;
-    } else if (f.datei == "kolvenix.bas") {
-      EXPECT_EQ(e.dateien.count("kolvenix.bas") ? e.dateien["kolvenix.bas"]
-                                                : e.dateien["kolvenix.alt"],
-                l.dateien["kolvenix.bas"]);
+    } else if (f.datei == "kolvenix.bas" || f.datei == "kolvenix.srv") {
+      EXPECT_EQ(e.dateien["kolvenix.alt"], l.dateien["kolvenix.bas"]);
+      EXPECT_EQ(e.dateien["kolvenix.srv"],
+                gruppe('=', 1, "Bernd <bernd@example.org>", "Anna <anna@example.org>",
+                       "Meeting tomorrow") +
+                    gruppe('=', 2, "Carla <carla@example.net>", "anna@example.org", "Question"));
     } else {
       EXPECT_EQ(e.dateien.count(f.datei), l.dateien.count(f.datei));
       EXPECT_EQ(e.dateien[f.datei], l.dateien[f.datei]);
     }
   }
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+}
+
+// A stop at the commit costs no training twice. SIGINT and SIGTERM inside
+// the base's save or kolvenix.srv's rewrite are held back until both files
+// are in place, so the next run knows the session's mails and learns nothing
+// again. A SIGKILL inside the base's save ends the run before kolvenix.srv
+// is touched (the base is saved first): the next run finds the old base and
+// the old file and learns the mails once. Each case ends with the words of
+// both mails counted exactly once.
+TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const struct {
+    const char* datei;  // the part of the path that picks the rewrite
+    int signal;
+  } faelle[] = {
+      {"kolvenix.bas", SIGTERM}, {"kolvenix.bas", SIGINT}, {"kolvenix.srv", SIGTERM},
+      {"kolvenix.srv", SIGINT},  {"kolvenix.bas", SIGKILL},
+  };
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
+  // Every mail asked about, mail 1 good, mail 2 spam, Enter deletes it. A
+  // known mail is not asked about, so in the next run the two judgements go
+  // to the menu, which asks again until the Enter.
+  const std::string antworten = "a\n+\n-\n\n\n\n";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(std::string(f.datei) + " " + std::to_string(f.signal));
+    DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    LAUF l = lauf(server, antworten);
+    l.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", std::to_string(f.signal) + ":" + f.datei}};
+    ERGEBNIS e = STARTEN(l);
+    pruefen(e);
+    if (f.signal != SIGKILL) {
+      EXPECT_EQ(e.status, 232) << e.ausgabe;
+      EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
+      EXPECT_NE(e.dateien["kolvenix.srv"].find("-" + DovecotServer::UIDL(2)), std::string::npos);
+    } else {
+      EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    }
+    // The stop came before the QUIT: the server deleted nothing.
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+
+    LAUF weiter = lauf(server, antworten);
+    for (const char* name : {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv"})
+      if (e.dateien.count(name)) weiter.dateien[name] = e.dateien[name];
+    ERGEBNIS z = STARTEN(weiter);
+    pruefen(z);
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), erwartet) << z.ausgabe;
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+  }
+}
+
+// kolvenix.srv cannot be written after the word base was saved: its mails
+// are new again in the next run, so the base is put back as it was before
+// the session, the session ends without the QUIT, and the next run learns
+// them once. Without a base before the session, there is none after it.
+TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
+  const std::string antworten = "a\n+\n-\n\n\n\n";
+  // A base of other words, and the backup of an older one.
+  lernen(" zebu quokka wombat ", ART_SPAM);
+  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  for (bool mit_basis : {false, true}) {
+    SCOPED_TRACE(mit_basis ? "a base before" : "no base before");
+    DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    LAUF l = lauf(server, antworten);
+    if (mit_basis) {
+      l.dateien["kolvenix.bas"] = basis;
+      l.dateien["kolvenix.alt"] = "older";
+    }
+    l.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.srv"}};
+    ERGEBNIS e = STARTEN(l);
+    pruefen(e);
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
+                             FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
+              std::string::npos)
+        << e.ausgabe;
+    EXPECT_NE(e.status, 0) << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    if (mit_basis) {
+      EXPECT_EQ(e.dateien["kolvenix.bas"], basis);
+      EXPECT_EQ(e.dateien["kolvenix.alt"], basis);
+    } else {
+      EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    }
+
+    LAUF weiter = lauf(server, antworten);
+    for (const char* name : {"kolvenix.bas", "kolvenix.alt"})
+      if (e.dateien.count(name)) weiter.dateien[name] = e.dateien[name];
+    ERGEBNIS z = STARTEN(weiter);
+    pruefen(z);
+    WOERTER gesamt = erwartet;
+    if (mit_basis)
+      for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+  }
 }
 
 }  // namespace

@@ -678,3 +678,95 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
 }
 
 }  // namespace
+
+// A mail whose id kolvenix.srv cannot name comes back as new in every run:
+// it is judged and acted on, but trained in none of them, while a mail the
+// file names is trained once. Three unattended runs with the mails kept
+// (d=0).
+TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
+  const struct {
+    const char* fall;
+    std::string zusatz;
+    std::vector<std::string> ids;
+    bool gut_benannt;  // mail 1 (good) can be named
+  } faelle[] = {
+      {"an empty id", "", {"1 id-gut", "2"}, true},
+      {"an id of 71 characters", "", {"1 id-gut", "2 " + std::string(71, 's')}, true},
+      {"a shared id", "", {"1 same", "2 same"}, false},
+      {"shared after g=1's cut", "g=1\r\n", {"1 AAAAAAAAsame", "2 BBBBBBBBsame"}, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    std::map<std::string, std::string> dateien;
+    std::string basis_vorher;
+    for (int lauf_nr = 1; lauf_nr <= 3; ++lauf_nr) {
+      SCOPED_TRACE(lauf_nr);
+      std::vector<SCHRITT> skript = bis_uidl(f.ids);
+      if (lauf_nr == 1 || !f.gut_benannt) skript.push_back(top(1));
+      skript = plus(skript, {top(2), {"STAT", GANZ("+OK 2 200\r\n")},
+                             {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
+      SkriptServer server(skript);
+      LAUF l = lauf(server, "d=0\r\n" + f.zusatz);
+      if (lauf_nr == 1) basis_vorher = l.dateien["kolvenix.bas"];
+      for (const auto& [name, text] : dateien) l.dateien[name] = text;
+      ERGEBNIS e = fahren(server, l);
+      ASSERT_FALSE(e.zeit_abgelaufen);
+      EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
+      for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
+        if (e.dateien.count(name)) dateien[name] = e.dateien[name];
+    }
+    WOERTER vorher = woerter_der_basis(basis_vorher);
+    WOERTER nachher = woerter_der_basis(dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["pharmacy"], vorher["pharmacy"]);
+    EXPECT_EQ(nachher["project"].first, vorher["project"].first + (f.gut_benannt ? 1 : 0));
+  }
+}
+
+// A mail trained from a read that a stall cut short, judged again from the
+// menu in a later session: the judgement from the cut read trained nothing,
+// so the later one withdraws nothing, and the words that another mail
+// trained keep their counts.
+TEST_F(SitzungFehlerTest, JudgingAgainInALaterSessionTakesBackNoOtherMailsWords) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  // The words of its second body line are those of mail 2.
+  const std::vector<std::string> lang = {"From: bernd@example.org", "Subject: Meeting", "",
+                                         "zither concert tonight", "the project meeting"};
+  const std::string ganz = MEHRZEILIG("+OK", lang);
+  const std::string bis_erste = "+OK\r\nFrom: bernd@example.org\r\nSubject: Meeting\r\n\r\n"
+                                "zither concert tonight\r\n";
+  const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 2 200\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  // First session, every mail asked about: mail 1, cut by the stall, good;
+  // mail 2, a good mail read whole, good; "a" keeps both.
+  SkriptServer erster(plus(plus(bis_uidl(), {{"TOP 1", GETEILT(ganz, {bis_erste.size()}, 1500)},
+                                              {"TOP 2", GANZ(MEHRZEILIG("+OK", GUT))}}),
+                           schluss));
+  LAUF l = lauf(erster, "", /*fragen=*/true);
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "10"}};
+  l.eingabe = "a\n+\n+\na\n\n";
+  ERGEBNIS e = fahren(erster, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M143 (2082)")), std::string::npos)
+      << e.ausgabe;
+  const WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+  WOERTER nach_erster = woerter_der_basis(e.dateien["kolvenix.bas"]);
+  EXPECT_EQ(nach_erster["project"].first, vorher.at("project").first + 1);
+
+  // The next session: both known; mail 1 judged again from the menu, now
+  // read whole, as spam; "a" keeps it.
+  SkriptServer zweiter(plus(plus(bis_uidl(), {{"TOP 1", GANZ(ganz)}}), schluss));
+  LAUF n = lauf(zweiter, "", /*fragen=*/true);
+  n.umgebung = l.umgebung;
+  n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+  n.eingabe = "\n1\n-\na\n\n";
+  ERGEBNIS z = fahren(zweiter, n);
+  ASSERT_FALSE(z.zeit_abgelaufen);
+  EXPECT_EQ(zweiter.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
+  WOERTER nachher = woerter_der_basis(z.dateien["kolvenix.bas"]);
+  // Mail 2's good count of "project" stays; mail 1 adds its spam count.
+  EXPECT_EQ(nachher["project"],
+            std::make_pair(vorher.at("project").first + 1, vorher.at("project").second + 1));
+  EXPECT_EQ(nachher["zither"], std::make_pair(0, 1));
+}
