@@ -177,13 +177,6 @@ bool geloescht(int32_t MAILANZAHL) {
   return false;
 }
 
-// The commit of a session: the word base is saved before the known-mail
-// file names the session's mails as judged. A stop after that file (at the
-// quantities box, or while a QUIT reply is awaited) then cannot leave mails
-// marked as judged whose learning was never saved. It is the one save of the
-// cycle, so the backup stays the base as it was before the session. When it
-// fails, the session ends here: no known-mail file and no QUIT, so the next
-// run reads and learns the same mails again.
 // What the save found, for putting the base back: whether the rotation made
 // the base before the session the backup, or there was no base at all.
 struct sicherung {
@@ -191,6 +184,13 @@ struct sicherung {
   bool ohne_basis = false;
 };
 
+// The commit of a session: the word base is saved before the known-mail
+// file names the session's mails as judged. A stop after that file (at the
+// quantities box, or while a QUIT reply is awaited) then cannot leave mails
+// marked as judged whose learning was never saved. It is the one save of the
+// cycle, so the backup stays the base as it was before the session. When it
+// fails, the session ends here: no known-mail file and no QUIT, so the next
+// run reads and learns the same mails again.
 void sichern_wortbasis(sicherung& vorher, int32_t& RC) {
   const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
   vorher.ohne_basis = !DATEI_VORHANDEN(ordner + "kolvenix.bas");
