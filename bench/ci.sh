@@ -18,8 +18,8 @@ berichten() {
 
 berichten "word base benchmark" "${KOLVENIX_BENCH_ZEIT:-600}" bench/run.sh
 echo "== merge of the known-mail file (report only) =="
-if [ -x build/bench/bench_kennungen ]; then
-  timeout 120 build/bench/bench_kennungen 1000 100000 || echo "merge benchmark did not complete"
+if [ -x build-test/bench/bench_kennungen ]; then
+  timeout 120 build-test/bench/bench_kennungen 1000 100000 || echo "merge benchmark did not complete"
 fi
 
 berichten "session benchmark" "${KOLVENIX_BENCH_SITZUNG_ZEIT:-300}" bench/sitzung.sh

@@ -24,6 +24,14 @@
 #                                  of the program, e.g. "perf record -g -o /tmp/kv.perf"
 #   KOLVENIX_BENCH_ARBEIT          keep every data folder and client output here
 #   KOLVENIX_CACHE                 cache folder of the corpus (tests/corpus.sh)
+#   KOLVENIX_BENCH_BASIS           how the word base is trained (werkzeug):
+#     werkzeug     by bench_wortbasis: every mail of easy-ham-2, then of spam-2
+#     spam-zuerst  by the program itself, m=spam over spam-2, then m=ok over
+#                  easy-ham-2 (each folder in one run)
+#     gut-zuerst   the same, m=ok over easy-ham-2 first, then m=spam over spam-2
+#     abwechselnd  the same, in turns: KOLVENIX_BENCH_STAPEL (100) mails of
+#                  spam-2 with m=spam, as many of easy-ham-2 with m=ok, ...,
+#                  the training folder emptied after each run
 # Speed never makes it fail; it fails only when something cannot be
 # installed, built or run, or when a client deleted a mail.
 set -euo pipefail
@@ -49,7 +57,7 @@ corpus="$(tests/corpus.sh)"
 # The benchmark uses the tests' Dovecot fixture, so this build has the tests
 # switched on; only the three programs it needs are built.
 baudir="$wurzel/build-bench"
-cmake -S . -B "$baudir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLVENIX_TESTS=ON \
+cmake -S . -B "$baudir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOLVENIX_TESTS=ON -DKOLVENIX_TESTZEITEN=OFF \
   -DKOLVENIX_SANITIZE=OFF >/dev/null
 cmake --build "$baudir" --target kolvenix bench_sitzung bench_wortbasis >/dev/null
 
@@ -61,15 +69,71 @@ paste -d '\n' <(erste "$corpus/easy-ham-1" "$haelfte") <(erste "$corpus/spam-1" 
   >"$arbeit/liste"
 
 # The trained word base, made once from mails outside the mailbox.
-"$baudir/bench/bench_wortbasis" lernen "$arbeit/kolvenix.bas" \
-  "$corpus/easy-ham-2" "$corpus/spam-2" >/dev/null
+basisart="${KOLVENIX_BENCH_BASIS:-werkzeug}"
+stapel="${KOLVENIX_BENCH_STAPEL:-100}"
+# One unattended simulation run of the program in the training folder: the
+# mails named on stdin are copied into spam/ or ok/, trained, and the folder
+# is emptied again, since the next run would train them once more.
+trainieren() {
+  local modus=$1 unter=spam
+  [ "$modus" = ok ] && unter=ok
+  local t="$arbeit/training"
+  xargs -r cp -t "$t/$unter"
+  sed -i "s/^m=.*/m=$modus\r/" "$t/kolvenix.prm"
+  local status=0
+  ( cd "$t" && printf '2\nbench\n' | "$baudir/kolvenix" >/dev/null ) || status=$?
+  # Exit status 1 (spam counted) or 2 (good counted) is a run that worked.
+  if [ "$status" -ge 32 ] || [ "$status" -eq 0 ]; then
+    echo "bench: training run m=$modus ended with exit status $status" >&2
+    exit 1
+  fi
+  find "$t/$unter" -type f -delete
+}
+alle() { find "$1" -maxdepth 1 -type f -name '[0-9]*' | sort; }
+case "$basisart" in
+  werkzeug)
+    "$baudir/bench/bench_wortbasis" lernen "$arbeit/kolvenix.bas" \
+      "$corpus/easy-ham-2" "$corpus/spam-2" >/dev/null
+    basistext="trained by bench_wortbasis, easy-ham-2 first, then spam-2" ;;
+  spam-zuerst|gut-zuerst|abwechselnd)
+    t="$arbeit/training"
+    mkdir -p "$t/spam" "$t/ok"
+    cp data/kolvenix.txt "$t/"
+    printf 's=pop.example.org\r\nk=bench\r\nr=0\r\nz=0\r\nf=0\r\nm=spam\r\n' >"$t/kolvenix.prm"
+    case "$basisart" in
+      spam-zuerst) alle "$corpus/spam-2" | trainieren spam
+                   alle "$corpus/easy-ham-2" | trainieren ok
+                   basistext="trained by the program, m=spam over spam-2, then m=ok over easy-ham-2" ;;
+      gut-zuerst)  alle "$corpus/easy-ham-2" | trainieren ok
+                   alle "$corpus/spam-2" | trainieren spam
+                   basistext="trained by the program, m=ok over easy-ham-2, then m=spam over spam-2" ;;
+      abwechselnd)
+        alle "$corpus/spam-2" >"$arbeit/spam-2"
+        alle "$corpus/easy-ham-2" >"$arbeit/easy-ham-2"
+        n_spam=$(wc -l <"$arbeit/spam-2")
+        n_gut=$(wc -l <"$arbeit/easy-ham-2")
+        for (( von = 1; von <= n_spam || von <= n_gut; von += stapel )); do
+          bis=$(( von + stapel - 1 ))
+          if [ "$von" -le "$n_spam" ]; then
+            sed -n "${von},${bis}p" "$arbeit/spam-2" | trainieren spam
+          fi
+          if [ "$von" -le "$n_gut" ]; then
+            sed -n "${von},${bis}p" "$arbeit/easy-ham-2" | trainieren ok
+          fi
+        done
+        basistext="trained by the program in turns, $stapel of spam-2 (m=spam), $stapel of easy-ham-2 (m=ok), ..." ;;
+    esac
+    cp "$t/kolvenix.bas" "$arbeit/kolvenix.bas" ;;
+  *) echo "bench: KOLVENIX_BENCH_BASIS must be werkzeug, spam-zuerst, gut-zuerst or abwechselnd" >&2
+     exit 1 ;;
+esac
 
 optionen=(--programm "$baudir/kolvenix" --sprachdatei data/kolvenix.txt --liste "$arbeit/liste"
   --basis "$arbeit/kolvenix.bas" --runden "$runden")
 [ -n "${KOLVENIX_BENCH_ARBEIT:-}" ] && optionen+=(--arbeit "$KOLVENIX_BENCH_ARBEIT")
 [ -n "${KOLVENIX_BENCH_PROFIL:-}" ] && optionen+=(--profil "$KOLVENIX_BENCH_PROFIL")
 echo "mailbox: first $haelfte of easy-ham-1 and of spam-1, alternating;" \
-  "word base trained on easy-ham-2 and spam-2 ($(stat -c %s "$arbeit/kolvenix.bas") bytes)"
+  "word base $basistext ($(stat -c %s "$arbeit/kolvenix.bas") bytes)"
 echo "$(fetchmail --version 2>/dev/null | head -n 1 | sed 's/^This is //'); $(mpop --version | head -n 1);" \
   "Dovecot $(dovecot --version 2>/dev/null | cut -d' ' -f1)"
 "$baudir/bench/bench_sitzung" "${optionen[@]}"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Reads every mail of the SpamAssassin public corpus through the mail reader
 # and fails when one of them ends in a fatal error (or crashes the reader).
-#   tests/corpus_lesen.sh [build folder]      (default: build)
+#   tests/corpus_lesen.sh [build folder]      (default: build-test)
 # The corpus is installed into the cache by tests/corpus.sh on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-baudir="${1:-build}"
+baudir="${1:-build-test}"
 corpus="$(tests/corpus.sh)"
 
 # The driver (tests/corpus_lesen.cpp) reads every mail of one folder the way
