@@ -1,5 +1,6 @@
 #include "pop3/tcp.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "console/konsole.h"
@@ -34,6 +35,37 @@ bool warten_bis_bereit(const verbindung_satz& verbindung, bool zum_schreiben,
   if (r > 0) return true;
   ergebnis = r < 0 ? ERGEBNIS_FEHLER : ERGEBNIS_ZEITABLAUF;
   return false;
+}
+
+// One receive within the waiting time left to the reply: a wait longer than
+// that is cut to it, and a cut wait that passes, or a receive with none
+// left, is a time-out that marks the waiting time as used up. Only the time
+// spent waiting counts, so a page prompt at a trace line between two reads
+// does not use it up.
+void empfangen_in_wartezeit(verbindung_satz& verbindung, int32_t zeit_ms, std::string& puffer,
+                            int32_t kapazitaet, int32_t& ergebnis) {
+  antwortgrenze& g = verbindung.grenze;
+  if (g.wartezeit < 0) {
+    EMPFANGEN_DATEN(verbindung, zeit_ms, puffer, kapazitaet, ergebnis);
+    return;
+  }
+  if (g.wartezeit == 0) {
+    g.zeit_um = true;
+    ergebnis = ERGEBNIS_ZEITABLAUF;
+    return;
+  }
+  const bool gekappt = g.wartezeit < zeit_ms;
+  const int32_t zeit = gekappt ? static_cast<int32_t>(g.wartezeit) : zeit_ms;
+  const auto anfang = std::chrono::steady_clock::now();
+  EMPFANGEN_DATEN(verbindung, zeit, puffer, kapazitaet, ergebnis);
+  const int64_t gewartet = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - anfang)
+                               .count();
+  g.wartezeit = gewartet >= g.wartezeit ? 0 : g.wartezeit - gewartet;
+  if (ergebnis == ERGEBNIS_ZEITABLAUF && gekappt) {
+    g.wartezeit = 0;
+    g.zeit_um = true;
+  }
 }
 
 }  // namespace
@@ -110,7 +142,7 @@ void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
       p.PUFFERINHALT.clear();
       p.LESEPOSITION = 1;
       int32_t r = 0;
-      EMPFANGEN_DATEN(verbindung, zeit_ms, p.PUFFERINHALT, p.PUFFERGROESSE, r);
+      empfangen_in_wartezeit(verbindung, zeit_ms, p.PUFFERINHALT, p.PUFFERGROESSE, r);
       if (r != ERGEBNIS_OK) {
         // CR_GESEHEN stays: a CR LF that the wait split still ends the line.
         ergebnis = r;

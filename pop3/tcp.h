@@ -26,7 +26,9 @@ void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
 // The next line ended by CR LF, without it, at most `kapazitaet` bytes: 0 a
 // line or the last piece of a longer one, 2 a piece of exactly `kapazitaet`
 // bytes (the rest follows), 1 error or closed, 7 time-out (the line holds
-// what came before). Needs the receive buffer.
+// what came before). Needs the receive buffer. Each receive waits at most
+// what is left of the reply's waiting time (verbindung.grenze.wartezeit, when
+// set); a time-out because it was used up sets grenze.zeit_um.
 void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
                          std::string& zeile, std::size_t kapazitaet,
                          int32_t& ergebnis);
