@@ -493,7 +493,7 @@ void POP3_ERFRAGEN_STATUS(verbindung_satz& v, int32_t& anzahl, int32_t& oktette,
     // A mailbox beyond 2 GB is real; its size is held at the largest value
     // rather than failing the count.
     oktette = static_cast<int32_t>(groesse > groesste ? groesste : groesse);
-    v.postfach_oktette = groesse < 0 ? 0 : groesse;
+    v.postfach_oktette = oktette < 0 ? 0 : oktette;
   });
 }
 
@@ -535,8 +535,7 @@ void POP3_ANFORDERN_KOPF(verbindung_satz& v, int32_t nummer, int32_t zeilen,
     antwortgrenze grenze;
     grenze.behalten = GRENZE_KOPF_BYTES;
     grenze.bytes = GRENZE_KOPF_BYTES;
-    // At most as large as the clamped STAT size, so the product cannot
-    // overflow.
+    // The STAT size is held below 2^31, so the product cannot overflow.
     if (v.postfach_oktette >= 0) grenze.bytes += POSTFACH_FAKTOR * v.postfach_oktette;
     grenze.nach_kopf = zeilen > 0 ? zeilen : 0;
     austausch(v, befehl, frist(ZEIT_KOPF), true, frist(ZEIT_KOPF), true, antwort, ergebnis,

@@ -26,46 +26,36 @@ void spur_warten(std::string_view art, int32_t socket, int r) {
 
 // Waits until the connection's socket can be written or read, with the
 // trace line of the wait. False when it cannot: `ergebnis` is then 1 for a
-// failed wait, 7 when the time-out passed.
-bool warten_bis_bereit(const verbindung_satz& verbindung, bool zum_schreiben,
-                       int32_t zeit_ms, int32_t& ergebnis) {
+// failed wait, 7 when the time-out passed. A wait to read takes at most what
+// is left of the reply's waiting time, which it uses up by the time it
+// waited; a wait cut by it that passes, or one with none left, marks it as
+// used up. Only the wait itself counts, so a page prompt at a trace line
+// between two reads does not.
+bool warten_bis_bereit(verbindung_satz& verbindung, bool zum_schreiben, int32_t zeit_ms,
+                       int32_t& ergebnis) {
   const int32_t socket = verbindung.SOCKETNUMMER;
-  const int r = NETZ_WARTEN(socket, zum_schreiben, zeit_ms);
+  antwortgrenze& g = verbindung.grenze;
+  const bool begrenzt = !zum_schreiben && g.wartezeit >= 0;
+  if (begrenzt && g.wartezeit == 0) {
+    g.zeit_um = true;
+    ergebnis = ERGEBNIS_ZEITABLAUF;
+    return false;
+  }
+  const bool gekappt = begrenzt && g.wartezeit < zeit_ms;
+  const auto anfang = std::chrono::steady_clock::now();
+  const int r =
+      NETZ_WARTEN(socket, zum_schreiben, gekappt ? static_cast<int32_t>(g.wartezeit) : zeit_ms);
+  if (begrenzt) {
+    const int64_t gewartet = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - anfang)
+                                 .count();
+    g.wartezeit = gewartet >= g.wartezeit || (r == 0 && gekappt) ? 0 : g.wartezeit - gewartet;
+    if (r == 0 && gekappt) g.zeit_um = true;
+  }
   spur_warten(zum_schreiben ? "send-SELECT " : "recv-SELECT ", socket, r);
   if (r > 0) return true;
   ergebnis = r < 0 ? ERGEBNIS_FEHLER : ERGEBNIS_ZEITABLAUF;
   return false;
-}
-
-// One receive within the waiting time left to the reply: a wait longer than
-// that is cut to it, and a cut wait that passes, or a receive with none
-// left, is a time-out that marks the waiting time as used up. Only the time
-// spent waiting counts, so a page prompt at a trace line between two reads
-// does not use it up.
-void empfangen_in_wartezeit(verbindung_satz& verbindung, int32_t zeit_ms, std::string& puffer,
-                            int32_t kapazitaet, int32_t& ergebnis) {
-  antwortgrenze& g = verbindung.grenze;
-  if (g.wartezeit < 0) {
-    EMPFANGEN_DATEN(verbindung, zeit_ms, puffer, kapazitaet, ergebnis);
-    return;
-  }
-  if (g.wartezeit == 0) {
-    g.zeit_um = true;
-    ergebnis = ERGEBNIS_ZEITABLAUF;
-    return;
-  }
-  const bool gekappt = g.wartezeit < zeit_ms;
-  const int32_t zeit = gekappt ? static_cast<int32_t>(g.wartezeit) : zeit_ms;
-  const auto anfang = std::chrono::steady_clock::now();
-  EMPFANGEN_DATEN(verbindung, zeit, puffer, kapazitaet, ergebnis);
-  const int64_t gewartet = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::steady_clock::now() - anfang)
-                               .count();
-  g.wartezeit = gewartet >= g.wartezeit ? 0 : g.wartezeit - gewartet;
-  if (ergebnis == ERGEBNIS_ZEITABLAUF && gekappt) {
-    g.wartezeit = 0;
-    g.zeit_um = true;
-  }
 }
 
 }  // namespace
@@ -142,7 +132,7 @@ void TCP_EMPFANGEN_ZEILE(verbindung_satz& verbindung, int32_t zeit_ms,
       p.PUFFERINHALT.clear();
       p.LESEPOSITION = 1;
       int32_t r = 0;
-      empfangen_in_wartezeit(verbindung, zeit_ms, p.PUFFERINHALT, p.PUFFERGROESSE, r);
+      EMPFANGEN_DATEN(verbindung, zeit_ms, p.PUFFERINHALT, p.PUFFERGROESSE, r);
       if (r != ERGEBNIS_OK) {
         // CR_GESEHEN stays: a CR LF that the wait split still ends the line.
         ergebnis = r;
