@@ -34,13 +34,14 @@ void meldung_ort(int32_t nummer, int32_t ort) {
 }
 
 int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
-                               int32_t ort_zeitablauf, int32_t ort_unbekannt) {
+                               int32_t ort_zeitablauf, int32_t ort_unbekannt,
+                               int32_t meldung_zeitablauf) {
   switch (ergebnis) {
     case ERGEBNIS_GEKUERZT:
       meldung_ort(147, ort_gekuerzt);
       return ERGEBNIS_OK;
     case ERGEBNIS_ZEITABLAUF:
-      meldung_ort(143, ort_zeitablauf);
+      meldung_ort(meldung_zeitablauf, ort_zeitablauf);
       return ergebnis;
     case ERGEBNIS_OK:
     case ERGEBNIS_FEHLER:

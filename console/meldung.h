@@ -68,12 +68,14 @@ decltype(auto) mit_fehlerbehandlung(int32_t ort, F&& rumpf) {
 // The check after every fetch of a line from the server or a saved-mail
 // file, with the three locations of the reader that fetched it. A piece of
 // a longer line (2) shows message 147 with ort_gekuerzt and is a line of
-// its own: the result becomes 0. A time-out (7) shows message 143 with
+// its own: the result becomes 0. A time-out (7) shows message
+// meldung_zeitablauf (143, or the reason a reply was given up for) with
 // ort_zeitablauf. 0, 1 (an error), 3 (the end) and 7 come back for the
 // reader to act on; any other value cannot come from a line reader and is
 // a fatal error with ort_unbekannt.
 int32_t pruefen_zeilenergebnis(int32_t ergebnis, int32_t ort_gekuerzt,
-                               int32_t ort_zeitablauf, int32_t ort_unbekannt);
+                               int32_t ort_zeitablauf, int32_t ort_unbekannt,
+                               int32_t meldung_zeitablauf = 143);
 
 // One trace line in cyan, to screen and (when open) log, while SPUR is on;
 // with protokoll false to the screen alone.

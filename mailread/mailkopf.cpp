@@ -58,7 +58,7 @@ void LESEN_MAILKOPF(int32_t nummer, std::string& boundary, int32_t& RC) {
           RC = ERGEBNIS_FEHLER;
           return;
         case ERGEBNIS_ZEITABLAUF:
-          meldung_ort(143, 2911);
+          meldung_ort(zeitablauf_meldung(VERBINDUNG), 2911);
           RC = ERGEBNIS_ZEITABLAUF;
           return;
         default:

@@ -28,8 +28,8 @@ void holen_mailzeile(std::string& zeile, int32_t ort_gekuerzt,
   int64_t summe = static_cast<int64_t>(EMPFANGENE_BYTES) +
                   static_cast<int64_t>(zeile.size());
   EMPFANGENE_BYTES = static_cast<int32_t>(summe > grenze ? grenze : summe);
-  ergebnis = pruefen_zeilenergebnis(ergebnis, ort_gekuerzt, ort_zeitablauf,
-                                    ort_unbekannt);
+  ergebnis = pruefen_zeilenergebnis(ergebnis, ort_gekuerzt, ort_zeitablauf, ort_unbekannt,
+                                    SIMULATION ? 143 : zeitablauf_meldung(VERBINDUNG));
 }
 
 }  // namespace kolvenix

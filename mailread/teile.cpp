@@ -8,6 +8,7 @@
 #include "mailread/lesezustand.h"
 #include "mailread/mailzeile.h"
 #include "mailread/rumpf.h"
+#include "pop3/pop3.h"
 #include "include/gemeinsam.h"
 
 namespace kolvenix {
@@ -122,7 +123,7 @@ bool beendet(int32_t rc, int32_t ort_zeitablauf, int32_t ort_unbekannt) {
     case ERGEBNIS_OK:
       return false;
     case ERGEBNIS_ZEITABLAUF:
-      meldung_ort(143, ort_zeitablauf);
+      meldung_ort(SIMULATION ? 143 : zeitablauf_meldung(VERBINDUNG), ort_zeitablauf);
       return true;
     case ERGEBNIS_FEHLER:
     case ERGEBNIS_ENDE:

@@ -96,14 +96,14 @@ bool lesen_melden(const mail_leseergebnis& ergebnis) {
     case ERGEBNIS_OK: break;
     case ERGEBNIS_FEHLER: meldung_ort(53, 2088); return false;
     case ERGEBNIS_ENDE: meldung_ort(144, 2093); return true;
-    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2098); return true;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(zeitablauf_meldung(VERBINDUNG), 2098); return true;
     default: ABBRUCHFEHLER(2102);
   }
   switch (ergebnis.rumpf) {
     case ERGEBNIS_OK:
     case ERGEBNIS_ENDE: return true;
     case ERGEBNIS_FEHLER: meldung_ort(53, 2075); return false;
-    case ERGEBNIS_ZEITABLAUF: meldung_ort(143, 2082); return true;
+    case ERGEBNIS_ZEITABLAUF: meldung_ort(zeitablauf_meldung(VERBINDUNG), 2082); return true;
     default: ABBRUCHFEHLER(2084);
   }
 }
@@ -149,10 +149,11 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
         RC = ERGEBNIS_FEHLER;
         break;
       }
-      // A reply that went on past its bound was given up with its
-      // connection: the mail was not read to any end, so it is neither
-      // judged nor learned, and the session ends here uncommitted, also when
-      // it was the last mail. With n=1 its bounded lines are kept.
+      // A reply that went on past its size bound or its waiting time was
+      // given up with its connection: the mail was not read to any end, so
+      // it is neither judged nor learned, and the session ends here
+      // uncommitted, also when it was the last mail: the pass's result is a
+      // failure. With n=1 its bounded lines are kept.
       if (!SIMULATION && VERBINDUNG.grenze.ueberschritten) {
         rohzeilen_abschliessen(/*ablegen=*/true);
         RC = ERGEBNIS_FEHLER;

@@ -40,7 +40,7 @@ bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
       continue;
     }
     POP3_LOESCHEN_MITT(VERBINDUNG, k, RC);
-    if (RC == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 2541);
+    if (RC == ERGEBNIS_ZEITABLAUF) meldung_ort(zeitablauf_meldung(VERBINDUNG), 2541);
     if (RC != 0) {
       meldung_ort(72, 2551);
       return false;

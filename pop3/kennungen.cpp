@@ -139,7 +139,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
 
   int32_t r = 0;
   POP3_ANFORDERN_KENNUNG(VERBINDUNG, anzahl, r);
-  if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(143, 1852);
+  if (r == ERGEBNIS_ZEITABLAUF) meldung_ort(zeitablauf_meldung(VERBINDUNG), 1852);
   if (r != ERGEBNIS_OK) {
     RC = r;
     return;
@@ -162,7 +162,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
         RC = ERGEBNIS_FEHLER;
         return;
       case ERGEBNIS_ZEITABLAUF:
-        meldung_ort(143, 1882);
+        meldung_ort(zeitablauf_meldung(VERBINDUNG), 1882);
         RC = ERGEBNIS_ZEITABLAUF;
         return;
       default:

@@ -19,14 +19,23 @@ namespace {
 constexpr uint16_t STANDARDPORT = 110;
 constexpr std::size_t LAENGE_HOSTNAME = 255;
 
-// A TOP reply holds the mail's header, the empty line after it and at most
-// the body lines asked for. A header has no limit on its lines, so the whole
-// reply is bounded in size as well: four times the largest header that the
-// common mail transfer agents accept by default (1 MiB; most take far less),
-// which leaves the body lines room for the long lines of mails that ignore
-// the line length of the mail standard. A reply beyond it is no mail but a
-// server that goes on.
+// A TOP reply holds the mail's header, the empty line after it and the body
+// lines asked for; what a reader keeps of it is these. A header has no limit
+// on its lines, so they are bounded in size as well: four times the largest
+// header that the common mail transfer agents accept by default (1 MiB; most
+// take far less), which leaves the body lines room for the long lines of
+// mails that ignore the line length of the mail standard. A reply whose
+// kept part goes beyond it is no mail but a server that goes on.
 constexpr int64_t GRENZE_KOPF_BYTES = int64_t{4} * 1024 * 1024;
+// A server that ignores TOP's line count sends more body lines, up to the
+// whole mail; they are dropped, so they cost no memory, but a server that
+// never ends must still be stopped before the reply's waiting time. No mail
+// is larger than the mailbox that STAT reported, and on the wire each of its
+// lines may grow by the CR of its line end and a stuffed dot, which at most
+// doubles it: the whole reply may have that and the kept bound again (which
+// also covers a server that reports its sizes short). Before a STAT the
+// kept bound is the whole one.
+constexpr int64_t POSTFACH_FAKTOR = 2;
 // A UIDL list names each mail of the STAT count once. A server that does not
 // lock the mailbox may list a few mails that arrived between the two
 // commands; the id reader reports such numbers itself and reads the rest of
@@ -75,7 +84,8 @@ bool befehl_bauen(std::string_view wort, std::string_view argument, std::string&
   return true;
 }
 
-// Gives the connection up: no command goes out on it again.
+// Gives the connection up: no command goes out on it again. The reply's
+// bounds and the reason of a give-up stay for the messages.
 void aufgeben(verbindung_satz& v) {
   v.unbrauchbar = true;
   v.offen = antwortrest::KEINER;
@@ -83,24 +93,40 @@ void aufgeben(verbindung_satz& v) {
   v.punkt_offen = false;
 }
 
-// Gives up a reply that went past its bound: nothing more of it is read,
-// and the connection, on which the server is still sending, is not used
-// again. The line is dropped and the result is that of a time-out.
-void ueber_grenze(verbindung_satz& v, std::string& zeile, int32_t& ergebnis) {
+// Gives up a reply that went past a bound (its size, its lines or, with
+// zu_lange, its waiting time): nothing more of it is read, and the
+// connection, on which the server may still be sending, is not used again.
+// The line is dropped and the result is that of a time-out.
+void ueber_grenze(verbindung_satz& v, std::string& zeile, int32_t& ergebnis,
+                  bool zu_lange = false) {
   aufgeben(v);
   v.grenze.ueberschritten = true;
+  v.grenze.zu_lange = zu_lange;
   zeile.clear();
   ergebnis = ERGEBNIS_ZEITABLAUF;
 }
 
+// The bounds of the reply to a command about to go out; its waiting time
+// starts now.
+void antwort_beginnen(verbindung_satz& v, const antwortgrenze& grenze) {
+  v.grenze = grenze;
+  v.grenze.wartezeit = frist(ZEIT_ANTWORT);
+}
+
 // One line (or piece) of the reply being read, its bytes counted against
-// the reply's bound.
+// the reply's bound. When the reply's waiting time is used up, a reply of
+// which something came is given up; one of which nothing came in all that
+// time was never answered, a time-out like any other.
 void antwortzeile(verbindung_satz& v, int32_t zeit, std::string& zeile, int32_t& ergebnis) {
   TCP_EMPFANGEN_ZEILE(v, zeit, zeile, LAENGE_POP3_ZEILE, ergebnis);
   antwortgrenze& g = v.grenze;
-  if (g.bytes < 0) return;
   g.gelesen += static_cast<int64_t>(zeile.size()) + (ergebnis == ERGEBNIS_OK ? 2 : 0);
-  if (g.gelesen > g.bytes) ueber_grenze(v, zeile, ergebnis);
+  if (g.zeit_um) {
+    g.zeit_um = false;
+    if (g.gelesen > 0) ueber_grenze(v, zeile, ergebnis, /*zu_lange=*/true);
+    return;
+  }
+  if (g.bytes >= 0 && g.gelesen > g.bytes) ueber_grenze(v, zeile, ergebnis);
 }
 
 // Counts a list line that is not the rest of a cut one against the lines the
@@ -149,7 +175,17 @@ void listenzeile(verbindung_satz& v, int32_t zeit, std::string& zeile,
       }
       zeile.erase(0, 1);
     }
-    if (!v.VORIGE_FORTSETZUNG && !zeile_zaehlen(v.grenze, zeile, r)) {
+    antwortgrenze& g = v.grenze;
+    if (!v.VORIGE_FORTSETZUNG && !g.verwerfen && !zeile_zaehlen(g, zeile, r)) {
+      // An id list longer than the mails it can name does not end.
+      if (g.nach_kopf < 0) {
+        ueber_grenze(v, zeile, ergebnis);
+        return;
+      }
+      // A body line past those TOP asked for: it and the rest are dropped.
+      g.verwerfen = true;
+    }
+    if (!g.verwerfen && g.behalten >= 0 && g.gelesen > g.behalten) {
       ueber_grenze(v, zeile, ergebnis);
       return;
     }
@@ -226,7 +262,8 @@ bool bereit(verbindung_satz& v) {
 // One command and its reply line; the result of the send or of the read
 // (no reply test). A reply line that is cut or that a time-out broke off is
 // read to its end (with the list that a positive status line announces)
-// before this returns. `grenze` bounds the reply.
+// before this returns. `grenze` bounds the reply, and its waiting time
+// starts with the command.
 void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_senden,
                bool leeren_vor_antwort, int32_t zeit_antwort, bool liste_folgt,
                std::string& antwort, int32_t& ergebnis,
@@ -241,7 +278,7 @@ void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_sende
     return;
   }
   v.offen = liste_folgt ? antwortrest::ERSTE_ZEILE_LISTE : antwortrest::ERSTE_ZEILE;
-  v.grenze = grenze;
+  antwort_beginnen(v, grenze);
   if (!liste_folgt) v.grenze.bytes = GRENZE_STATUSZEILE_BYTES;
   if (leeren_vor_antwort) leeren_empfangspuffer(v);
   antwortzeile(v, zeit_antwort, antwort, r);
@@ -263,17 +300,6 @@ void austausch(verbindung_satz& v, const std::string& befehl, int32_t zeit_sende
       aufgeben(v);
       break;
   }
-}
-
-void schliessen_nach_fehlstart(verbindung_satz& v) {
-  v.EMPFANGSPUFFER.reset();
-  if (v.SOCKETNUMMER >= 0) {
-    int32_t r = 0;
-    TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, r);
-  }
-  v.SOCKETNUMMER = -1;
-  v.offen = antwortrest::KEINER;
-  v.antwortanfang.clear();
 }
 
 // "host" or "host:port"; a port that is missing, not a number, 0 or beyond
@@ -301,20 +327,46 @@ void server_zerlegen(const std::string& server, std::string& host, uint16_t& por
   port = static_cast<uint16_t>(wert);
 }
 
+// After a time-out that broke off a list line that was so far "." alone:
+// when its rest comes empty, only the line end of the end line was late and
+// the reply has ended. Otherwise the dot began a stuffed data line, which is
+// dropped with the rest of the reply; a rest that does not come gives the
+// connection up, as the drain would.
+bool ende_nachgereicht(verbindung_satz& v) {
+  if (!v.punkt_offen || v.unbrauchbar || v.offen != antwortrest::LISTE) return false;
+  std::string rest;
+  int32_t r = 0;
+  listenzeile(v, frist(ZEIT_NACHLESEN), rest, r, false);
+  if (r == ERGEBNIS_ENDE) {
+    v.offen = antwortrest::KEINER;
+    return true;
+  }
+  if (r != ERGEBNIS_OK && r != ERGEBNIS_GEKUERZT) aufgeben(v);
+  return false;
+}
+
 }  // namespace
+
+void verbindung_leeren(verbindung_satz& v) {
+  if (v.SOCKETNUMMER >= 0) {
+    int32_t r = 0;
+    TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, r);
+  }
+  v = verbindung_satz{};
+}
+
+int32_t zeitablauf_meldung(const verbindung_satz& v) {
+  if (!v.grenze.ueberschritten) return 143;
+  return v.grenze.zu_lange ? 159 : 158;
+}
 
 void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t& ergebnis) {
   mit_fehlerbehandlung(77, [&] {
     ergebnis = ERGEBNIS_OK;
     spur_schlicht("   POP3 - starten Sitzung");
+    verbindung_leeren(v);
     v.EMPFANGSPUFFER = std::make_unique<empfangspuffer_satz>();
     v.EMPFANGSPUFFER->PUFFERINHALT.reserve(PUFFERKAPAZITAET);
-    v.unbrauchbar = false;
-    v.offen = antwortrest::KEINER;
-    v.antwortanfang.clear();
-    v.punkt_offen = false;
-    v.antwort_verdeckt = false;
-    v.grenze = {};
 
     std::string host;
     uint16_t port = STANDARDPORT;
@@ -331,20 +383,24 @@ void POP3_STARTEN_SITZUNG(const std::string& server, verbindung_satz& v, int32_t
     TCP_STARTEN_VERBINDUNG(host, port_netz, socket, adresse, r);
     v.SOCKETNUMMER = socket;
     if (r != ERGEBNIS_OK) {
-      schliessen_nach_fehlstart(v);
+      verbindung_leeren(v);
       ergebnis = r;
       return;
     }
     std::string gruss;
     v.offen = antwortrest::ERSTE_ZEILE;
-    TCP_EMPFANGEN_ZEILE(v, frist(ZEIT_BEGRUESSUNG), gruss, LAENGE_POP3_ZEILE, r);
+    antwort_beginnen(v, {});
+    antwortzeile(v, frist(ZEIT_BEGRUESSUNG), gruss, r);
     if (r == ERGEBNIS_OK && SPUR) {
       std::string anfang = ohne_steuerzeichen(std::string_view(gruss).substr(0, 3));
       anfang.resize(3, ' ');
       spur_schlicht("   POP3 - \"" + anfang + "\"");
     }
     if (r != ERGEBNIS_OK || !positiv(gruss)) {
-      schliessen_nach_fehlstart(v);
+      // The reason of a give-up stays for the message; the rest goes.
+      const antwortgrenze grenze = v.grenze;
+      verbindung_leeren(v);
+      v.grenze = grenze;
       ergebnis = r != ERGEBNIS_OK ? r : ERGEBNIS_FEHLER;
       return;
     }
@@ -437,6 +493,7 @@ void POP3_ERFRAGEN_STATUS(verbindung_satz& v, int32_t& anzahl, int32_t& oktette,
     // A mailbox beyond 2 GB is real; its size is held at the largest value
     // rather than failing the count.
     oktette = static_cast<int32_t>(groesse > groesste ? groesste : groesse);
+    v.postfach_oktette = oktette < 0 ? 0 : oktette;
   });
 }
 
@@ -476,7 +533,10 @@ void POP3_ANFORDERN_KOPF(verbindung_satz& v, int32_t nummer, int32_t zeilen,
     }
     std::string antwort;
     antwortgrenze grenze;
+    grenze.behalten = GRENZE_KOPF_BYTES;
     grenze.bytes = GRENZE_KOPF_BYTES;
+    // The STAT size is held below 2^31, so the product cannot overflow.
+    if (v.postfach_oktette >= 0) grenze.bytes += POSTFACH_FAKTOR * v.postfach_oktette;
     grenze.nach_kopf = zeilen > 0 ? zeilen : 0;
     austausch(v, befehl, frist(ZEIT_KOPF), true, frist(ZEIT_KOPF), true, antwort, ergebnis,
               grenze);
@@ -501,13 +561,30 @@ void POP3_HOLEN_ZEILE(verbindung_satz& v, std::string& zeile, int32_t& ergebnis)
       return;
     }
     listenzeile(v, frist(ZEIT_ZEILE), zeile, ergebnis, true);
+    // Lines past those TOP asked for are dropped here, so no reader keeps,
+    // rates or saves them; the reply then ends as an honest one.
+    while (v.grenze.verwerfen && (ergebnis == ERGEBNIS_OK || ergebnis == ERGEBNIS_GEKUERZT))
+      listenzeile(v, frist(ZEIT_ZEILE), zeile, ergebnis, false);
     if (ergebnis == ERGEBNIS_ENDE) {
       v.offen = antwortrest::KEINER;
     } else if (ergebnis == ERGEBNIS_ZEITABLAUF) {
+      // The end line whole, only its line end late: the reply has ended.
+      if (ende_nachgereicht(v)) {
+        zeile = ".";
+        ergebnis = ERGEBNIS_ENDE;
+        return;
+      }
       // The caller stops at the time-out; the rest of the reply must not
-      // turn up as the next mail's lines.
-      std::string angefangen = zeile;
-      nachlesen(v);
+      // turn up as the next mail's lines. When only the dropped lines were
+      // late and the rest came, all that was asked for had come.
+      const bool verworfen = v.grenze.verwerfen;
+      std::string angefangen = verworfen ? std::string() : zeile;
+      const bool ausgelesen = nachlesen(v) && !v.unbrauchbar;
+      if (ausgelesen && verworfen) {
+        zeile = ".";
+        ergebnis = ERGEBNIS_ENDE;
+        return;
+      }
       zeile = angefangen;
     } else if (ergebnis == ERGEBNIS_FEHLER) {
       aufgeben(v);
@@ -551,13 +628,11 @@ void POP3_ABMELDEN_NUTZER(verbindung_satz& v, int32_t& ergebnis) {
 void POP3_STOPPEN_SITZUNG(verbindung_satz& v, int32_t& ergebnis) {
   mit_fehlerbehandlung(559, [&] {
     spur_schlicht("   POP3 - stoppen Sitzung:");
-    v.EMPFANGSPUFFER.reset();
-    v.offen = antwortrest::KEINER;
-    v.antwortanfang.clear();
     TCP_STOPPEN_VERBINDUNG(v.SOCKETNUMMER, ergebnis);
     // The handle is released either way; a stale number could later name
     // another file.
     v.SOCKETNUMMER = -1;
+    verbindung_leeren(v);
   });
 }
 

@@ -32,18 +32,27 @@ enum class antwortrest : uint8_t {
   LISTE,              // lines of a multi-line reply up to "."
 };
 
-// How far the reply to the last command may go. A server that sends more
-// than such a reply can hold is treated like one that stopped sending: the
-// reply is given up as after a time-out, so neither the lines a reader keeps
-// nor the wait for the end line can grow without limit. Only the replies
-// with a list have bounds of their own, a reply of one line only its size;
-// -1 in a bound means none.
+// How far the reply to the last command may go, in memory and in time. The
+// lines of a TOP reply past the body lines asked for are read and dropped,
+// and the reply counts as an honest one: servers exist that ignore TOP's
+// line count. A reply that goes past its size bound, past the lines a list
+// may have, or past its waiting time would never end: it is given up, so
+// nothing more of it is read and the connection is not used again. -1 in a
+// bound means none.
 struct antwortgrenze {
   int64_t bytes = -1;        // the whole reply, status line and line ends included
-  int64_t zeilen = -1;       // list lines still allowed
-  int64_t nach_kopf = -1;    // the lines allowed after the empty line that ends a mail header
+  int64_t behalten = -1;     // the reply up to the last line handed on
+  int64_t zeilen = -1;       // list lines still allowed, or TOP's body lines still asked for
+  int64_t nach_kopf = -1;    // the lines asked for after the empty line that ends a mail header
   int64_t gelesen = 0;       // bytes of the reply so far
-  bool ueberschritten = false;  // the reply went past a bound and was given up
+  bool verwerfen = false;    // past the lines asked for: the rest is dropped up to the end line
+  // Milliseconds that the waits for the reply's bytes may still take, all
+  // of them together; the line reader cuts each wait to it and sets zeit_um
+  // when a wait it cut passed.
+  int64_t wartezeit = -1;
+  bool zeit_um = false;
+  bool ueberschritten = false;  // the reply was given up for one of its bounds
+  bool zu_lange = false;        // for its waiting time, not its size
 };
 
 // The connection of the session.
@@ -69,9 +78,23 @@ struct verbindung_satz {
   // password in: the receive trace shows none of its bytes.
   bool antwort_verdeckt = false;
   antwortgrenze grenze;
+  // The mailbox size in octets that the last STAT reported, -1 before one;
+  // it sizes the bound of a TOP reply.
+  int64_t postfach_oktette = -1;
 };
 
 extern verbindung_satz VERBINDUNG;
+
+// Closes a socket the record still holds and gives every field the value it
+// has without a session: no receive buffer, no reply owed or given up, no
+// bound, no mailbox size. Every start and end of a connection goes through
+// it, so nothing of one connection reaches the next.
+void verbindung_leeren(verbindung_satz& verbindung);
+
+// The message for a command or line that ended in a time-out (7): 143 when
+// the server did not answer in time, 158 when the reply went past its size
+// bound or the lines it may have, 159 when it went past its waiting time.
+int32_t zeitablauf_meldung(const verbindung_satz& verbindung);
 
 // Opens the session: server "host" or "host:port" (default port 110), the
 // greeting read. Result 0, 1 (also a greeting that is not "+OK"), 2 an
@@ -87,21 +110,23 @@ void POP3_ERFRAGEN_STATUS(verbindung_satz& verbindung, int32_t& anzahl,
                           int32_t& oktette, int32_t& ergebnis);
 // UIDL: result 0 on "+OK"; the id lines follow through POP3_HOLEN_ZEILE.
 // `anzahl` is the mail count of STAT: the list names each mail once, so a
-// list that goes on far past it is given up like a time-out.
+// list that goes on far past it is given up (result 7, message 158).
 void POP3_ANFORDERN_KENNUNG(verbindung_satz& verbindung, int32_t anzahl,
                             int32_t& ergebnis);
 // TOP mail lines: result 0 on "+OK", 1 error, 2 an over-long reply line,
-// 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE. A reply
-// with more body lines than asked for, or beyond a size no real mail's
-// header and first lines reach, is given up like a time-out.
+// 7 time-out; the mail's lines follow through POP3_HOLEN_ZEILE. Body lines
+// beyond those asked for are read and dropped. A reply whose header and
+// lines asked for go beyond a size no real mail's reach, or whose whole
+// beyond twice the mailbox size of STAT, is given up (result 7, 158).
 void POP3_ANFORDERN_KOPF(verbindung_satz& verbindung, int32_t nummer,
                          int32_t zeilen, int32_t& ergebnis);
 // The next line of the current multi-line reply, at most 1001 bytes,
 // dot-stuffing undone: result 0 a line, 2 a piece of a longer line (its
-// rest follows), 3 the end line ".", 1 error, 7 time-out (the rest of the
-// reply has then been read and dropped, or the connection is unusable) or a
-// reply gone past its bound (the connection is then given up, the line
-// empty).
+// rest follows), 3 the end line "." (also when only the end line's line end
+// came late, or when the lines past TOP's asked ones were dropped), 1 error,
+// 7 time-out (the rest of the reply has then been read and dropped, or the
+// connection is unusable) or a reply gone past a bound (the connection is
+// then given up, the line empty; zeitablauf_meldung tells which).
 void POP3_HOLEN_ZEILE(verbindung_satz& verbindung, std::string& zeile,
                       int32_t& ergebnis);
 // DELE: result 0 on "+OK", 1 error, 2 an over-long reply, 7 time-out.

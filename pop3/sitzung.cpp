@@ -32,6 +32,10 @@ void ankuendigung(int32_t nummer, const std::string& wert) {
 
 void fehlerzeile(int32_t nummer, int32_t ort) { MELDUNG(TTT(nummer) + ortsangabe(ort)); }
 
+// A step that ended in a time-out: the server did not answer in time, or its
+// reply was given up for its size or its waiting time.
+void zeitablauf_zeile(int32_t ort) { fehlerzeile(zeitablauf_meldung(VERBINDUNG), ort); }
+
 int64_t ziffern(const std::string& text, std::size_t ab, std::size_t anzahl) {
   int64_t wert = 0;
   for (std::size_t i = ab; i < ab + anzahl && i < text.size(); ++i)
@@ -64,20 +68,8 @@ void STARTEN_SITZUNG(int32_t& RC) {
     const spur_ausgang ausgang("<<< Starten_sitzung:", RC);
     // A connection that a session left open when it ended early is not
     // used again; it is closed so that repeated cycles do not pile up
-    // sockets.
-    if (VERBINDUNG.SOCKETNUMMER >= 0) {
-      int32_t r = 0;
-      TCP_STOPPEN_VERBINDUNG(VERBINDUNG.SOCKETNUMMER, r);
-    }
-    VERBINDUNG.SOCKETNUMMER = -1;
-    VERBINDUNG.EMPFANGSPUFFER.reset();
-    VERBINDUNG.FORTSETZUNG = false;
-    VERBINDUNG.VORIGE_FORTSETZUNG = false;
-    VERBINDUNG.unbrauchbar = false;
-    VERBINDUNG.offen = antwortrest::KEINER;
-    VERBINDUNG.antwortanfang.clear();
-    VERBINDUNG.punkt_offen = false;
-    VERBINDUNG.antwort_verdeckt = false;
+    // sockets, and nothing of it (a give-up, a bound) reaches this one.
+    verbindung_leeren(VERBINDUNG);
 
     ankuendigung(46, PARAMETER.SERVER);
     const double anfang = sekunden_jetzt();
@@ -86,7 +78,7 @@ void STARTEN_SITZUNG(int32_t& RC) {
       const double ende = sekunden_jetzt();
       zeitzeile(48, anfang, ende);
     } else if (RC == ERGEBNIS_ZEITABLAUF) {
-      fehlerzeile(143, 1690);
+      zeitablauf_zeile(1690);
     } else {
       fehlerzeile(47, 1695);
     }
@@ -128,7 +120,7 @@ void ERMITTELN_MAILANZAHL(int32_t& anzahl, int32_t& oktette, int32_t& RC) {
     spur_zeile("Erfragen Status ...");
     POP3_ERFRAGEN_STATUS(VERBINDUNG, anzahl, oktette, RC);
     if (RC == ERGEBNIS_ZEITABLAUF) {
-      fehlerzeile(143, 1793);
+      zeitablauf_zeile(1793);
     } else if (RC != 0) {
       fehlerzeile(53, 1798);
     } else if (anzahl < 0 || anzahl > HOECHSTE_MAILANZAHL) {
@@ -152,7 +144,7 @@ void ABMELDEN_NUTZER(int32_t& RC) {
     if (RC == 0)
       schrittzeile({TTT(81)});
     else if (RC == ERGEBNIS_ZEITABLAUF)
-      fehlerzeile(143, 2720);
+      zeitablauf_zeile(2720);
     else
       fehlerzeile(82, 2728);
   });

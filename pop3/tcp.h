@@ -20,7 +20,10 @@ void TCP_STARTEN_VERBINDUNG(const std::string& host, uint16_t port_netz,
 void TCP_SENDEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                       const std::string& text, int32_t& ergebnis);
 // One receive of at most `kapazitaet` bytes into `puffer`: 0 bytes
-// received, 1 error or closed by the server, 7 nothing came in time.
+// received, 1 error or closed by the server, 7 nothing came in time. The
+// wait takes at most what is left of the reply's waiting time
+// (verbindung.grenze.wartezeit, when set); a time-out because that was used
+// up sets grenze.zeit_um.
 void EMPFANGEN_DATEN(verbindung_satz& verbindung, int32_t zeit_ms,
                      std::string& puffer, int32_t kapazitaet, int32_t& ergebnis);
 // The next line ended by CR LF, without it, at most `kapazitaet` bytes: 0 a

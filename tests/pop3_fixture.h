@@ -52,19 +52,7 @@ class Pop3Test : public MitOrdner<KonsoleTest> {
 
   // Closes what a test left open and leaves the record as before a session.
   static void verbindung_zuruecksetzen() {
-    using namespace kolvenix;
-    if (VERBINDUNG.SOCKETNUMMER >= 0) {
-      int32_t r = 0;
-      TCP_STOPPEN_VERBINDUNG(VERBINDUNG.SOCKETNUMMER, r);
-    }
-    VERBINDUNG.SOCKETNUMMER = -1;
-    VERBINDUNG.EMPFANGSPUFFER.reset();
-    VERBINDUNG.FORTSETZUNG = VERBINDUNG.VORIGE_FORTSETZUNG = false;
-    VERBINDUNG.unbrauchbar = false;
-    VERBINDUNG.offen = antwortrest::KEINER;
-    VERBINDUNG.antwortanfang.clear();
-    VERBINDUNG.punkt_offen = false;
-    VERBINDUNG.antwort_verdeckt = false;
+    kolvenix::verbindung_leeren(kolvenix::VERBINDUNG);
   }
 
   void protokoll_oeffnen() {

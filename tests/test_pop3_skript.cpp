@@ -255,16 +255,16 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        0,
        0,
        20},
-      // The end line complete but its line end late: the drain ends the
-      // reply there and the next command is answered. A dot that begins a
-      // data line split the same way is no end line.
+      // The end line complete but its line end late: the reply ended there,
+      // whole, and the next command is answered. A dot that begins a data
+      // line split the same way is no end line.
       {"end line \".\" whose CR LF comes after the time-out",
        angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\n.", 0}, STUECK{"\r\n", 750}}},
                    {"TOP 2", GANZ(MEHRZEILIG("+OK", {"Subject: two"}))}}),
        nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
        mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
        {},
-       {{"Subject: a", 0}, {".", 7}, {"Subject: two", 0}, {".", 3}},
+       {{"Subject: a", 0}, {".", 3}, {"Subject: two", 0}, {".", 3}},
        {},
        0,
        0,
@@ -275,10 +275,33 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        nach_anmeldung({{OP::KOPF, 0, 1}, {OP::KOPF, 0, 2}}),
        mit_anmeldung({"TOP 1 50", "TOP 2 50"}),
        {},
-       {{"Subject: a", 0}, {".", 7}, {"Subject: two", 0}, {".", 3}},
+       {{"Subject: a", 0}, {".", 3}, {"Subject: two", 0}, {".", 3}},
        {},
        0,
        0,
+       20},
+      // The same for the id list: it is taken whole, with no message.
+      {"UIDL end line \".\" whose CR LF comes after the time-out",
+       angemeldet({{"UIDL", {STUECK{"+OK\r\n1 a\r\n2 b\r\n.", 0}, STUECK{"\r\n", 750}}},
+                   {"STAT", GANZ("+OK 2 20\r\n")}}),
+       nach_anmeldung({{OP::KENNUNGEN, 0, 2}, {OP::STATUS, 0}}),
+       mit_anmeldung({"UIDL", "STAT"}),
+       {},
+       {},
+       {"a", "b"},
+       2,
+       20,
+       20},
+      {"UIDL end line \".\" CR whose LF comes after the time-out",
+       angemeldet({{"UIDL", {STUECK{"+OK\r\n1 a\r\n2 b\r\n.\r", 0}, STUECK{"\n", 750}}},
+                   {"STAT", GANZ("+OK 2 20\r\n")}}),
+       nach_anmeldung({{OP::KENNUNGEN, 0, 2}, {OP::STATUS, 0}}),
+       mit_anmeldung({"UIDL", "STAT"}),
+       {},
+       {},
+       {"a", "b"},
+       2,
+       20,
        20},
       {"a stuffed data line broken off after its dot",
        angemeldet({{"TOP 1", {STUECK{"+OK\r\nSubject: a\r\n.", 0},
@@ -409,18 +432,49 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {},
        1,
        9},
-      {"TOP with one body line more than asked for: given up, nothing more is sent",
-       angemeldet({{"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(1)))}}),
-       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::STATUS, 1}, {OP::LOESCHEN, 1, 1},
-                       {OP::ABMELDEN, 1}}),
-       mit_anmeldung({"TOP 1 50"}),
-       {meldung(53, 1798), meldung(82, 2728)},
-       und(geliefert(grosse_mail(0)), {{"", 7}})},
+      // A server that ignores TOP's line count: the lines past those asked
+      // for are read and dropped, the reply ends as an honest one, and the
+      // connection goes on.
+      {"TOP with one body line more than asked for: dropped, the session goes on",
+       angemeldet({{"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(1)))},
+                   {"STAT", GANZ("+OK 1 9\r\n")}}),
+       nach_anmeldung({{OP::KOPF, 0, 1}, {OP::STATUS, 0}}),
+       mit_anmeldung({"TOP 1 50", "STAT"}),
+       {},
+       und(geliefert(grosse_mail(0)), {{".", 3}}),
+       {},
+       1,
+       9},
+      // The whole mail, 6 MiB, in a mailbox of that size: past the kept
+      // bound, within the whole reply's.
+      {"TOP answered with the whole mail of a mailbox that size",
+       angemeldet({{"STAT", GANZ("+OK 1 6291456\r\n")},
+                   {"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(5000)))},
+                   {"STAT", GANZ("+OK 1 6291456\r\n")}}),
+       nach_anmeldung({{OP::STATUS, 0}, {OP::KOPF, 0, 1}, {OP::STATUS, 0}}),
+       mit_anmeldung({"STAT", "TOP 1 50", "STAT"}),
+       {},
+       und(geliefert(grosse_mail(0)), {{".", 3}}),
+       {},
+       1,
+       6291456},
+      // The same reply where STAT reported a small mailbox goes on past all
+      // that the mailbox can hold: given up, and nothing more is sent.
+      {"TOP answered with more than the mailbox holds: given up",
+       angemeldet({{"STAT", GANZ("+OK 1 1000\r\n")},
+                   {"TOP 1", GANZ(MEHRZEILIG("+OK", grosse_mail(5000)))}}),
+       nach_anmeldung({{OP::STATUS, 0}, {OP::KOPF, 0, 1}, {OP::STATUS, 1}}),
+       mit_anmeldung({"STAT", "TOP 1 50"}),
+       {meldung(53, 1798)},
+       und(geliefert(grosse_mail(0)), {{"", 7}}),
+       {},
+       0,
+       0},
       {"UIDL with a hundred lines more than mails: given up, nothing more is sent",
        angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", und_so_weiter({"1 a", "2 b"}, "1 x", 101)))}}),
        nach_anmeldung({{OP::KENNUNGEN, 7, 2}, {OP::STATUS, 1}}),
        mit_anmeldung({"UIDL"}),
-       {meldung(143, 1882), meldung(53, 1798)},
+       {meldung(158, 1882), meldung(53, 1798)},
        {},
        {"x", "b"}},
       {"QUIT answered with an over-long line",
@@ -540,6 +594,8 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
       EXPECT_EQ(r, 7);
       EXPECT_EQ(zeile, "");
       EXPECT_GT(geliefert, std::size_t{1} << 20);
+      // Given up for its size, not timed out.
+      EXPECT_EQ(zeitablauf_meldung(VERBINDUNG), 158);
     }
     EXPECT_LT(geliefert, std::size_t{6} << 20);
     int32_t anzahl = 0, oktette = 0;
@@ -550,6 +606,125 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
     EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({f.befehl == "TOP" ? "TOP 1 50" : "UIDL"}));
     EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
   }
+}
+
+// A reply that comes a few bytes at a time, each piece well within the wait
+// of its step, is given up once its waits together pass the reply's waiting
+// time: message 159 with the location of the step or reader that met it,
+// and nothing more is sent. One that ends within that time is taken; one of
+// which nothing comes at all is a time-out.
+TEST_F(Pop3Skript, AReplyThatTricklesIsGivenUpAtItsWaitingTime) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  // Divided by 200: the reply's waiting time 3 s, each wait for a list line
+  // 50 ms, for the greeting or a status line 5 s.
+  kolvenix_test::ZeitTeiler teiler(200);
+  // `anfang`, then `stueck` `mal` times, each after `pause_ms`, then `ende`.
+  const auto tropfen = [](const std::string& anfang, const std::string& stueck, int mal,
+                          int pause_ms, const std::string& ende = "") {
+    std::vector<STUECK> s = {{anfang, 0}};
+    for (int i = 0; i < mal; ++i) s.push_back({stueck, pause_ms});
+    if (!ende.empty()) s.push_back({ende, pause_ms});
+    return s;
+  };
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    OP op;
+    int32_t rc;
+    int32_t meldung;  // zeitablauf_meldung afterwards; 0 for none shown
+    int32_t ort;
+    std::vector<std::string> befehle;
+  } faelle[] = {
+      {"the greeting", {{"", tropfen("+OK ", "g", 100, 200)}}, OP::START, 7, 159, 1690, {}},
+      {"a status line", angemeldet({{"STAT", tropfen("+OK 1 ", "0", 100, 200)}}), OP::STATUS,
+       7, 159, 1793, mit_anmeldung({"STAT"})},
+      {"an id line", angemeldet({{"UIDL", tropfen("+OK\r\n1 ", "a", 1000, 10)}}),
+       OP::KENNUNGEN, 7, 159, 1882, mit_anmeldung({"UIDL"})},
+      {"a mail's body line", angemeldet({{"TOP 1", tropfen("+OK\r\nSubject: s\r\n\r\n", "b",
+                                                            1000, 10)}}),
+       OP::KOPF, 0, 159, 0, mit_anmeldung({"TOP 1 50"})},
+      // Three pieces 200 ms apart: well within the waiting time.
+      {"a status line that ends in time",
+       angemeldet({{"STAT", tropfen("+OK 1 ", "0", 3, 200, "\r\n")},
+                   {"QUIT", GANZ("+OK\r\n")}}),
+       OP::STATUS, 0, 0, 0, mit_anmeldung({"STAT", "QUIT"})},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    bildschirm.clear();
+    SkriptServer server(f.skript);
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    int32_t rc = -1;
+    STARTEN_SITZUNG(rc);
+    if (f.op != OP::START) {
+      ASSERT_EQ(rc, 0);
+      ANMELDEN_NUTZER(rc);
+      ASSERT_EQ(rc, 0);
+    }
+    std::vector<STUECKZEILE> zeilen;
+    int32_t anzahl = 0, oktette = 0;
+    switch (f.op) {
+      case OP::STATUS: ERMITTELN_MAILANZAHL(anzahl, oktette, rc); break;
+      case OP::KENNUNGEN: HOLEN_KENNUNGEN(1, rc); break;
+      case OP::KOPF:
+        POP3_ANFORDERN_KOPF(VERBINDUNG, 1, 50, rc);
+        for (int32_t r = rc == 0 ? 0 : -1; r == 0 || r == 2;) {
+          std::string zeile;
+          POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
+          zeilen.push_back({zeile, r});
+        }
+        EXPECT_EQ(zeilen, (std::vector<STUECKZEILE>{{"Subject: s", 0}, {"", 0}, {"", 7}}));
+        break;
+      default: break;
+    }
+    EXPECT_EQ(rc, f.rc);
+    if (f.meldung != 0) {
+      EXPECT_EQ(zeitablauf_meldung(VERBINDUNG), f.meldung);
+      if (f.ort != 0) {
+        EXPECT_NE(bildschirm.find(meldung(f.meldung, f.ort)), std::string::npos) << bildschirm;
+      }
+    }
+    EXPECT_EQ(bildschirm.find("M143"), std::string::npos) << bildschirm;
+    // A reply given up leaves nothing to send on: no QUIT follows.
+    ABMELDEN_NUTZER(rc);
+    EXPECT_EQ(rc, f.meldung != 0 ? 1 : 0);
+    verbindung_zuruecksetzen();
+    EXPECT_TRUE(server.ABWARTEN());
+    EXPECT_EQ(server.BEFEHLE(), f.befehle);
+    EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
+  }
+}
+
+// The connection record is cleared at each start: after a session whose
+// reply was given up for its size, the next session's own time-out is told
+// as such, and nothing of the old reply or its bounds is left.
+TEST_F(Pop3Skript, ASessionAfterAGivenUpReplyStartsWithACleanRecord) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  kolvenix_test::ZeitTeiler teiler(1000);
+  {
+    SkriptServer server(angemeldet({{"STAT", GANZ("+OK 1 100\r\n")},
+                                    {"UIDL", GANZ(MEHRZEILIG("+OK", und_so_weiter({}, "1 x", 200)))}}));
+    PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+    int32_t rc = -1, anzahl = 0, oktette = 0;
+    STARTEN_SITZUNG(rc);
+    ANMELDEN_NUTZER(rc);
+    ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+    HOLEN_KENNUNGEN(anzahl, rc);
+    ASSERT_EQ(zeitablauf_meldung(VERBINDUNG), 158);
+  }
+  bildschirm.clear();
+  SkriptServer stumm({{"", {}, DANACH::HAENGEN}});
+  PARAMETER.SERVER = stumm.HOST() + ":" + std::to_string(stumm.PORT());
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  EXPECT_EQ(rc, 7);
+  EXPECT_NE(bildschirm.find(meldung(143, 1690)), std::string::npos) << bildschirm;
+  EXPECT_FALSE(VERBINDUNG.unbrauchbar);
+  EXPECT_FALSE(VERBINDUNG.grenze.ueberschritten);
+  EXPECT_EQ(VERBINDUNG.grenze.gelesen, 0);
+  EXPECT_EQ(VERBINDUNG.postfach_oktette, -1);
+  EXPECT_EQ(VERBINDUNG.offen, antwortrest::KEINER);
+  verbindung_zuruecksetzen();
 }
 
 // A reply of one line that goes on without end is given up as well: the

@@ -61,13 +61,13 @@ std::vector<SCHRITT> plus(std::vector<SCHRITT> a, const std::vector<SCHRITT>& b)
   return a;
 }
 
-// Replies that go on far past what a mail's header and first lines or an id
-// list hold, each followed by its end line in the end: a mail's body of
-// 200000 lines, a header of 12 MiB, the id list over and over again, one
-// id line of 8 MiB.
+// Replies that go on far past what a mail's header and first lines, the
+// mailbox or an id list hold, each followed by its end line in the end: a
+// mail's body of 400000 lines (6 MB), a header of 12 MiB, the id list over
+// and over again, one id line of 8 MiB.
 const std::string BEGINN = "+OK\r\nSubject: endless\r\n";
 const std::string FUELLZEILE = "X-Filler: " + std::string(52, 'f') + "\r\n";
-std::string rumpf_ohne_ende() { return UEBERLANG(BEGINN + "\r\n", "more and more\r\n", 200000); }
+std::string rumpf_ohne_ende() { return UEBERLANG(BEGINN + "\r\n", "more and more\r\n", 400000); }
 std::string kopf_ohne_ende() { return UEBERLANG(BEGINN, FUELLZEILE, 196608); }
 std::string liste_ohne_ende() { return UEBERLANG("+OK\r\n", "1 id-gut\r\n2 id-spam\r\n", 100000); }
 std::string kennung_ohne_ende() {
@@ -277,7 +277,7 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        meldung("M143 (1852)") + verloren, 0, NICHTS},
       // A list that goes on is given up like one that stops.
       {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false,
-       befehle({}), meldung("M143 (1882)") + verloren, 0, NICHTS},
+       befehle({}), meldung("M158 (1882)") + verloren, 0, NICHTS},
       // Whether the id reader refuses the rest of the cut line first or the
       // bound ends the list, the connection is given up.
       {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false,
@@ -330,30 +330,64 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
 }
 
 // The end line of a multi-line reply came whole, only its line end after the
-// time-out: the mail counts as timed out, but the reply ended there, so the
-// connection is used on and the pass goes on to the next mail.
-TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateLetsThePassGoOn) {
-  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+// time-out: the reply ended there, whole. A mail is read as complete and the
+// pass goes on to the next; an id list is used, so the mails known from the
+// last run are neither fetched nor learned again.
+TEST_F(SitzungFehlerTest, AnEndLineWhoseLineEndComesLateEndsTheReply) {
+  const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  const std::string spam_bekannt = "-id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n";
+  // The reply up to its end line's dot, then after a pause the rest.
+  const auto spaet = [](const std::string& antwort, std::size_t rest) {
+    return std::vector<kolvenix_test::STUECK>{{antwort.substr(0, antwort.size() - rest), 0},
+                                              {antwort.substr(antwort.size() - rest), 750}};
+  };
   const std::string mail1 = MEHRZEILIG("+OK", GUT);
-  const std::string ohne_ende = mail1.substr(0, mail1.size() - 2);  // up to the "."
-  SkriptServer server(plus(bis_uidl(), {{"TOP 1", {{ohne_ende, 0}, {"\r\n", 750}}},
-                                         top(2),
-                                         {"DELE 2", GANZ("+OK\r\n")},
-                                         {"STAT", GANZ("+OK 1 100\r\n")},
-                                         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
-  LAUF l = lauf(server);
-  // Each line wait a half second; the drain's as long again.
-  l.umgebung = {{"KOLVENIX_ZEITTEILER", "20"}};
-  ERGEBNIS e = fahren(server, l);
-  ASSERT_FALSE(e.zeit_abgelaufen);
-  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"}))
-      << e.ausgabe;
-  EXPECT_TRUE(server.ABWEICHUNGEN().empty());
-  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M143 (2082)")), std::string::npos)
-      << e.ausgabe;
-  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
-  // Judged from a read that counts as cut: kept good, but untrained.
-  EXPECT_EQ(e.dateien["kolvenix.srv"], "gid-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n");
+  const std::string liste = MEHRZEILIG("+OK", {"1 id-gut", "2 id-spam"});
+  std::vector<SCHRITT> gruss_bis_stat = bis_uidl();
+  gruss_bis_stat.pop_back();
+  const std::vector<SCHRITT> schluss = {{"DELE 2", GANZ("+OK\r\n")},
+                                        {"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    bool bekannt;  // kolvenix.srv knows both mails
+    std::vector<std::string> gesendet;
+  } faelle[] = {
+      {"a mail's end line, CR LF late",
+       plus(bis_uidl(), plus({{"TOP 1", spaet(mail1, 2)}, top(2)}, schluss)), false,
+       befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"})},
+      {"the id list's end line, CR LF late",
+       plus(plus(gruss_bis_stat, {{"UIDL", spaet(liste, 2)}}), schluss), true,
+       befehle({"DELE 2", "STAT", "QUIT"})},
+      {"the id list's end line, LF late",
+       plus(plus(gruss_bis_stat, {{"UIDL", spaet(liste, 1)}}), schluss), true,
+       befehle({"DELE 2", "STAT", "QUIT"})},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    if (wartende.AUSLASSEN(true)) continue;
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server);
+    // Each line wait a half second; the drain's as long again.
+    l.umgebung = {{"KOLVENIX_ZEITTEILER", "20"}};
+    if (f.bekannt) l.dateien["kolvenix.srv"] = gut_bekannt + spam_bekannt;
+    ERGEBNIS e = fahren(server, l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_TRUE(server.ABWEICHUNGEN().empty());
+    EXPECT_EQ(e.ausgabe.find("M143"), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("M42 "), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.status, alle) << e.ausgabe;
+    EXPECT_EQ(e.dateien["kolvenix.srv"], gut_bekannt);
+    // Known mails learn nothing again.
+    if (f.bekannt) {
+      EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]),
+                woerter_der_basis(l.dateien["kolvenix.bas"]));
+    }
+  }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 // An id longer than the 70 characters that kolvenix.srv keeps cannot be
@@ -409,19 +443,20 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
       {"a mail stops in the middle",
        plus(bis_uidl(), {{"TOP 1", GANZ("+OK\r\nSubject: x\r\n\r\nline\r\n"), DANACH::HAENGEN}}),
        true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
-      // A mail that goes on is given up like one that stops.
+      // A mail that goes on past all the mailbox holds is given up, and it
+      // says so.
       {"a mail's body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M158 (4008)") + meldung("M158 (2082)"), 0, NICHTS},
       {"a mail's header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M158 (2098)"), 0, NICHTS},
       // Also when it is the last mail: it is neither judged nor learned, and
       // the session is not committed.
       {"the last mail's body without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2082)"), 0, NICHTS},
       {"the last mail's header without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2098)"), 0, NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -440,10 +475,10 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
     bool rumpf;  // the body goes on, not the header
   } faelle[] = {
       {{"body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M158 (2082)"), 0, BEHALTEN::NICHTS},
        true},
       {{"header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M158 (2098)"), 0, BEHALTEN::NICHTS},
        false},
   };
   for (const auto& f : faelle) {
@@ -472,6 +507,97 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
       EXPECT_LT(datei.size(), std::size_t{6} << 20);
     }
   }
+}
+
+// A server that ignores TOP's line count, sending one body line more or the
+// whole of a long mail: the lines past the 50 asked for are read and
+// dropped, never rated, and the session goes on as with an honest server:
+// the spam is deleted, the word base and kolvenix.srv saved.
+TEST_F(SitzungFehlerTest, AServerThatIgnoresTopsLineCountIsReadAsAnHonestOne) {
+  // Mail 2 with its 50 body lines, then `mehr` lines of a word that must
+  // never reach the word base.
+  const auto spam_mit = [](int mehr) {
+    std::vector<std::string> mail = SPAM;
+    for (int i = 2; i <= 50; ++i) mail.push_back("line " + std::to_string(i));
+    for (int i = 0; i < mehr; ++i) mail.push_back("zzdropped words " + std::to_string(i));
+    return MEHRZEILIG("+OK", mail);
+  };
+  // Greeting to the id list, with the mailbox size that STAT reports.
+  const auto bis_uidl_mit = [](int64_t oktette) {
+    std::vector<SCHRITT> s = bis_uidl();
+    s[3] = {"STAT", GANZ("+OK 2 " + std::to_string(oktette) + "\r\n")};
+    return s;
+  };
+  const std::vector<SCHRITT> schluss = {{"DELE 2", GANZ("+OK\r\n")},
+                                        {"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<std::string> gesendet =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  const FALL faelle[] = {
+      {"one body line more", plus(bis_uidl(), plus({top(1), {"TOP 2", GANZ(spam_mit(1))}}, schluss)),
+       false, gesendet, "", alle, BEHALTEN::BASIS_UND_SRV, gut_bekannt},
+      // 7 MB in a mailbox of 8 MiB: past the 4 MiB that the kept lines
+      // may have.
+      {"the whole of a long mail",
+       plus(bis_uidl_mit(8 << 20), plus({top(1), {"TOP 2", GANZ(spam_mit(300000))}}, schluss)),
+       false, gesendet, "", alle, BEHALTEN::BASIS_UND_SRV, gut_bekannt},
+  };
+  for (const FALL& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    auto g = durchspielen(f);
+    if (!g) continue;
+    const std::string& ausgabe = g->ergebnis.ausgabe;
+    for (const char* meldung : {"M143", "M158", "M159", "M53 "})
+      EXPECT_EQ(ausgabe.find(meldung), std::string::npos) << meldung << "\n" << ausgabe;
+    EXPECT_EQ(woerter_der_basis(g->ergebnis.dateien["kolvenix.bas"])["zzdropped"],
+              std::make_pair(0, 0));
+  }
+
+  // With n=1 the saved file of a mail that is not learned (the "plu" list
+  // makes it good) holds the header and the 50 lines asked for, nothing
+  // dropped.
+  SkriptServer server(plus(bis_uidl({"1 id-spam"}),
+                           {{"TOP 1", GANZ(spam_mit(1000))},
+                            {"STAT", GANZ("+OK 1 100\r\n")},
+                            {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server, "n=1\r\n");
+  l.dateien["kolvenix.plu"] = "subject:cheap\r\n";
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << e.ausgabe;
+  std::vector<std::string> gespeichert;
+  for (const auto& [name, text] : e.dateien)
+    if (name.starts_with("mail/")) gespeichert.push_back(text);
+  ASSERT_EQ(gespeichert.size(), 1u) << e.ausgabe;
+  std::string erwartet;
+  for (const std::string& zeile : SPAM) erwartet += zeile + "\r\n";
+  for (int i = 2; i <= 50; ++i) erwartet += "line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(gespeichert[0], erwartet + ".\r\n");
+  EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n");
+}
+
+// A mail that comes a few bytes at a time, each piece well within a line's
+// wait, is given up once its waits together pass the reply's waiting time:
+// it says so, the mail is neither judged nor learned, and nothing is
+// deleted or committed.
+TEST_F(SitzungFehlerTest, AMailThatTricklesIsGivenUpAtItsWaitingTime) {
+  std::vector<kolvenix_test::STUECK> tropfen = {{"+OK\r\nSubject: slow\r\n\r\n", 0}};
+  for (int i = 0; i < 2000; ++i) tropfen.push_back({"s", 10});
+  const FALL f = {"a body line trickling", plus(bis_uidl(), {top(1), {"TOP 2", tropfen}}), true,
+                  befehle({"TOP 1 50", "TOP 2 50"}), meldung("M159 (2082)"), 0,
+                  BEHALTEN::NICHTS};
+  auto g = durchspielen(f, [&](const SkriptServer& server) {
+    LAUF l = lauf(server);
+    // The reply's waiting time 3 s, each line's wait 50 ms.
+    l.umgebung = {{"KOLVENIX_ZEITTEILER", "200"}};
+    return l;
+  });
+  if (g) {
+    EXPECT_EQ(g->ergebnis.ausgabe.find("M143"), std::string::npos) << g->ergebnis.ausgabe;
+  }
+  KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
 TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {

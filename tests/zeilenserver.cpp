@@ -24,15 +24,9 @@ ZeilenServer::ZeilenServer(std::vector<std::string> antworten_, DANACH danach_,
   server_ende = paar[0];
   client_ende = paar[1];
   using namespace kolvenix;
+  verbindung_leeren(VERBINDUNG);
   VERBINDUNG.SOCKETNUMMER = client_ende;
   VERBINDUNG.EMPFANGSPUFFER = std::make_unique<empfangspuffer_satz>();
-  VERBINDUNG.FORTSETZUNG = false;
-  VERBINDUNG.VORIGE_FORTSETZUNG = false;
-  VERBINDUNG.unbrauchbar = false;
-  VERBINDUNG.offen = antwortrest::KEINER;
-  VERBINDUNG.antwortanfang.clear();
-  VERBINDUNG.punkt_offen = false;
-  VERBINDUNG.antwort_verdeckt = false;
   faden = std::thread([this] { laufen(); });
 }
 
@@ -45,9 +39,7 @@ ZeilenServer::~ZeilenServer() {
   using namespace kolvenix;
   if (VERBINDUNG.SOCKETNUMMER == client_ende) ::close(client_ende);
   VERBINDUNG.SOCKETNUMMER = -1;
-  VERBINDUNG.EMPFANGSPUFFER.reset();
-  VERBINDUNG.offen = antwortrest::KEINER;
-  VERBINDUNG.unbrauchbar = false;
+  verbindung_leeren(VERBINDUNG);
 }
 
 std::vector<std::string> ZeilenServer::BEFEHLE() const {
