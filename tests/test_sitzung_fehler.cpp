@@ -575,7 +575,8 @@ TEST_F(SitzungFehlerTest, AServerThatIgnoresTopsLineCountIsReadAsAnHonestOne) {
   for (const std::string& zeile : SPAM) erwartet += zeile + "\r\n";
   for (int i = 2; i <= 50; ++i) erwartet += "line " + std::to_string(i) + "\r\n";
   EXPECT_EQ(gespeichert[0], erwartet + ".\r\n");
-  EXPECT_EQ(e.dateien["kolvenix.srv"], "+id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n");
+  // Decided by the list, so kept good without training.
+  EXPECT_EQ(e.dateien["kolvenix.srv"], "gid-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n");
 }
 
 // A mail that comes a few bytes at a time, each piece well within a line's
