@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -248,6 +249,57 @@ bool PLATTFORM_LOESCHEN(const std::string& pfad) {
   struct stat s;
   if (::lstat(pfad.c_str(), &s) != 0 || S_ISDIR(s.st_mode)) return false;
   return ::unlink(pfad.c_str()) == 0;
+}
+
+bool PLATTFORM_VORLAEUFIGE_LOESCHEN(const std::string& pfad) {
+  const std::size_t schnitt = pfad.rfind('/');
+  const std::string_view name =
+      std::string_view(pfad).substr(schnitt == std::string::npos ? 0 : schnitt + 1);
+  if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name).empty()) return false;
+  struct stat s;
+  if (::lstat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+  return ::unlink(pfad.c_str()) == 0;
+}
+
+bool PLATTFORM_KEINE_DATEI(const std::string& pfad) {
+  struct stat s;
+  return ::stat(pfad.c_str(), &s) == 0 && !S_ISREG(s.st_mode);
+}
+
+namespace {
+int gehaltene_sperre = -1;
+}  // namespace
+
+sperrung PLATTFORM_SPERREN(const std::string& pfad) {
+  // Read-only is enough for flock, so a lock file of another user's that
+  // the folder lets this one read still works; O_NOFOLLOW makes no file
+  // where a link points, and O_NONBLOCK keeps a FIFO of that name from
+  // hanging the start.
+  const int d = ::open(pfad.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
+                       0644);
+  if (d < 0) return sperrung::UNMOEGLICH;
+  struct stat s;
+  if (fstat(d, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(d);
+    return sperrung::UNMOEGLICH;
+  }
+  // A second flock of this process on another descriptor of the same file
+  // would wait for its own lock.
+  struct stat g;
+  if (gehaltene_sperre >= 0 && fstat(gehaltene_sperre, &g) == 0 && g.st_dev == s.st_dev &&
+      g.st_ino == s.st_ino) {
+    ::close(d);
+    return sperrung::GEHALTEN;
+  }
+  while (::flock(d, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const bool besetzt = errno == EWOULDBLOCK;
+    ::close(d);
+    return besetzt ? sperrung::BESETZT : sperrung::UNMOEGLICH;
+  }
+  if (gehaltene_sperre >= 0) ::close(gehaltene_sperre);
+  gehaltene_sperre = d;
+  return sperrung::GEHALTEN;
 }
 
 bool PLATTFORM_ORDNER_ANLEGEN(const std::string& pfad) {

@@ -52,6 +52,21 @@ void PLATTFORM_VORLAEUFIGE_ENTFERNEN();
 bool PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(const std::string& alt,
                                         const std::string& neu);
 bool PLATTFORM_LOESCHEN(const std::string& pfad);
+// Removes a temporary file that a stop left: only a name of the temporary
+// form (see above), and only when that name is a regular file itself, never
+// a folder or a symbolic link (whose target is not the program's to take).
+bool PLATTFORM_VORLAEUFIGE_LOESCHEN(const std::string& pfad);
+// True when something of that name exists and is no regular file (a
+// folder, a device, a FIFO; a symbolic link counts as what it points to).
+bool PLATTFORM_KEINE_DATEI(const std::string& pfad);
+// The lock of a folder: an exclusive flock on the file `pfad`, made when it
+// is missing and never removed (removing a lock file lets a third run lock
+// a new file while the second still waits on the old one). It is held on a
+// descriptor kept open for the life of the process, so the kernel drops it
+// when the process ends, however it ends. Asking for the file already held
+// keeps it; asking for another one takes that and then drops the old lock.
+enum class sperrung { GEHALTEN, BESETZT, UNMOEGLICH };
+sperrung PLATTFORM_SPERREN(const std::string& pfad);
 bool PLATTFORM_ORDNER_ANLEGEN(const std::string& pfad);
 // Regular files of a folder, sorted by name byte by byte.
 bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,

@@ -18,6 +18,8 @@
 #include "screens/kaesten.h"
 #include "startup/liesmich.h"
 #include "startup/parameter.h"
+#include "startup/reste.h"
+#include "startup/sperre.h"
 #include "wordbase/wortbasis.h"
 
 namespace kolvenix {
@@ -41,8 +43,10 @@ void VORBEREITEN_MAILORDNER() {
 
 // Where a cycle goes once its steps stop: through its end (final prompt,
 // trace exit, log end, see ende() below) to the repeat; straight to the
-// repeat, without the end; or out of the program after the readme.
-enum class zyklusende { ZUM_ENDE, ZUR_WIEDERHOLUNG, NACH_LIESMICH };
+// repeat, without the end; out of the program after the readme; or out of
+// the program at once with PROGRAMM_RC, for a start that may not touch its
+// files (no final prompt either: a run from cron would wait at it).
+enum class zyklusende { ZUM_ENDE, ZUR_WIEDERHOLUNG, NACH_LIESMICH, SOFORT };
 
 // The steps of a cycle from the language texts to the parameter file.
 zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
@@ -65,10 +69,28 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
     return zyklusende::NACH_LIESMICH;
   }
 
+  // Before anything is read or written: a name without a file of its own
+  // would have the clean-up below take the folder's files for its leftovers.
+  PRUEFEN_PARAMETERDATEI(KOMMANDOZEILE, RC);
+  if (RC != 0) {
+    PROGRAMM_RC = RC;
+    return zyklusende::SOFORT;
+  }
+
   VK_FREIGEBEN_LISTE(ROHZEILEN);
   VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
 
-  EINLESEN_PARAMETER(KOMMANDOZEILE, PARAMETER_GEAENDERT, RC);
+  // The data folder is locked as soon as the settings name it, before the
+  // reader renames older files in it, and stays locked through the whole
+  // cycle, its final prompt and the wait for the repeat.
+  EINLESEN_PARAMETER(KOMMANDOZEILE, PARAMETER_GEAENDERT, RC, SPERREN_DATENORDNER);
+  if (RC == RC_GESPERRT || RC == RC_FEHLSCHLAG) {
+    PROGRAMM_RC = RC;
+    return zyklusende::SOFORT;
+  }
+  // Under the lock no other run is writing, so every temporary file of the
+  // program's is a leftover. Also with the simulation folder missing (RC 1).
+  ENTFERNEN_RESTE(parameterdatei(KOMMANDOZEILE));
   if (RC != 0) return zyklusende::ZUR_WIEDERHOLUNG;
   VORBEREITEN_PROTOKOLL(RC);
   if (RC != 0) return zyklusende::ZUR_WIEDERHOLUNG;
@@ -168,6 +190,10 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       const zyklusende wohin = zyklus(KOMMANDOZEILE, RC);
       if (wohin == zyklusende::NACH_LIESMICH) {
         AUSSTEHENDER_EXITCODE = 0;
+        return;
+      }
+      if (wohin == zyklusende::SOFORT) {
+        AUSSTEHENDER_EXITCODE = PROGRAMM_RC;
         return;
       }
       if (wohin == zyklusende::ZUM_ENDE) ende(RC);

@@ -158,39 +158,6 @@ void aeltere_namen() {
   meldung(FARBE_MELDUNG, {TTT(146)});
 }
 
-// The temporary files of `datei` (a name) in `ordner` ("" the current one,
-// else ending with "/").
-void reste_von(const std::string& ordner, std::string_view datei) {
-  std::vector<std::string> namen;
-  if (!PLATTFORM_ORDNER_LISTEN(ordner, namen)) return;
-  for (const std::string& name : namen)
-    if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name) == datei) PLATTFORM_LOESCHEN(ordner + name);
-}
-
-// The temporary files that a stop no signal handler sees (SIGKILL, a power
-// cut) left between their creation and their rename: those of the files the
-// program rewrites (in the data folder; the settings file in its own
-// folder, the language cache in the current one) and of its saved mails,
-// never another file. Nothing of the program is being written while the
-// settings are read.
-void reste_entfernen(const std::string& einstellungsdatei) {
-  const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-  for (const char* datei : {"kolvenix.prm", "kolvenix.bas", "kolvenix.srv", "kolvenix.n",
-                            "kolvenix.log", "kolvenix.spr"})
-    reste_von(ordner, datei);
-  const std::size_t schnitt = einstellungsdatei.rfind('/');
-  if (schnitt == std::string::npos)
-    reste_von("", einstellungsdatei);
-  else
-    reste_von(einstellungsdatei.substr(0, schnitt + 1), einstellungsdatei.substr(schnitt + 1));
-  reste_von("", "kolvenix.spr");
-  std::vector<std::string> namen;
-  if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
-    for (const std::string& name : namen)
-      if (abgelegter_mailname(PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name)))
-        PLATTFORM_LOESCHEN(ordner + "mail/" + name);
-}
-
 void fragen(bool& PARAMETER_GEAENDERT) {
   // Asked with r=0 too: without them no session can run at all.
   while (gleich(PARAMETER.SERVER, "")) {
@@ -273,7 +240,7 @@ void simulationsordner_listen(int32_t& RC) {
 }  // namespace
 
 void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAENDERT,
-                        int32_t& RC) {
+                        int32_t& RC, void (*ordner_nehmen)(int32_t& RC)) {
   mit_fehlerbehandlung(4290, [&] {
     RC = 0;
     spur_zeile_rc(">>> Einlesen_parameter:", RC);
@@ -292,8 +259,11 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     if (!ordner.empty() && ordner.back() != '/' && ordner.size() < LAENGE_ORDNER)
       ordner += '/';
 
+    if (ordner_nehmen != nullptr) {
+      ordner_nehmen(RC);
+      if (RC != 0) return;
+    }
     aeltere_namen();
-    reste_entfernen(parameterdatei(KOMMANDOZEILE));
 
     WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
     grenzwerte& g = stand.grenzen;

@@ -203,10 +203,11 @@ TEST_F(SimulationTest, LeavingOrDiscardingKeepsTheBaseAsItWas) {
     ASSERT_FALSE(e.zeit_abgelaufen);
     EXPECT_EQ(e.status, f.status) << e.ausgabe;
     EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
-    // Every file left is one the run started with, or the day's log.
+    // Every file left is one the run started with, the day's log, or the
+    // data folder's lock.
     for (const auto& [name, inhalt] : e.dateien)
       EXPECT_TRUE(name == "kolvenix.txt" || name == "kolvenix.prm" || name == "mail/1.eml" ||
-                  name == "kolvenix.spr" || name.ends_with(".log"))
+                  name == "kolvenix.spr" || name == "kolvenix.lck" || name.ends_with(".log"))
           << name;
   }
 }

@@ -421,7 +421,8 @@ bool eigene_datei(const std::string& name) {
     return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
   };
   for (const char* datei : {"kolvenix.txt", "kolvenix.prm", "kolvenix.spr", "kolvenix.log",
-                            "kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.n"})
+                            "kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.n",
+                            "kolvenix.lck"})
     if (name == datei) return true;
   if (name.size() == 12 && name.ends_with(".log")) return ziffern(name.substr(0, 8));
   return name.size() == 17 && name.starts_with("mail/") && name[13] == '.' &&

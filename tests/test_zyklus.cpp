@@ -163,8 +163,8 @@ TEST(Zyklus, RewrittenFilesHonourTheUmask) {
     EXPECT_EQ(modus, 0600u) << name << " has mode " << std::oct << modus;
     ++geprueft;
   }
-  // kolvenix.bas, .prm, .log, .spr and the daily log.
-  EXPECT_EQ(geprueft, 5u);
+  // kolvenix.bas, .prm, .log, .spr, .lck and the daily log.
+  EXPECT_EQ(geprueft, 6u);
 }
 
 // What a stop that no handler sees (SIGKILL) leaves between a temporary

@@ -1,0 +1,48 @@
+#include "startup/reste.h"
+
+#include <string_view>
+#include <vector>
+
+#include "console/meldung.h"
+#include "include/gemeinsam.h"
+#include "pass/fragment.h"
+#include "platform/dateien.h"
+
+namespace kolvenix {
+
+namespace {
+
+// The temporary files of `datei` (a name without its folder) in `ordner`
+// ("" the current one, else ending with "/"). An empty name would match
+// every name that is not of the temporary form, so it matches nothing.
+void reste_von(const std::string& ordner, std::string_view datei) {
+  if (datei.empty()) return;
+  std::vector<std::string> namen;
+  if (!PLATTFORM_ORDNER_LISTEN(ordner, namen)) return;
+  for (const std::string& name : namen)
+    if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name) == datei) PLATTFORM_VORLAEUFIGE_LOESCHEN(ordner + name);
+}
+
+}  // namespace
+
+void ENTFERNEN_RESTE(const std::string& einstellungsdatei) {
+  mit_fehlerbehandlung(6110, [&] {
+    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    for (const char* datei :
+         {"kolvenix.bas", "kolvenix.srv", "kolvenix.n", "kolvenix.log", "kolvenix.spr"})
+      reste_von(ordner, datei);
+    const std::size_t schnitt = einstellungsdatei.rfind('/');
+    if (schnitt == std::string::npos)
+      reste_von("", einstellungsdatei);
+    else
+      reste_von(einstellungsdatei.substr(0, schnitt + 1), einstellungsdatei.substr(schnitt + 1));
+    reste_von("", "kolvenix.spr");
+    std::vector<std::string> namen;
+    if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
+      for (const std::string& name : namen)
+        if (abgelegter_mailname(PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name)))
+          PLATTFORM_VORLAEUFIGE_LOESCHEN(ordner + "mail/" + name);
+  });
+}
+
+}  // namespace kolvenix

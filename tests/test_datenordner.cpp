@@ -1,0 +1,309 @@
+// The files a start may touch: a settings name without a file of its own is
+// refused before anything is read or written, the clean-up takes only the
+// program's own temporary files, and one run at a time works in a data
+// folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "console/konsole.h"
+#include "console/meldungsspeicher.h"
+#include "include/gemeinsam.h"
+#include "include/records.h"
+#include "platform/dateien.h"
+#include "startup/sperre.h"
+#include "tests/harness.h"
+#include "tests/ordner_fixture.h"
+#include "tests/zeitteiler.h"
+
+using kolvenix_test::ERGEBNIS;
+using kolvenix_test::FARBZEILE;
+using kolvenix_test::LAUF;
+using kolvenix_test::STARTEN;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string meldung(const std::string& text) { return FARBZEILE(kolvenix::FARBE_MELDUNG, text); }
+
+// What a folder holds, link by link: each name with its kind, its bytes (or
+// where a link points) and its modification time, so that a run that
+// rewrites a file with the same bytes shows too.
+std::map<std::string, std::string> bestand(const fs::path& ordner) {
+  std::map<std::string, std::string> b;
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+    struct stat s;
+    if (::lstat(e.path().c_str(), &s) != 0) continue;
+    std::string wert = std::to_string(s.st_mtim.tv_sec) + "." + std::to_string(s.st_mtim.tv_nsec);
+    if (S_ISLNK(s.st_mode))
+      wert += " -> " + fs::read_symlink(e.path()).string();
+    else if (S_ISREG(s.st_mode))
+      wert += " " + kolvenix_test::DATEI_LESEN(e.path());
+    else
+      wert += " folder";
+    b[fs::relative(e.path(), ordner).string()] = wert;
+  }
+  return b;
+}
+
+// True while some open file description holds an flock on the file: this
+// one cannot take it.
+bool gesperrt(const std::string& datei) {
+  const int d = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC);
+  if (d < 0) return false;
+  const bool belegt = ::flock(d, LOCK_EX | LOCK_NB) != 0;
+  ::close(d);
+  return belegt;
+}
+
+class DatenordnerTest : public kolvenix_test::OrdnerTest {
+ protected:
+  // Settings of a run whose data folder is this test's folder; without the
+  // password line the run asks for it.
+  std::string einstellungen(bool mit_passwort = true) const {
+    std::string e = mit_passwort ? kolvenix_test::LEERLAUFEINSTELLUNGEN()
+                                 : "s=pop.example\r\nk=nutzer\r\nm=mail\r\n";
+    return e + "r=0\r\nz=0\r\nv=" + ordner.string() + "\r\n";
+  }
+  LAUF lauf(const std::string& settings) const {
+    LAUF l;
+    l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    l.dateien["kolvenix.prm"] = settings;
+    return l;
+  }
+  // The files of a data folder in use, among them a temporary file that the
+  // run holding the folder may be writing.
+  void benutzter_ordner() {
+    schreiben("kolvenix.bas", std::string(64, 'b'));
+    schreiben("kolvenix.alt", "alt");
+    schreiben("kolvenix.srv", "kennungen");
+    schreiben("kolvenix.bas.neu-Ab12Cd", "halb");
+    schreiben("kolvenix.log", "index");
+    schreiben("20240301.log", "tageslog");
+    fs::create_directories(ordner / "mail");
+  }
+};
+
+// Today's form of each name that has no file of its own: the folder itself
+// ("./", "sub/", a quoted empty name, a way back out and in), a folder or a
+// device named without "/", a name the program would cut right after a "/",
+// and one with control bytes, shown as blanks. Each folder holds the files
+// the clean-up once took for leftovers of an empty name; all stay as they
+// were, and only the language cache is new.
+TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched) {
+  const std::string lang(99, 'd');
+  const struct {
+    std::string argument;
+    std::string gezeigt;
+  } faelle[] = {
+      {"./", "./"},
+      {"sub/", "sub/"},
+      {"\"\"", ""},
+      {"\"   \"", "   "},
+      {"sub/../docs/", "sub/../docs/"},
+      {"docs", "docs"},
+      {"/dev/null", "/dev/null"},
+      {lang + "/kolvenix.prm", lang + "/kolvenix.prm"},
+      {"sub/\x1b[2J/", "sub/ [2J/"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.argument);
+    LAUF l;
+    for (const std::string& ordner : {std::string(), std::string("sub/"), std::string("docs/"), lang + "/"}) {
+      l.dateien[ordner + "kolvenix.bas"] = "basis";
+      l.dateien[ordner + "kolvenix.alt"] = "alt";
+      l.dateien[ordner + "kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+      l.dateien[ordner + "brief.txt"] = "eigenes";
+    }
+    l.argumente = {f.argument};
+    const ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(meldung("M155 \"" + f.gezeigt + "\" (6100)")), std::string::npos)
+        << e.ausgabe;
+    std::map<std::string, std::string> erwartet = l.dateien;
+    if (e.dateien.count("kolvenix.spr")) erwartet["kolvenix.spr"] = e.dateien.at("kolvenix.spr");
+    EXPECT_EQ(e.dateien, erwartet);
+  }
+}
+
+// Only a leftover of the exact temporary form of a file the program writes
+// there, and only a regular file, is removed; names that only look like
+// one stay, and so do a folder and a link of that form and the link's
+// target.
+TEST_F(DatenordnerTest, TheCleanUpTakesOnlyTheProgramsOwnTemporaryFiles) {
+  const std::vector<std::string> reste = {"kolvenix.bas.neu-Ab12Cd", "kolvenix.srv.neu-zzzzzz",
+                                          "mail/20240301.001.neu-A1b2C3"};
+  const std::vector<std::string> fremde = {
+      "kolvenix.bas.neu",        "kolvenix.bas.neu-1",      "kolvenix.bas.neu-ABCDEFG",
+      "kolvenix.bas.neu-ABC_EF", "x.neu-ABCDEF",            ".neu-ABCDEF",
+      "kolvenix.prm.neu-ABCDEF", "kolvenix.alt.neu-ABCDEF", "mail/brief.neu-ABCDEF"};
+  for (const std::string& name : reste) schreiben(name, "halb");
+  for (const std::string& name : fremde) schreiben(name, "fremd");
+  schreiben("kolvenix.n.neu-ABCDEF/innen.txt", "im Ordner");
+  schreiben("ziel.txt", "Ziel des Links");
+  fs::create_symlink(ordner / "ziel.txt", ordner / "kolvenix.log.neu-ABCDEF");
+  fs::create_symlink(ordner / "ziel.txt", ordner / "mail/20240301.002.neu-ABCDEF");
+
+  const ERGEBNIS e = STARTEN(lauf(einstellungen()));
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  // The user's look-alike in "mail" is a mail of the simulation; the run
+  // works whatever it makes of it.
+  EXPECT_LT(e.status, 32) << e.ausgabe;
+  for (const std::string& name : reste) EXPECT_FALSE(fs::exists(ordner / name)) << name;
+  for (const std::string& name : fremde) EXPECT_EQ(lesen(name), "fremd") << name;
+  EXPECT_EQ(lesen("kolvenix.n.neu-ABCDEF/innen.txt"), "im Ordner");
+  EXPECT_EQ(lesen("ziel.txt"), "Ziel des Links");
+  EXPECT_TRUE(fs::is_symlink(ordner / "kolvenix.log.neu-ABCDEF"));
+  EXPECT_TRUE(fs::is_symlink(ordner / "mail/20240301.002.neu-ABCDEF"));
+}
+
+// A start while another run holds the data folder says so and ends at once
+// with 192, and changes nothing: not the folder (no log, no clean-up of the
+// other run's temporary file, no base), not the settings file (it asks for
+// no missing password). The other run holds the lock here from the test.
+TEST_F(DatenordnerTest, ASecondStartWhileTheFolderIsLockedEndsAtOnceAndTouchesNothing) {
+  benutzter_ordner();
+  const int sperre = ::open(pfad("kolvenix.lck").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(sperre, 0);
+  ASSERT_EQ(::flock(sperre, LOCK_EX | LOCK_NB), 0);
+  const auto vorher = bestand(ordner);
+
+  LAUF l = lauf(einstellungen(false));
+  l.eingabe = "geheim\n\n";
+  const ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 192) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(meldung("M156 \"" + pfad() + "\" (6101)")), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("M96"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(bestand(ordner), vorher);
+  EXPECT_EQ(e.dateien.at("kolvenix.prm"), einstellungen(false));
+
+  // Once the other run has ended, a start works there.
+  ::close(sperre);
+  const ERGEBNIS danach = STARTEN(lauf(einstellungen()));
+  EXPECT_EQ(danach.status, 0) << danach.ausgabe;
+  EXPECT_FALSE(fs::exists(ordner / "kolvenix.bas.neu-Ab12Cd"));
+}
+
+// The program itself as the first run: one that waits at a question, and
+// one in repeat mode, whose lock stays through its cycles and its waits.
+// Each is ended by SIGKILL, which no handler sees; the kernel drops its
+// lock, so the next start works.
+TEST_F(DatenordnerTest, TheFirstRunHoldsTheFolderUntilItIsKilled) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const struct {
+    const char* name;
+    std::string einstellungen;
+    int zweite_starts;
+  } faelle[] = {
+      {"waiting at the password question", einstellungen(false), 1},
+      // e=1 waits 100 ms with the divisor: the second starts fall into
+      // cycles and waits alike.
+      {"repeat mode", einstellungen() + "e=1\r\n", 8},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    benutzter_ordner();
+    LAUF erster = lauf(f.einstellungen);
+    // Input stays open without an answer until the time limit kills it.
+    erster.dialog = {kolvenix_test::WARTEN("a text the program never shows")};
+    erster.zeitlimit_sekunden = 5;
+    erster.umgebung["KOLVENIX_ZEITTEILER"] = "600";
+    ERGEBNIS e1;
+    std::thread lauf_1([&] { e1 = STARTEN(erster); });
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (!gesperrt(pfad("kolvenix.lck")) && std::chrono::steady_clock::now() < frist)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool gehalten = gesperrt(pfad("kolvenix.lck"));
+    for (int i = 0; gehalten && i < f.zweite_starts; ++i) {
+      const ERGEBNIS e2 = STARTEN(lauf(einstellungen()));
+      EXPECT_EQ(e2.status, 192) << e2.ausgabe;
+      EXPECT_NE(e2.ausgabe.find(meldung("M156 \"" + pfad() + "\" (6101)")), std::string::npos);
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    lauf_1.join();
+    ASSERT_TRUE(gehalten) << e1.ausgabe;
+    EXPECT_TRUE(e1.zeit_abgelaufen) << e1.ausgabe;
+
+    const ERGEBNIS e3 = STARTEN(lauf(einstellungen()));
+    EXPECT_EQ(e3.status, 0) << e3.ausgabe;
+    EXPECT_FALSE(fs::exists(ordner / "kolvenix.bas.neu-Ab12Cd"));
+  }
+}
+
+// A data folder that is missing, or a lock file that cannot be a lock (a
+// folder or a link of that name), ends the start with 160 and message 157.
+TEST_F(DatenordnerTest, ALockFileThatCannotBeMadeEndsWith160) {
+  const struct {
+    const char* name;
+    std::function<void()> vorbereiten;
+    std::string ordnername;
+  } faelle[] = {
+      {"missing data folder", [] {}, "fehlt/"},
+      {"a folder of that name", [this] { fs::create_directories(ordner / "f/kolvenix.lck"); }, "f/"},
+      {"a link of that name",
+       [this] {
+         fs::create_directories(ordner / "l");
+         fs::create_symlink(ordner / "anderswo", ordner / "l/kolvenix.lck");
+       },
+       "l/"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    f.vorbereiten();
+    const std::string daten = pfad(f.ordnername);
+    const ERGEBNIS e = STARTEN(lauf(kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nv=" + daten +
+                                    "\r\n"));
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(meldung("M157 \"" + daten + "kolvenix.lck\" (6102)")),
+              std::string::npos)
+        << e.ausgabe;
+  }
+  EXPECT_FALSE(fs::exists(ordner / "anderswo"));
+}
+
+// The lock itself: the file held stays held when asked for again, also by
+// another spelling of its path (a second flock of the same process would
+// wait for itself); another file is taken and the old one let go.
+TEST_F(DatenordnerTest, TheLockIsKeptForTheSameFileAndMovesWithTheFolder) {
+  using kolvenix::sperrung;
+  fs::create_directories(ordner / "a");
+  fs::create_directories(ordner / "b");
+  const std::string a = pfad("a/kolvenix.lck"), b = pfad("b/kolvenix.lck");
+  EXPECT_EQ(kolvenix::PLATTFORM_SPERREN(a), sperrung::GEHALTEN);
+  EXPECT_TRUE(gesperrt(a));
+  EXPECT_EQ(kolvenix::PLATTFORM_SPERREN(a), sperrung::GEHALTEN);
+  EXPECT_EQ(kolvenix::PLATTFORM_SPERREN(pfad("a/./kolvenix.lck")), sperrung::GEHALTEN);
+  EXPECT_EQ(kolvenix::PLATTFORM_SPERREN(b), sperrung::GEHALTEN);
+  EXPECT_TRUE(gesperrt(b));
+  EXPECT_FALSE(gesperrt(a));
+
+  // Held by another open file, as another process would: busy. With the
+  // current folder as data folder the message names it ".".
+  const int fremd = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(fremd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(kolvenix::PLATTFORM_SPERREN(a), sperrung::BESETZT);
+  hineinwechseln();
+  fs::current_path(ordner / "a");
+  kolvenix::PARAMETER.DATENVERZEICHNIS.clear();
+  int32_t rc = -1;
+  bildschirm.clear();
+  kolvenix::SPERREN_DATENORDNER(rc);
+  EXPECT_EQ(rc, kolvenix::RC_GESPERRT);
+  EXPECT_EQ(bildschirm, meldung(kolvenix::TTT(156) + " \".\" (6101)"));
+  ::close(fremd);
+  EXPECT_TRUE(gesperrt(b));
+}
+
+}  // namespace
