@@ -204,6 +204,8 @@ std::string meldung(const std::string& text) { return FARBZEILE(FARBE_MELDUNG, t
 // A failed connect, log-in or count ends the session with nothing sent
 // after it; a failed id list only costs the known mails: the pass runs, the
 // spam is deleted and the word base saved, but kolvenix.srv is not written.
+// Every failure after the log-in ends with status 160, also the id list's,
+// so that a cron line never takes it for an empty mailbox.
 TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
   const std::vector<SCHRITT> angemeldet =
@@ -221,7 +223,6 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   const std::string verloren = zusammenfuehrung +
                                FARBZEILE(FARBE_HINWEIS, "1 " + std::string(60, '=')) +
                                meldung("M53 (2088)");
-  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
   // 2^63 and then zeros before the 2: multiplied up in 64 bits without a
   // bound it would come out as mail 2.
   const std::string ueberlang = "9223372036854775808000000000002 id-spam";
@@ -243,37 +244,37 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
        angemeldet_gesendet, meldung("M143 (1738)"), 96, NICHTS},
       {"STAT refused", plus(angemeldet, {{"STAT", GANZ("-ERR\r\n")}}), false,
-       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"STAT count below 0", plus(angemeldet, {{"STAT", GANZ("+OK -2 200\r\n")}}), false,
-       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"STAT closed mid-reply", plus(angemeldet, {{"STAT", GANZ("+OK 2"), DANACH::SCHLIESSEN}}),
-       false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"UIDL refused", plus(plus(gezaehlt, {{"UIDL", GANZ("-ERR no ids\r\n")}}), durchgang),
-       false, befehle(nach_uidl), zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), zusammenfuehrung, 160, BASIS},
       {"UIDL line without a number",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "x id-spam", "3 id"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, 160, BASIS},
       {"UIDL number beyond the count",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, 160, BASIS},
       {"UIDL number too large for any field",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", ueberlang}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, BASIS},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, 160, BASIS},
       {"UIDL closed mid-list",
        plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false,
-       befehle({}), verloren, 0, NICHTS},
+       befehle({}), verloren, 160, NICHTS},
       {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, befehle({}),
-       meldung("M143 (1852)") + verloren, 0, NICHTS},
+       meldung("M143 (1852)") + verloren, 160, NICHTS},
       // A list that goes on is given up like one that stops.
       {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false,
-       befehle({}), meldung("M143 (1882)") + verloren, 0, NICHTS},
+       befehle({}), meldung("M143 (1882)") + verloren, 160, NICHTS},
       // Whether the id reader refuses the rest of the cut line first or the
       // bound ends the list, the connection is given up.
       {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false,
-       befehle({}), verloren, 0, NICHTS},
+       befehle({}), verloren, 160, NICHTS},
   };
   // No known mail is ever written here; the learning only once the session
   // was committed.
@@ -301,7 +302,11 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
        {"USER kolvenix", "PASS geheim"}, meldung("M143 (1738)"), 96, BEHALTEN::NICHTS},
       {"closed at PASS",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::SCHLIESSEN}}), false,
-       {"USER kolvenix", "PASS geheim"}, meldung("M50 (1743)"), 96, BEHALTEN::NICHTS},
+       {"USER kolvenix", "PASS geheim"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
+      {"closed at USER", plus(gruss, {{"USER", {}, DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
+      {"USER reply broken off", plus(gruss, {{"USER", GANZ("+O"), DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -391,28 +396,28 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
   const BEHALTEN NICHTS = BEHALTEN::NICHTS;
   const FALL faelle[] = {
       {"TOP refused", plus(bis_uidl(), {top(1), {"TOP 2", GANZ("-ERR no such message\r\n")}}),
-       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2088)"), 0, NICHTS},
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2088)"), 160, NICHTS},
       {"closed in the middle of a mail",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ("+OK\r\nSubject: x\r\n\r\nbod"), DANACH::SCHLIESSEN}}),
-       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2075)"), 0, NICHTS},
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2075)"), 160, NICHTS},
       {"TOP never answered", plus(bis_uidl(), {{"TOP 1", GANZ(""), DANACH::HAENGEN}}), true,
-       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 160, NICHTS},
       {"a mail stops in the middle",
        plus(bis_uidl(), {{"TOP 1", GANZ("+OK\r\nSubject: x\r\n\r\nline\r\n"), DANACH::HAENGEN}}),
-       true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 160, NICHTS},
       // A mail that goes on is given up like one that stops.
       {"a mail's body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M143 (2082)"), 160, NICHTS},
       {"a mail's header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 160, NICHTS},
       // Also when it is the last mail: it is neither judged nor learned, and
       // the session is not committed.
       {"the last mail's body without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2082)"), 160, NICHTS},
       {"the last mail's header without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M143 (2098)"), 160, NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -431,10 +436,10 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
     bool rumpf;  // the body goes on, not the header
   } faelle[] = {
       {{"body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M143 (2082)"), 160, BEHALTEN::NICHTS},
        true},
       {{"header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M143 (2098)"), 160, BEHALTEN::NICHTS},
        false},
   };
   for (const auto& f : faelle) {
@@ -468,13 +473,12 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
 TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
   const auto loeschen = [](SCHRITT dele) { return plus(bis_uidl(), {top(1), top(2), dele}); };
   const std::vector<std::string> gesendet = befehle({"TOP 1 50", "TOP 2 50", "DELE 2"});
-  // Nothing was deleted, so the bit is not set; the counts are.
-  const int gezaehlt = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT;
+  // Nothing was deleted, and the session failed, whatever it counted.
   const FALL faelle[] = {
       {"DELE refused", loeschen({"DELE 2", GANZ("-ERR locked\r\n")}), false, gesendet,
-       meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
+       meldung("M72 (2551)"), 160, BEHALTEN::NICHTS},
       {"DELE never answered", loeschen({"DELE 2", GANZ(""), DANACH::HAENGEN}), true, gesendet,
-       meldung("M143 (2541)") + meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
+       meldung("M143 (2541)") + meldung("M72 (2551)"), 160, BEHALTEN::NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -500,15 +504,15 @@ TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows
       befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
   const FALL faelle[] = {
       {"second count refused", nach_dele({{"STAT", GANZ("-ERR\r\n")}}), false, bis_stat,
-       meldung("M53 (1798)"), gezaehlt, BEIDES, beide_bekannt},
+       meldung("M53 (1798)"), 160, BEIDES, beide_bekannt},
       {"connection dropped at the second count",
        nach_dele({{"STAT", GANZ(""), DANACH::SCHLIESSEN}}), false, bis_stat, meldung("M53 (1798)"),
-       gezaehlt, BEIDES, beide_bekannt},
+       160, BEIDES, beide_bekannt},
       {"QUIT refused", nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}}),
-       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+       false, bis_quit, meldung("M82 (2728)"), 160, BEIDES, beide_bekannt},
       {"connection dropped at QUIT",
        nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ(""), DANACH::SCHLIESSEN}}),
-       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+       false, bis_quit, meldung("M82 (2728)"), 160, BEIDES, beide_bekannt},
       // The QUIT made the deletion take effect.
       {"everything accepted",
        nach_dele({{"STAT", GANZ("+OK 1 100\r\n")},

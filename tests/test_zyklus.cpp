@@ -93,8 +93,8 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
 }
 
 // A hidden line longer than one read of standard input returns (4,096
-// bytes of a file): the whole line is the password, nothing after its first
-// 300 bytes may become the next answer, reach the screen or the daily log.
+// bytes of a file): the whole line is refused as too long, and nothing of
+// it may become the next answer, reach the screen or the daily log.
 TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
   const std::string sprachdatei =
       kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
@@ -112,9 +112,9 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     std::string eingabe;
     std::size_t reduktionsfragen;
   } faelle[] = {
-      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\n\n", 0},
+      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\ngeheim\n\n", 0},
       {"the rest before the reduction question", anmeldung + "o=500\r\nu=300\r\n",
-       grosse_basis, "2\n" + lang + "GEHEIMREST\nno\n\n", 1},
+       grosse_basis, "2\n" + lang + "GEHEIMREST\ngeheim\nno\n\n", 1},
   };
   for (const auto& f : faelle) {
     LAUF lauf;
@@ -135,6 +135,9 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "Reduce the word base now?"),
               f.reduktionsfragen)
         << f.name;
+    // The over-long password was refused and asked for again.
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "The answer is too long! (6300)"), 1u)
+        << f.name << "\n" << e.ausgabe;
   }
 }
 
