@@ -326,6 +326,143 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
   KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
+// The exit status says what the cycle did, so that a cron line can tell a
+// filter that stopped working from an empty mailbox: a word base that cannot
+// be loaded ends with 160 like the failed steps of the tables above, an
+// empty mailbox with 0, a run that worked with its bits.
+TEST_F(SitzungFehlerTest, TheExitStatusSaysWhetherTheCycleWorked) {
+  const std::vector<SCHRITT> bis_dele =
+      plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}});
+  const std::vector<SCHRITT> ende = {{"STAT", GANZ("+OK 1 100\r\n")},
+                                     {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<std::string> alles =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  const struct {
+    FALL sitzung;
+    std::function<void(LAUF&)> aendern;
+  } faelle[] = {
+      {{"an empty mailbox",
+        {{"", GANZ("+OK ready\r\n")},
+         {"USER", GANZ("+OK\r\n")},
+         {"PASS", GANZ("+OK logged in\r\n")},
+         {"STAT", GANZ("+OK 0 0\r\n")},
+         {"STAT", GANZ("+OK 0 0\r\n")},
+         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}},
+        false, {"USER kolvenix", "PASS geheim", "STAT", "STAT", "QUIT"}, "M32", 0,
+        BEHALTEN::NICHTS},
+       nullptr},
+      {{"a run that worked", plus(bis_dele, ende), false, alles, "M71: 2",
+        RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT, BEHALTEN::BASIS_UND_SRV, gut_bekannt},
+       nullptr},
+      // Opened before the server is asked: the session never starts, and
+      // neither the base nor a backup is touched.
+      {{"a damaged word base", {{"", GANZ("+OK ready\r\n")}}, false, {}, "M74", 160,
+        BEHALTEN::NICHTS},
+       [](LAUF& l) { l.dateien["kolvenix.bas"] = std::string(4096, '\x7f'); }},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.sitzung.fall);
+    durchspielen(f.sitzung, [&](const SkriptServer& server) {
+      LAUF l = lauf(server);
+      if (f.aendern) f.aendern(l);
+      return l;
+    });
+  }
+}
+
+// A mail answered "=" and judged at the menu is no longer undecided: the
+// status follows the counts of the last box, not those of the first pass.
+TEST_F(SitzungFehlerTest, TheStatusFollowsTheLastJudgement) {
+  SkriptServer server(plus(bis_uidl(), {top(1), top(2), top(1),
+                                        {"DELE 2", GANZ("+OK\r\n")},
+                                        {"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server, "", /*fragen=*/true);
+  // Every mail asked about: mail 1 undecided, mail 2 spam; then mail 1
+  // again, now good, and Enter deletes the spam.
+  l.eingabe = "a\n=\n-\n1\n+\n\n";
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "TOP 1 50", "DELE 2", "STAT",
+                                       "QUIT"}))
+      << e.ausgabe;
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
+}
+
+// An answer longer than a question keeps is refused, the rest of its line
+// dropped, and the question comes again; a cut-off answer never acts. At
+// "Good?" 300 "=" and a "-" would otherwise have judged the good mail spam;
+// at the start question 100 blanks and a "b" would have started the pass.
+TEST_F(SitzungFehlerTest, AnOverlongAnswerIsRefusedAtEveryQuestion) {
+  const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<SCHRITT> durchgang =
+      plus(plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}}), schluss);
+  const std::vector<std::string> alles =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    std::vector<std::string> gesendet;
+    std::string eingabe;  // what follows "s=" being asked, when the settings lack it
+    bool fragen;
+    bool ohne_s;
+    std::string abgelehnt;  // the refusal
+    std::string frage;      // the question, asked again after it
+    int status;
+  } faelle[] = {
+      {"Good?", durchgang, alles, "a\n" + std::string(300, '=') + "-\n+\n-\n\n", true, false,
+       meldung("M160 (6300)"), "M116 (?/=/-)", alle},
+      {"the start question", plus(bis_uidl(), schluss), befehle({"STAT", "QUIT"}),
+       std::string(100, ' ') + "b\nb\n\n", true, false,
+       meldung("M160 (6302)"), FARBZEILE(FARBE_FRAGE, "M38"), RC_START_VERLASSEN},
+      {"the server name", durchgang, alles, std::string(150, 'h') + "\n", false, true,
+       meldung("M160 (6300)"), FARBZEILE(FARBE_FRAGE, "M94", false), alle},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server, "", f.fragen);
+    l.eingabe = f.eingabe;
+    if (f.ohne_s) {
+      std::string& prm = l.dateien["kolvenix.prm"];
+      const std::string s = "s=" + server.HOST() + ":" + std::to_string(server.PORT()) + "\r\n";
+      prm.erase(prm.find(s), s.size());
+      l.eingabe += server.HOST() + ":" + std::to_string(server.PORT()) + "\n";
+    }
+    ERGEBNIS e = fahren(server, l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_TRUE(server.ABWEICHUNGEN().empty());
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M160 ("), 1u) << e.ausgabe;
+    const std::size_t wo = e.ausgabe.find(f.abgelehnt);
+    ASSERT_NE(wo, std::string::npos) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(f.frage, wo), std::string::npos) << f.frage << "\n" << e.ausgabe;
+  }
+}
+
+// The log-in-failure menu shows itself whole again after an over-long
+// answer; 100 blanks and an "a" there are not the empty answer that gives
+// up.
+TEST_F(SitzungFehlerTest, AnOverlongAnswerAtTheLogInMenuShowsItAgain) {
+  SkriptServer server({{"", GANZ("+OK ready\r\n")},
+                       {"USER", GANZ("+OK\r\n")},
+                       {"PASS", GANZ("-ERR [AUTH] wrong\r\n")}});
+  LAUF l = lauf(server, "", /*fragen=*/true);
+  l.eingabe = std::string(100, ' ') + "a\n\n";
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 96) << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, meldung("M160 (6301)") + FARBZEILE(FARBE_FRAGE, "M22")),
+            1u)
+      << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M25"), 2u);
+  EXPECT_EQ(e.ausgabe.find("M27"), std::string::npos);
+}
+
 // The end line of a multi-line reply came whole, only its line end after the
 // time-out: the mail counts as timed out, but the reply ended there, so the
 // connection is used on and the pass goes on to the next mail.
