@@ -50,7 +50,9 @@ void seitenpruefung() {
   frage += FARBE_RESET;
   bildschirm(frage);
   std::string antwort;
-  if (PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER) &&
+  // Any answer will do; the rest of an over-long line goes with it rather
+  // than becoming the answer to the next question.
+  if (PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER, true) &&
       !antwort.empty() && antwort[0] == 'x')
     ABBRUCH_GEWUENSCHT = true;
 }
@@ -80,10 +82,20 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
   bildschirm(zusammensetzen(farbe, texte, zeilenende));
 }
 
-void EINLESEN_ANTWORT(std::string_view farbe,
-                      std::initializer_list<std::string_view> texte,
-                      frageform form, bool protokoll, bool ende_als_enter,
-                      bool rest_verwerfen) {
+namespace {
+
+// Where the message for an over-long answer stands when the question has no
+// place of its own for it.
+constexpr int32_t ORT_ANTWORT_ZU_LANG = 6300;
+
+// One question and one read. The rest of a line longer than one read is
+// always dropped: kept, it would become the answer to the next question.
+// False for an answer longer than EINGABE keeps, where one is asked for
+// (not where any answer will do): its message is shown with location `ort`,
+// since a cut there could change what the answer means ("=" for "-", blanks
+// for a number).
+bool lesen(std::string_view farbe, std::initializer_list<std::string_view> texte,
+           frageform form, bool protokoll, bool ende_als_enter, int32_t ort) {
   bool frage_protokolliert = protokoll && protokoll_offen();
   if (form == frageform::EIGENE_ZEILE) {
     AUSGEBEN_ZEILE(farbe, texte, true, protokoll);
@@ -102,10 +114,7 @@ void EINLESEN_ANTWORT(std::string_view farbe,
   }
 
   std::string antwort;
-  // The rest of an over-long hidden answer was typed invisibly too: it must
-  // not become the next answer, which is shown and logged.
-  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER,
-                                       rest_verwerfen || form == frageform::VERDECKT);
+  bool gelesen = PLATTFORM_LESEN_ZEILE(antwort, LAENGE_TASTATURPUFFER, true);
   if (form == frageform::VERDECKT) PLATTFORM_ECHO_EIN();
   TASTATURPUFFER = antwort;
   RESTZEILEN = SEITENZEILEN;
@@ -126,6 +135,25 @@ void EINLESEN_ANTWORT(std::string_view farbe,
     protokoll_zeilenende();
   }
   ZEILE_OFFEN = form != frageform::EIGENE_ZEILE;
+  if (ende_als_enter || antwort.size() <= LAENGE_EINSTELLUNG) return true;
+  EINGABE.clear();
+  meldung_ort(160, ort);
+  return false;
+}
+
+}  // namespace
+
+void EINLESEN_ANTWORT(std::string_view farbe,
+                      std::initializer_list<std::string_view> texte,
+                      frageform form, bool protokoll, bool ende_als_enter) {
+  while (!lesen(farbe, texte, form, protokoll, ende_als_enter, ORT_ANTWORT_ZU_LANG)) {
+  }
+}
+
+bool einlesen_antwort_einmal(std::string_view farbe,
+                             std::initializer_list<std::string_view> texte,
+                             frageform form, bool protokoll, int32_t ort) {
+  return lesen(farbe, texte, form, protokoll, false, ort);
 }
 
 }  // namespace kolvenix

@@ -44,11 +44,20 @@ enum class frageform { EIGENE_ZEILE, GLEICHE_ZEILE, VERDECKT };
 
 // Shows the question, reads the answer into EINGABE. "/*" and end of input
 // stop the program, except where end of input counts as Enter. The rest of
-// a line longer than one read stays for the next answer, or with
-// rest_verwerfen is dropped (as always for a hidden answer).
+// a line longer than one read is dropped. An answer longer than EINGABE
+// keeps is refused with message 160 and the question comes again, except
+// where end of input counts as Enter: nothing follows there, so any answer
+// will do.
 void EINLESEN_ANTWORT(std::string_view farbe,
                       std::initializer_list<std::string_view> texte,
                       frageform form, bool protokoll,
-                      bool ende_als_enter = false, bool rest_verwerfen = false);
+                      bool ende_als_enter = false);
+
+// One read of EINLESEN_ANTWORT for a question that has lines of its own
+// before it (a menu): false for an over-long answer, whose message is shown
+// with location `ort`, so that the caller shows the whole menu again.
+bool einlesen_antwort_einmal(std::string_view farbe,
+                             std::initializer_list<std::string_view> texte,
+                             frageform form, bool protokoll, int32_t ort);
 
 }  // namespace kolvenix

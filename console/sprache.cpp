@@ -35,7 +35,10 @@ int32_t sprachmenue() {
       AUSGEBEN_ZEILE(FARBE_FRAGE,
                      {dezimaltext(i), ": ", SPRACHNAMEN[static_cast<std::size_t>(i - 1)]},
                      true, false);
-    EINLESEN_ANTWORT(FARBE_FRAGE, {"???"}, frageform::GLEICHE_ZEILE, false);
+    // No language is chosen yet: the message for an over-long answer shows
+    // as "???" with its location, like the menu's own prompt.
+    if (!einlesen_antwort_einmal(FARBE_FRAGE, {"???"}, frageform::GLEICHE_ZEILE, false, 6303))
+      continue;
     int32_t wahl = antwort_als_zahl(EINGABE);
     if (wahl >= 1 && wahl <= anzahl) return wahl;
   }

@@ -35,6 +35,13 @@ void frage(int32_t nachricht) {
   EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(nachricht)}, frageform::EIGENE_ZEILE, true);
 }
 
+// The last line of a menu; false for an over-long answer, after which the
+// whole menu comes again.
+bool menuefrage(int32_t nachricht, int32_t ort) {
+  return einlesen_antwort_einmal(FARBE_FRAGE, {TTT(nachricht)}, frageform::EIGENE_ZEILE,
+                                 true, ort);
+}
+
 void hinweis(std::initializer_list<std::string_view> texte) {
   AUSGEBEN_ZEILE(FARBE_HINWEIS, texte);
 }
@@ -72,7 +79,7 @@ bool anmelden(bool& PARAMETER_GEAENDERT, int32_t& RC) {
       } else {
         for (int32_t nachricht = 22; nachricht <= 24; ++nachricht)
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
-        frage(25);
+        if (!menuefrage(25, 6301)) continue;
       }
       if (gleich(EINGABE, "")) {
         PROGRAMM_RC = RC_ANMELDUNG;
@@ -130,6 +137,10 @@ void anzahl_zeigen(int32_t MAILANZAHL) {
   if (MAILANZAHL >= 1 && PARAMETER.SCHALTER.SIGNALTON) PLATTFORM_SIGNALTON();
 }
 
+// Set when the server's id list could not be had: the session goes on
+// without the known mails, but it has failed all the same.
+bool kennungen_verloren = false;
+
 void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
   HOLEN_KENNUNGEN(MAILANZAHL, RC);
   if (RC != 0) {
@@ -137,6 +148,7 @@ void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
       hinweis({TTT(42), " ", TTT(43)});
       hinweis({TTT(44)});
       hinweis({TTT(45)});
+      kennungen_verloren = true;
     }
     SRVDATEI_ERLAUBT = false;
     RC = 0;
@@ -156,7 +168,7 @@ startwahl startfrage() {
   for (;;) {
     for (int32_t nachricht = 38; nachricht <= 40; ++nachricht)
       AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
-    frage(41);
+    if (!menuefrage(41, 6302)) continue;
     if (gleich(EINGABE, "")) return startwahl::DURCHGANG;
     if (gleich(EINGABE, "a")) return startwahl::ALLE_ERFRAGEN;
     if (gleich(EINGABE, "b")) return startwahl::VERLASSEN;
@@ -308,7 +320,12 @@ void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
   mit_fehlerbehandlung(1375, [&] {
     spur_zeile(">>> Aktion:");
     const spur_ausgang ausgang("<<< Aktion:", RC);
+    kennungen_verloren = false;
     sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
+    // Without the id list every mail is read and judged as new, and the
+    // known-mail file is not written: the next run fetches them all again.
+    // A failure that a cron line must see, even though the pass ran.
+    if (kennungen_verloren) PROGRAMM_RC = RC_FEHLSCHLAG;
   });
 }
 

@@ -17,7 +17,11 @@ namespace kolvenix {
 
 namespace {
 
+// The three bits say what the counts of the statistics box say now. A mail
+// judged again since the last pass has moved from one count to another, so
+// the bit of a count that has become 0 is cleared, not kept from before.
 void ausgeben_bits() {
+  PROGRAMM_RC &= ~(RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT);
   if (ZAEHLER_SPAM_AUTO > 0 || ZAEHLER_SPAM_BESTAETIGT > 0 ||
       ZAEHLER_SPAM_KORRIGIERT > 0)
     PROGRAMM_RC |= RC_SPAM_GEZAEHLT;
@@ -80,14 +84,10 @@ void ERGREIFEN_MASSNAHME(int32_t MAILANZAHL, int32_t SPAMANZAHL,
           AUSGEBEN_ZEILE(FARBE_FRAGE, {TTT(nachricht)});
         // An answer keeps 100 characters: one cut there may end inside a
         // number and name a mail that was never typed. So it is refused
-        // whole, and what of its line one read could not take goes with it
-        // rather than becoming the next answer.
-        EINLESEN_ANTWORT(FARBE_FRAGE, {TTT(70)}, frageform::EIGENE_ZEILE, true,
-                         /*ende_als_enter=*/false, /*rest_verwerfen=*/true);
-        if (TASTATURPUFFER.size() > LAENGE_EINSTELLUNG) {
-          meldung_ort(76, 2615);
+        // whole, and the menu comes again.
+        if (!einlesen_antwort_einmal(FARBE_FRAGE, {TTT(70)}, frageform::EIGENE_ZEILE, true,
+                                     2615))
           continue;
-        }
         antwort = ohne_randblanks(EINGABE);
         if (antwort.empty() || antwort == "a" || antwort == "b") break;
         if (GUELTIGE_NUMMERN(antwort, MAILANZAHL)) break;

@@ -101,6 +101,10 @@ void ANMELDEN_NUTZER(int32_t& RC) {
       zeitzeile(52, anfang, ende);
     } else if (RC == ERGEBNIS_ZEITABLAUF) {
       fehlerzeile(143, 1738);
+    } else if (VERBINDUNG.unbrauchbar) {
+      // The server closed the connection, or it was given up: not a refusal
+      // of the user name or the password, which a new one would not mend.
+      fehlerzeile(161, 6304);
     } else {
       fehlerzeile(50, 1743);
     }

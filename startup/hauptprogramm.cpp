@@ -41,6 +41,16 @@ void VORBEREITEN_MAILORDNER() {
   });
 }
 
+// A cycle that stopped at a failed step has not filtered the mailbox (no
+// word base, no session, or a session that failed once logged in). It must
+// not end like an empty mailbox, whatever it counted before it failed;
+// failures that have a code of their own keep it.
+void fehlschlag_melden() {
+  constexpr int32_t EIGENE_CODES = RC_SPRACHDATEI | RC_PROTOKOLLINDEX | RC_KEIN_SERVER |
+                                   RC_ANMELDUNG | RC_FEHLSCHLAG | RC_GESPERRT;
+  if ((PROGRAMM_RC & EIGENE_CODES) == 0) PROGRAMM_RC = RC_FEHLSCHLAG;
+}
+
 // Where a cycle goes once its steps stop: through its end (final prompt,
 // trace exit, log end, see ende() below) to the repeat; straight to the
 // repeat, without the end; out of the program after the readme; or out of
@@ -196,6 +206,7 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
         AUSSTEHENDER_EXITCODE = PROGRAMM_RC;
         return;
       }
+      if (RC != 0) fehlschlag_melden();
       if (wohin == zyklusende::ZUM_ENDE) ende(RC);
 
       // The repeat.

@@ -170,7 +170,7 @@ TEST_F(SimulationTest, AnOverlongAnswerAtTheMenuSelectsNothing) {
   ERGEBNIS e = STARTEN(lauf);
   ASSERT_FALSE(e.zeit_abgelaufen);
   EXPECT_EQ(e.status, RC_GUT_GEZAEHLT) << e.ausgabe;
-  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_MELDUNG, "M76 (2615)")), 2u) << e.ausgabe;
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_MELDUNG, "M160 (2615)")), 2u) << e.ausgabe;
   EXPECT_EQ(VORKOMMEN(e.ausgabe, FARBZEILE(FARBE_FRAGE, "M70")), 3u);
   // Each mail was put to the question once, in the first pass only.
   EXPECT_EQ(VORKOMMEN(e.ausgabe, "M116 (?/=/-)") + VORKOMMEN(e.ausgabe, "M117 (?/=/+)"), 40u);

@@ -116,12 +116,78 @@ TEST_F(KonsoleTest, NoPagePromptWithZeroPageLines) {
   EXPECT_EQ(VORKOMMEN(bildschirm, PROMPT), 0u);
 }
 
-TEST_F(KonsoleTest, AnswersAreCutAndKeptAsTyped) {
-  tippen(std::string(150, 'q') + "\r\n" + "Gr\x94\xE1" + "e\n");
+TEST_F(KonsoleTest, AnswersAreKeptAsTyped) {
+  tippen(std::string(100, 'q') + "\r\n" + "Gr\x94\xE1" + "e\n");
   EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::EIGENE_ZEILE, false);
   EXPECT_EQ(EINGABE, std::string(100, 'q'));
   EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::EIGENE_ZEILE, false);
   EXPECT_EQ(EINGABE, "Gr\x94\xE1" "e");
+}
+
+// An answer longer than the 100 characters EINGABE keeps is refused whole
+// in every form of question: a cut could change its meaning (300 "=" and a
+// "-"). The rest of its line is dropped, the message shown, the question
+// asked again, and the next line is the answer. No message texts are loaded
+// here, so the message reads "???".
+TEST_F(KonsoleTest, AnOverlongAnswerIsRefusedAndAskedAgain) {
+  const std::string abgelehnt = FARBZEILE(FARBE_MELDUNG, "??? (6300)");
+  const struct {
+    const char* fall;
+    frageform form;
+    std::string zeile;
+  } faelle[] = {
+      {"one over", frageform::GLEICHE_ZEILE, std::string(101, '=')},
+      {"the cut-off minus", frageform::GLEICHE_ZEILE, std::string(300, '=') + "-"},
+      {"blanks before a choice", frageform::EIGENE_ZEILE, std::string(100, ' ') + "a"},
+      {"longer than one read", frageform::EIGENE_ZEILE, std::string(5000, 'w') + "REST"},
+      {"hidden", frageform::VERDECKT, std::string(300, 'p') + "GEHEIM"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    bildschirm.clear();
+    tippen(f.zeile + "\r\n-\nnachher\n");
+    EINLESEN_ANTWORT(FARBE_FRAGE, {"Frage? "}, f.form, false);
+    EXPECT_EQ(EINGABE, "-");
+    EXPECT_EQ(VORKOMMEN(bildschirm, abgelehnt), 1u);
+    EXPECT_EQ(VORKOMMEN(bildschirm, "Frage? "), 2u);
+    EXPECT_EQ(bildschirm.find("REST"), std::string::npos);
+    EXPECT_EQ(bildschirm.find("GEHEIM"), std::string::npos);
+    EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
+    EXPECT_EQ(EINGABE, "nachher");
+  }
+}
+
+// Where any answer will do (the final prompt, the pause at the end of a
+// cycle, a page prompt) an over-long line is taken, and its rest still
+// never becomes the next answer.
+TEST_F(KonsoleTest, WhereAnyAnswerWillDoTheRestOfALongLineIsDropped) {
+  tippen(std::string(400, 'e') + "\nja\n");
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"Ende"}, frageform::GLEICHE_ZEILE, false, true);
+  EXPECT_EQ(EINGABE, std::string(100, 'e'));
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
+  EXPECT_EQ(EINGABE, "ja");
+
+  tippen(std::string(400, 'x') + "\nja\n");
+  SEITENZEILEN = RESTZEILEN = 1;
+  ZEILE_OFFEN = false;
+  AUSGEBEN_ZEILE(FARBE_HINWEIS, {"z"});
+  EXPECT_TRUE(ABBRUCH_GEWUENSCHT);
+  SEITENZEILEN = RESTZEILEN = 0;  // no second page prompt before the question
+  EINLESEN_ANTWORT(FARBE_FRAGE, {"?"}, frageform::GLEICHE_ZEILE, false);
+  EXPECT_EQ(EINGABE, "ja");
+  EXPECT_EQ(bildschirm.find(std::string(110, 'x')), std::string::npos);
+}
+
+// A menu shows its lines again after a refusal: the one read reports it.
+TEST_F(KonsoleTest, OneReadOfAMenuReportsTheRefusalWithItsLocation) {
+  tippen(std::string(101, '1') + "\n1\n");
+  EXPECT_FALSE(einlesen_antwort_einmal(FARBE_FRAGE, {"Wahl:"}, frageform::EIGENE_ZEILE, false,
+                                       2615));
+  EXPECT_EQ(EINGABE, "");
+  EXPECT_NE(bildschirm.find(FARBZEILE(FARBE_MELDUNG, "??? (2615)")), std::string::npos);
+  EXPECT_TRUE(einlesen_antwort_einmal(FARBE_FRAGE, {"Wahl:"}, frageform::EIGENE_ZEILE, false,
+                                      2615));
+  EXPECT_EQ(EINGABE, "1");
 }
 
 TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
@@ -131,15 +197,6 @@ TEST_F(KonsoleTest, HiddenAnswerIsTypedBlackOnBlack) {
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_FRAGE, "Passwort: ", false) + std::string(FARBE_VERDECKT) +
                             std::string(FARBE_VERDECKT) + "\r" + std::string(FARBE_RESET));
   EXPECT_EQ(bildschirm.find("geheim"), std::string::npos);
-}
-
-TEST_F(KonsoleTest, RestOfAnOverlongHiddenAnswerIsNeverTheNextAnswer) {
-  tippen(std::string(300, 'p') + "GEHEIM\r\nja\n");
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Passwort: "}, frageform::VERDECKT, true);
-  EXPECT_EQ(EINGABE, std::string(100, 'p'));
-  EINLESEN_ANTWORT(FARBE_FRAGE, {"Weiter? "}, frageform::GLEICHE_ZEILE, true);
-  EXPECT_EQ(EINGABE, "ja");
-  EXPECT_EQ(bildschirm.find("GEHEIM"), std::string::npos);
 }
 
 TEST(KonsoleEnde, SlashStarAndEndOfInputStopWithStatus232) {

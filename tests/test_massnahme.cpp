@@ -106,7 +106,7 @@ TEST_F(MassnahmeTest, AnAnswerLongerThanItKeepsIsRefusedWhole) {
   ASSERT_EQ(hundert.size(), 100u);
   tippen(hundert + "3\na" + std::string(100, ' ') + "\n" + hundert + "\n");
   EXPECT_EQ(massnahme(0), 0);
-  const std::string abgelehnt = FARBZEILE(FARBE_MELDUNG, "M76 (2615)");
+  const std::string abgelehnt = FARBZEILE(FARBE_MELDUNG, "M160 (2615)");
   EXPECT_EQ(bildschirm, FARBZEILE(FARBE_HINWEIS, "M63") + MENUE + abgelehnt + MENUE + abgelehnt +
                             MENUE);
   EXPECT_TRUE(neu);
@@ -187,7 +187,7 @@ TEST_F(MassnahmeTest, AFailedDeletionEndsTheMenuUncommitted) {
   KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
-TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {
+TEST_F(MassnahmeTest, CountersBecomeBitsOfTheLastPass) {
   marken(2, {});
   PARAMETER.SCHALTER.OHNE_RUECKFRAGE = true;
   const struct {
@@ -206,12 +206,13 @@ TEST_F(MassnahmeTest, CountersBecomeBitsThatStay) {
     massnahme(0);
     EXPECT_EQ(PROGRAMM_RC, f.bit);
   }
-  // A later pass whose counters fell back to 0 clears no bit.
+  // A later pass in which the spam and the undecided mail were judged good
+  // again: the exit status follows the counts the last box shows.
   zaehler_nullsetzen();
   PROGRAMM_RC = RC_SPAM_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT;
-  ZAEHLER_GUT_KORRIGIERT = 1;
+  ZAEHLER_GUT_KORRIGIERT = 2;
   massnahme(0);
-  EXPECT_EQ(PROGRAMM_RC, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_UNENTSCHIEDEN_GEZAEHLT);
+  EXPECT_EQ(PROGRAMM_RC, RC_GUT_GEZAEHLT);
 }
 
 // The exit line closes the menu with its code, also when a failed deletion

@@ -151,7 +151,8 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        {{"", GANZ(GRUSS)}, {"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}},
        {{OP::START, 0}, {OP::ANMELDEN, 7}, {OP::ANMELDEN, 1}},
        {"USER anna", "PASS Geheim-7531"},
-       {meldung(143, 1738), meldung(50, 1743)},
+       // The second log-in finds the connection given up: lost, not refused.
+       {meldung(143, 1738), meldung(161, 6304)},
        {},
        {},
        0,

@@ -211,7 +211,9 @@ std::string meldung(const std::string& text) { return FARBZEILE(FARBE_MELDUNG, t
 // A failed connect, log-in or count ends the session with nothing sent
 // after it; a failed id list only costs the known mails: the pass runs and
 // the spam is deleted, but kolvenix.srv is not written, so no mail is
-// trained (each would come back as new and be trained again).
+// trained (each would come back as new and be trained again). Every failure
+// after the log-in ends with status 160, also the id list's, so that a cron
+// line never takes it for an empty mailbox.
 TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   const std::vector<SCHRITT> gruss = {{"", GANZ("+OK ready\r\n")}};
   const std::vector<SCHRITT> angemeldet =
@@ -229,7 +231,6 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
   const std::string verloren = zusammenfuehrung +
                                FARBZEILE(FARBE_HINWEIS, "1 " + std::string(60, '=')) +
                                meldung("M53 (2088)");
-  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
   // 2^63 and then zeros before the 2: multiplied up in 64 bits without a
   // bound it would come out as mail 2.
   const std::string ueberlang = "9223372036854775808000000000002 id-spam";
@@ -251,37 +252,37 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::HAENGEN}}), true,
        angemeldet_gesendet, meldung("M143 (1738)"), 96, NICHTS},
       {"STAT refused", plus(angemeldet, {{"STAT", GANZ("-ERR\r\n")}}), false,
-       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"STAT count below 0", plus(angemeldet, {{"STAT", GANZ("+OK -2 200\r\n")}}), false,
-       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"STAT closed mid-reply", plus(angemeldet, {{"STAT", GANZ("+OK 2"), DANACH::SCHLIESSEN}}),
-       false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 0, NICHTS},
+       false, {"USER kolvenix", "PASS geheim", "STAT"}, meldung("M53 (1798)"), 160, NICHTS},
       {"UIDL refused", plus(plus(gezaehlt, {{"UIDL", GANZ("-ERR no ids\r\n")}}), durchgang),
-       false, befehle(nach_uidl), zusammenfuehrung, alle, UNGELERNT},
+       false, befehle(nach_uidl), zusammenfuehrung, 160, UNGELERNT},
       {"UIDL line without a number",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "x id-spam", "3 id"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, alle, UNGELERNT},
+       false, befehle(nach_uidl), meldung("M54 (1860)") + zusammenfuehrung, 160, UNGELERNT},
       {"UIDL number beyond the count",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "7 id-spam"}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, UNGELERNT},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, 160, UNGELERNT},
       {"UIDL number too large for any field",
        plus(plus(gezaehlt, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", ueberlang}))}}),
             durchgang),
-       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, alle, UNGELERNT},
+       false, befehle(nach_uidl), meldung("M54 (1830)") + zusammenfuehrung, 160, UNGELERNT},
       {"UIDL closed mid-list",
        plus(gezaehlt, {{"UIDL", GANZ("+OK\r\n1 id-gut\r\n2 id"), DANACH::SCHLIESSEN}}), false,
-       befehle({}), verloren, 0, NICHTS},
+       befehle({}), verloren, 160, NICHTS},
       {"UIDL never answered", plus(gezaehlt, {{"UIDL", {}, DANACH::HAENGEN}}), true, befehle({}),
-       meldung("M143 (1852)") + verloren, 0, NICHTS},
+       meldung("M143 (1852)") + verloren, 160, NICHTS},
       // A list that goes on is given up like one that stops.
       {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false,
        befehle({}), meldung("M158 (1882)") + verloren, 0, NICHTS},
       // Whether the id reader refuses the rest of the cut line first or the
       // bound ends the list, the connection is given up.
       {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false,
-       befehle({}), verloren, 0, NICHTS},
+       befehle({}), verloren, 160, NICHTS},
   };
   // No known mail is ever written here; the learning only once the session
   // was committed.
@@ -309,7 +310,11 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
        {"USER kolvenix", "PASS geheim"}, meldung("M143 (1738)"), 96, BEHALTEN::NICHTS},
       {"closed at PASS",
        plus(gruss, {{"USER", GANZ("+OK\r\n")}, {"PASS", {}, DANACH::SCHLIESSEN}}), false,
-       {"USER kolvenix", "PASS geheim"}, meldung("M50 (1743)"), 96, BEHALTEN::NICHTS},
+       {"USER kolvenix", "PASS geheim"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
+      {"closed at USER", plus(gruss, {{"USER", {}, DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
+      {"USER reply broken off", plus(gruss, {{"USER", GANZ("+O"), DANACH::SCHLIESSEN}}), false,
+       {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -327,6 +332,143 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
     EXPECT_EQ(inhalt(g->ergebnis.dateien, "kolvenix.prm"), g->lauf.dateien["kolvenix.prm"]);
   }
   KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
+}
+
+// The exit status says what the cycle did, so that a cron line can tell a
+// filter that stopped working from an empty mailbox: a word base that cannot
+// be loaded ends with 160 like the failed steps of the tables above, an
+// empty mailbox with 0, a run that worked with its bits.
+TEST_F(SitzungFehlerTest, TheExitStatusSaysWhetherTheCycleWorked) {
+  const std::vector<SCHRITT> bis_dele =
+      plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}});
+  const std::vector<SCHRITT> ende = {{"STAT", GANZ("+OK 1 100\r\n")},
+                                     {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<std::string> alles =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
+  const struct {
+    FALL sitzung;
+    std::function<void(LAUF&)> aendern;
+  } faelle[] = {
+      {{"an empty mailbox",
+        {{"", GANZ("+OK ready\r\n")},
+         {"USER", GANZ("+OK\r\n")},
+         {"PASS", GANZ("+OK logged in\r\n")},
+         {"STAT", GANZ("+OK 0 0\r\n")},
+         {"STAT", GANZ("+OK 0 0\r\n")},
+         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}},
+        false, {"USER kolvenix", "PASS geheim", "STAT", "STAT", "QUIT"}, "M32", 0,
+        BEHALTEN::NICHTS},
+       nullptr},
+      {{"a run that worked", plus(bis_dele, ende), false, alles, "M71: 2",
+        RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT, BEHALTEN::BASIS_UND_SRV, gut_bekannt},
+       nullptr},
+      // Opened before the server is asked: the session never starts, and
+      // neither the base nor a backup is touched.
+      {{"a damaged word base", {{"", GANZ("+OK ready\r\n")}}, false, {}, "M74", 160,
+        BEHALTEN::NICHTS},
+       [](LAUF& l) { l.dateien["kolvenix.bas"] = std::string(4096, '\x7f'); }},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.sitzung.fall);
+    durchspielen(f.sitzung, [&](const SkriptServer& server) {
+      LAUF l = lauf(server);
+      if (f.aendern) f.aendern(l);
+      return l;
+    });
+  }
+}
+
+// A mail answered "=" and judged at the menu is no longer undecided: the
+// status follows the counts of the last box, not those of the first pass.
+TEST_F(SitzungFehlerTest, TheStatusFollowsTheLastJudgement) {
+  SkriptServer server(plus(bis_uidl(), {top(1), top(2), top(1),
+                                        {"DELE 2", GANZ("+OK\r\n")},
+                                        {"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+  LAUF l = lauf(server, "", /*fragen=*/true);
+  // Every mail asked about: mail 1 undecided, mail 2 spam; then mail 1
+  // again, now good, and Enter deletes the spam.
+  l.eingabe = "a\n=\n-\n1\n+\n\n";
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "TOP 1 50", "DELE 2", "STAT",
+                                       "QUIT"}))
+      << e.ausgabe;
+  EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
+}
+
+// An answer longer than a question keeps is refused, the rest of its line
+// dropped, and the question comes again; a cut-off answer never acts. At
+// "Good?" 300 "=" and a "-" would otherwise have judged the good mail spam;
+// at the start question 100 blanks and a "b" would have started the pass.
+TEST_F(SitzungFehlerTest, AnOverlongAnswerIsRefusedAtEveryQuestion) {
+  const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 1 100\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const std::vector<SCHRITT> durchgang =
+      plus(plus(bis_uidl(), {top(1), top(2), {"DELE 2", GANZ("+OK\r\n")}}), schluss);
+  const std::vector<std::string> alles =
+      befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
+  const int alle = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT;
+  const struct {
+    const char* fall;
+    std::vector<SCHRITT> skript;
+    std::vector<std::string> gesendet;
+    std::string eingabe;  // what follows "s=" being asked, when the settings lack it
+    bool fragen;
+    bool ohne_s;
+    std::string abgelehnt;  // the refusal
+    std::string frage;      // the question, asked again after it
+    int status;
+  } faelle[] = {
+      {"Good?", durchgang, alles, "a\n" + std::string(300, '=') + "-\n+\n-\n\n", true, false,
+       meldung("M160 (6300)"), "M116 (?/=/-)", alle},
+      {"the start question", plus(bis_uidl(), schluss), befehle({"STAT", "QUIT"}),
+       std::string(100, ' ') + "b\nb\n\n", true, false,
+       meldung("M160 (6302)"), FARBZEILE(FARBE_FRAGE, "M38"), RC_START_VERLASSEN},
+      {"the server name", durchgang, alles, std::string(150, 'h') + "\n", false, true,
+       meldung("M160 (6300)"), FARBZEILE(FARBE_FRAGE, "M94", false), alle},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer server(f.skript);
+    LAUF l = lauf(server, "", f.fragen);
+    l.eingabe = f.eingabe;
+    if (f.ohne_s) {
+      std::string& prm = l.dateien["kolvenix.prm"];
+      const std::string s = "s=" + server.HOST() + ":" + std::to_string(server.PORT()) + "\r\n";
+      prm.erase(prm.find(s), s.size());
+      l.eingabe += server.HOST() + ":" + std::to_string(server.PORT()) + "\n";
+    }
+    ERGEBNIS e = fahren(server, l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(server.BEFEHLE(), f.gesendet) << e.ausgabe;
+    EXPECT_TRUE(server.ABWEICHUNGEN().empty());
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M160 ("), 1u) << e.ausgabe;
+    const std::size_t wo = e.ausgabe.find(f.abgelehnt);
+    ASSERT_NE(wo, std::string::npos) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(f.frage, wo), std::string::npos) << f.frage << "\n" << e.ausgabe;
+  }
+}
+
+// The log-in-failure menu shows itself whole again after an over-long
+// answer; 100 blanks and an "a" there are not the empty answer that gives
+// up.
+TEST_F(SitzungFehlerTest, AnOverlongAnswerAtTheLogInMenuShowsItAgain) {
+  SkriptServer server({{"", GANZ("+OK ready\r\n")},
+                       {"USER", GANZ("+OK\r\n")},
+                       {"PASS", GANZ("-ERR [AUTH] wrong\r\n")}});
+  LAUF l = lauf(server, "", /*fragen=*/true);
+  l.eingabe = std::string(100, ' ') + "a\n\n";
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 96) << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, meldung("M160 (6301)") + FARBZEILE(FARBE_FRAGE, "M22")),
+            1u)
+      << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M25"), 2u);
+  EXPECT_EQ(e.ausgabe.find("M27"), std::string::npos);
 }
 
 // The end line of a multi-line reply came whole, only its line end after the
@@ -434,29 +576,29 @@ TEST_F(SitzungFehlerTest, AFailureDuringThePassEndsTheSession) {
   const BEHALTEN NICHTS = BEHALTEN::NICHTS;
   const FALL faelle[] = {
       {"TOP refused", plus(bis_uidl(), {top(1), {"TOP 2", GANZ("-ERR no such message\r\n")}}),
-       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2088)"), 0, NICHTS},
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2088)"), 160, NICHTS},
       {"closed in the middle of a mail",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ("+OK\r\nSubject: x\r\n\r\nbod"), DANACH::SCHLIESSEN}}),
-       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2075)"), 0, NICHTS},
+       false, befehle({"TOP 1 50", "TOP 2 50"}), meldung("M53 (2075)"), 160, NICHTS},
       {"TOP never answered", plus(bis_uidl(), {{"TOP 1", GANZ(""), DANACH::HAENGEN}}), true,
-       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M143 (2098)"), 160, NICHTS},
       {"a mail stops in the middle",
        plus(bis_uidl(), {{"TOP 1", GANZ("+OK\r\nSubject: x\r\n\r\nline\r\n"), DANACH::HAENGEN}}),
-       true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 0, NICHTS},
+       true, befehle({"TOP 1 50"}), meldung("M143 (2082)"), 160, NICHTS},
       // A mail that goes on past all the mailbox holds is given up, and it
       // says so.
       {"a mail's body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M158 (4008)") + meldung("M158 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M158 (4008)") + meldung("M158 (2082)"), 160, NICHTS},
       {"a mail's header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50"}), meldung("M158 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50"}), meldung("M158 (2098)"), 160, NICHTS},
       // Also when it is the last mail: it is neither judged nor learned, and
       // the session is not committed.
       {"the last mail's body without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(rumpf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2082)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2082)"), 160, NICHTS},
       {"the last mail's header without end",
        plus(bis_uidl(), {top(1), {"TOP 2", GANZ(kopf_ohne_ende())}}), false,
-       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2098)"), 0, NICHTS},
+       befehle({"TOP 1 50", "TOP 2 50"}), meldung("M158 (2098)"), 160, NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -475,10 +617,10 @@ TEST_F(SitzungFehlerTest, AMailWithoutEndKeepsABoundedSavedFile) {
     bool rumpf;  // the body goes on, not the header
   } faelle[] = {
       {{"body without end", plus(bis_uidl(), {{"TOP 1", GANZ(rumpf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M158 (2082)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M158 (2082)"), 160, BEHALTEN::NICHTS},
        true},
       {{"header without end", plus(bis_uidl(), {{"TOP 1", GANZ(kopf_ohne_ende())}}), false,
-        befehle({"TOP 1 50"}), meldung("M158 (2098)"), 0, BEHALTEN::NICHTS},
+        befehle({"TOP 1 50"}), meldung("M158 (2098)"), 160, BEHALTEN::NICHTS},
        false},
   };
   for (const auto& f : faelle) {
@@ -604,13 +746,12 @@ TEST_F(SitzungFehlerTest, AMailThatTricklesIsGivenUpAtItsWaitingTime) {
 TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
   const auto loeschen = [](SCHRITT dele) { return plus(bis_uidl(), {top(1), top(2), dele}); };
   const std::vector<std::string> gesendet = befehle({"TOP 1 50", "TOP 2 50", "DELE 2"});
-  // Nothing was deleted, so the bit is not set; the counts are.
-  const int gezaehlt = RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT;
+  // Nothing was deleted, and the session failed, whatever it counted.
   const FALL faelle[] = {
       {"DELE refused", loeschen({"DELE 2", GANZ("-ERR locked\r\n")}), false, gesendet,
-       meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
+       meldung("M72 (2551)"), 160, BEHALTEN::NICHTS},
       {"DELE never answered", loeschen({"DELE 2", GANZ(""), DANACH::HAENGEN}), true, gesendet,
-       meldung("M143 (2541)") + meldung("M72 (2551)"), gezaehlt, BEHALTEN::NICHTS},
+       meldung("M143 (2541)") + meldung("M72 (2551)"), 160, BEHALTEN::NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -636,15 +777,15 @@ TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows
       befehle({"TOP 1 50", "TOP 2 50", "DELE 2", "STAT", "QUIT"});
   const FALL faelle[] = {
       {"second count refused", nach_dele({{"STAT", GANZ("-ERR\r\n")}}), false, bis_stat,
-       meldung("M53 (1798)"), gezaehlt, BEIDES, beide_bekannt},
+       meldung("M53 (1798)"), 160, BEIDES, beide_bekannt},
       {"connection dropped at the second count",
        nach_dele({{"STAT", GANZ(""), DANACH::SCHLIESSEN}}), false, bis_stat, meldung("M53 (1798)"),
-       gezaehlt, BEIDES, beide_bekannt},
+       160, BEIDES, beide_bekannt},
       {"QUIT refused", nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ("-ERR\r\n")}}),
-       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+       false, bis_quit, meldung("M82 (2728)"), 160, BEIDES, beide_bekannt},
       {"connection dropped at QUIT",
        nach_dele({{"STAT", GANZ("+OK 1 100\r\n")}, {"QUIT", GANZ(""), DANACH::SCHLIESSEN}}),
-       false, bis_quit, meldung("M82 (2728)"), gezaehlt, BEIDES, beide_bekannt},
+       false, bis_quit, meldung("M82 (2728)"), 160, BEIDES, beide_bekannt},
       // The QUIT made the deletion take effect.
       {"everything accepted",
        nach_dele({{"STAT", GANZ("+OK 1 100\r\n")},

@@ -92,9 +92,43 @@ TEST(Zyklus, SigtermEndsLikeSlashStar) {
   EXPECT_EQ(e.status, 232) << e.ausgabe;
 }
 
+// A simulation folder that is missing filters nothing: the cycle fails with
+// status 160, where an empty one ends with 0 like an empty mailbox.
+TEST(Zyklus, AMissingSimulationFolderIsAFailure) {
+  for (bool vorhanden : {true, false}) {
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN();
+    if (vorhanden) lauf.ordner = {"mail"};
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.eingabe = "\n";
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, vorhanden ? 0 : 160) << e.ausgabe;
+  }
+}
+
+// The language menu refuses an over-long answer too: "2" and 100 blanks
+// would have chosen English. No language is chosen yet, so the message shows
+// as "???" with its location, and the menu comes again.
+TEST(Zyklus, TheLanguageMenuRefusesAnOverlongAnswer) {
+  LAUF lauf;
+  lauf.dateien["kolvenix.txt"] =
+      kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
+  lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN();
+  lauf.ordner = {"mail"};
+  lauf.eingabe = "2" + std::string(100, ' ') + "\n1\n\n";
+  auto e = STARTEN(lauf);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "??? (6303)"), 1u) << e.ausgabe;
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "2: English"), 2u) << e.ausgabe;
+  // German was chosen, with the answer after the refusal.
+  EXPECT_NE(e.ausgabe.find("Postfach vorher:"), std::string::npos) << e.ausgabe;
+}
+
 // A hidden line longer than one read of standard input returns (4,096
-// bytes of a file): the whole line is the password, nothing after its first
-// 300 bytes may become the next answer, reach the screen or the daily log.
+// bytes of a file): the whole line is refused as too long, and nothing of
+// it may become the next answer, reach the screen or the daily log.
 TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
   const std::string sprachdatei =
       kolvenix_test::DATEI_LESEN(kolvenix_test::QUELLORDNER() + "/data/kolvenix.txt");
@@ -112,9 +146,9 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     std::string eingabe;
     std::size_t reduktionsfragen;
   } faelle[] = {
-      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\n\n", 0},
+      {"a stop in the rest", anmeldung, "", "2\n" + lang + "/*bbbbbbbbbb\ngeheim\n\n", 0},
       {"the rest before the reduction question", anmeldung + "o=500\r\nu=300\r\n",
-       grosse_basis, "2\n" + lang + "GEHEIMREST\nno\n\n", 1},
+       grosse_basis, "2\n" + lang + "GEHEIMREST\ngeheim\nno\n\n", 1},
   };
   for (const auto& f : faelle) {
     LAUF lauf;
@@ -135,6 +169,9 @@ TEST(Zyklus, RestOfAnOverlongHiddenLineNeverBecomesTheNextAnswer) {
     EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "Reduce the word base now?"),
               f.reduktionsfragen)
         << f.name;
+    // The over-long password was refused and asked for again.
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "The answer is too long! (6300)"), 1u)
+        << f.name << "\n" << e.ausgabe;
   }
 }
 
