@@ -190,8 +190,11 @@ TEST_F(DatenordnerTest, ASecondStartWhileTheFolderIsLockedEndsAtOnceAndTouchesNo
 
   // Once the other run has ended, a start works there.
   ::close(sperre);
+  // The folder's "base" is no word base: the start gets past the lock and
+  // the clean-up and then fails at the base, as any run would there.
   const ERGEBNIS danach = STARTEN(lauf(einstellungen()));
-  EXPECT_EQ(danach.status, 0) << danach.ausgabe;
+  EXPECT_EQ(danach.status, 160) << danach.ausgabe;
+  EXPECT_NE(danach.ausgabe.find("M74"), std::string::npos) << danach.ausgabe;
   EXPECT_FALSE(fs::exists(ordner / "kolvenix.bas.neu-Ab12Cd"));
 }
 
@@ -235,8 +238,11 @@ TEST_F(DatenordnerTest, TheFirstRunHoldsTheFolderUntilItIsKilled) {
     ASSERT_TRUE(gehalten) << e1.ausgabe;
     EXPECT_TRUE(e1.zeit_abgelaufen) << e1.ausgabe;
 
+    // Past the lock and the clean-up, the next start fails only at the
+    // folder's "base", which is no word base.
     const ERGEBNIS e3 = STARTEN(lauf(einstellungen()));
-    EXPECT_EQ(e3.status, 0) << e3.ausgabe;
+    EXPECT_EQ(e3.status, 160) << e3.ausgabe;
+    EXPECT_NE(e3.ausgabe.find("M74"), std::string::npos) << e3.ausgabe;
     EXPECT_FALSE(fs::exists(ordner / "kolvenix.bas.neu-Ab12Cd"));
   }
 }

@@ -278,7 +278,7 @@ TEST_F(SitzungFehlerTest, EachStepBeforeThePassFailing) {
        meldung("M143 (1852)") + verloren, 160, NICHTS},
       // A list that goes on is given up like one that stops.
       {"UIDL list without end", plus(gezaehlt, {{"UIDL", GANZ(liste_ohne_ende())}}), false,
-       befehle({}), meldung("M158 (1882)") + verloren, 0, NICHTS},
+       befehle({}), meldung("M158 (1882)") + verloren, 160, NICHTS},
       // Whether the id reader refuses the rest of the cut line first or the
       // bound ends the list, the connection is given up.
       {"UIDL line without end", plus(gezaehlt, {{"UIDL", GANZ(kennung_ohne_ende())}}), false,
@@ -729,7 +729,7 @@ TEST_F(SitzungFehlerTest, AMailThatTricklesIsGivenUpAtItsWaitingTime) {
   std::vector<kolvenix_test::STUECK> tropfen = {{"+OK\r\nSubject: slow\r\n\r\n", 0}};
   for (int i = 0; i < 2000; ++i) tropfen.push_back({"s", 10});
   const FALL f = {"a body line trickling", plus(bis_uidl(), {top(1), {"TOP 2", tropfen}}), true,
-                  befehle({"TOP 1 50", "TOP 2 50"}), meldung("M159 (2082)"), 0,
+                  befehle({"TOP 1 50", "TOP 2 50"}), meldung("M159 (2082)"), 160,
                   BEHALTEN::NICHTS};
   auto g = durchspielen(f, [&](const SkriptServer& server) {
     LAUF l = lauf(server);
