@@ -871,20 +871,25 @@ TEST_F(SitzungFehlerTest, AStopAfterTheKnownMailFileFindsTheLearningSaved) {
   }
 }
 
+// A meeting mail whose second body line holds the words of the other
+// meeting mail, and its reply up to the first body line, where a stall
+// cuts it: a withdrawal of the whole text read would take those words back.
+const std::string MAIL_MIT_FREMDEN_WOERTERN =
+    MEHRZEILIG("+OK", {"From: bernd@example.org", "Subject: Meeting", "",
+                       "zither concert tonight", "the project meeting"});
+const std::string MAIL_MIT_FREMDEN_WOERTERN_BIS_ERSTE =
+    "+OK\r\nFrom: bernd@example.org\r\nSubject: Meeting\r\n\r\nzither concert tonight\r\n";
+
 // A mail judged again while one of its two reads was cut by a time-out:
 // the withdrawal takes back what this session learned from it, whatever the
 // second read brought; a mark from an earlier run is kept instead of being
 // withdrawn in part.
 TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  // Its second body line holds the words the base knows from mail 1.
-  const std::vector<std::string> lang = {"From: bernd@example.org", "Subject: Meeting", "",
-                                         "zither concert tonight", "the project meeting"};
-  const std::string ganz = MEHRZEILIG("+OK", lang);
   // The reply stalls after the first body line for longer than a line may
   // take, then comes whole, so the rest is drained before the next command.
-  const std::string bis_erste = "+OK\r\nFrom: bernd@example.org\r\nSubject: Meeting\r\n\r\n"
-                                "zither concert tonight\r\n";
+  const std::string& ganz = MAIL_MIT_FREMDEN_WOERTERN;
+  const std::string& bis_erste = MAIL_MIT_FREMDEN_WOERTERN_BIS_ERSTE;
   const SCHRITT voll = {"TOP 1", GANZ(ganz)};
   const SCHRITT gestockt = {"TOP 1", GETEILT(ganz, {bis_erste.size()}, 1500)};
   const std::vector<SCHRITT> schluss = {{"DELE 1", GANZ("+OK\r\n")},
@@ -997,12 +1002,8 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
 // trained keep their counts.
 TEST_F(SitzungFehlerTest, JudgingAgainInALaterSessionTakesBackNoOtherMailsWords) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  // The words of its second body line are those of mail 2.
-  const std::vector<std::string> lang = {"From: bernd@example.org", "Subject: Meeting", "",
-                                         "zither concert tonight", "the project meeting"};
-  const std::string ganz = MEHRZEILIG("+OK", lang);
-  const std::string bis_erste = "+OK\r\nFrom: bernd@example.org\r\nSubject: Meeting\r\n\r\n"
-                                "zither concert tonight\r\n";
+  const std::string& ganz = MAIL_MIT_FREMDEN_WOERTERN;
+  const std::string& bis_erste = MAIL_MIT_FREMDEN_WOERTERN_BIS_ERSTE;
   const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 2 200\r\n")},
                                         {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
   // First session, every mail asked about: mail 1, cut by the stall, good;
