@@ -560,7 +560,7 @@ TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
                              FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
               std::string::npos)
         << e.ausgabe;
-    EXPECT_NE(e.status, 0) << e.ausgabe;
+    EXPECT_EQ(e.status, 160) << e.ausgabe;  // a failed run, whatever it counted
     EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
     EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
     EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
