@@ -101,9 +101,14 @@ void ANMELDEN_NUTZER(int32_t& RC) {
       zeitzeile(52, anfang, ende);
     } else if (RC == ERGEBNIS_ZEITABLAUF) {
       fehlerzeile(143, 1738);
+    } else if (VERBINDUNG.grenze.ueberschritten) {
+      // An over-long reply line given up while its rest was read comes back
+      // as cut, not as a time-out; the server is still sending, so the
+      // connection was not lost: the message says that the reply had no end.
+      zeitablauf_zeile(1738);
     } else if (VERBINDUNG.unbrauchbar) {
-      // The server closed the connection, or it was given up: not a refusal
-      // of the user name or the password, which a new one would not mend.
+      // The server closed the connection: not a refusal of the user name or
+      // the password, which a new one would not mend.
       fehlerzeile(161, 6304);
     } else {
       fehlerzeile(50, 1743);

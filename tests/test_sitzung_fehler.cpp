@@ -315,6 +315,14 @@ TEST_F(SitzungFehlerTest, ALogInOnAConnectionGivenUpAsksNoQuestion) {
        {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
       {"USER reply broken off", plus(gruss, {{"USER", GANZ("+O"), DANACH::SCHLIESSEN}}), false,
        {"USER kolvenix"}, meldung("M161 (6304)"), 96, BEHALTEN::NICHTS},
+      // A reply given up for its size says so, not that none came.
+      {"USER reply without end",
+       plus(gruss, {{"USER", GANZ(UEBERLANG("+OK ", std::string(1024, 'x'), 200) + "\r\n")}}),
+       false, {"USER kolvenix"}, meldung("M158 (1738)"), 96, BEHALTEN::NICHTS},
+      {"PASS reply without end",
+       plus(gruss, {{"USER", GANZ("+OK\r\n")},
+                    {"PASS", GANZ(UEBERLANG("+OK ", std::string(1024, 'x'), 200) + "\r\n")}}),
+       false, {"USER kolvenix", "PASS geheim"}, meldung("M158 (1738)"), 96, BEHALTEN::NICHTS},
   };
   for (const FALL& f : faelle) {
     SCOPED_TRACE(f.fall);
