@@ -5,6 +5,17 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KOLVENIX_LECKPRUEFUNG 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOLVENIX_LECKPRUEFUNG 1
+#endif
+#endif
+#ifdef KOLVENIX_LECKPRUEFUNG
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/dateien.h"
 #include "platform/terminal.h"
 
@@ -17,6 +28,24 @@ void (*beim_signal)() = nullptr;
 // The mask before the outermost hold, and how many holds are open.
 sigset_t vor_dem_anhalten;
 int anhaltungen = 0;
+
+// Every signal whose default action ends the process and that can be held
+// without harm: sent from outside (a closed terminal, kill, a timer, a
+// limit), never raised by a fault of the program itself. The faults
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) are left to
+// their default: a held fault signal would end the process all the same,
+// only later and less clearly. SIGPIPE is ignored instead (a write to a
+// closed pipe or socket fails and says so); a held SIGXFSZ makes the write
+// that crossed the limit fail, and the stop follows at the release.
+sigset_t stoppsignale() {
+  sigset_t menge;
+  sigemptyset(&menge);
+  for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT})
+    sigaddset(&menge, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&menge, s);
+  return menge;
+}
 
 void signal_ende(int) {
   // A rewrite that is stopped leaves its old file whole; its temporary
@@ -44,19 +73,27 @@ void PLATTFORM_SIGNALE_EINRICHTEN(void (*beim_warten)()) {
   struct sigaction ignorieren {};
   ignorieren.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignorieren, nullptr);
+  // Each of them ends the program as SIGTERM does; while the handler runs
+  // the others wait, so that one stop never interrupts another. A signal
+  // that the starter set to be ignored stays ignored (nohup, a background
+  // job), except SIGINT and SIGTERM, which always stop the program.
+  const sigset_t stopp = stoppsignale();
   struct sigaction ende {};
   ende.sa_handler = signal_ende;
-  sigemptyset(&ende.sa_mask);
-  sigaction(SIGINT, &ende, nullptr);
-  sigaction(SIGTERM, &ende, nullptr);
+  ende.sa_mask = stopp;
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&stopp, s) != 1) continue;
+    struct sigaction bisher {};
+    if (s != SIGINT && s != SIGTERM && sigaction(s, nullptr, &bisher) == 0 &&
+        bisher.sa_handler == SIG_IGN)
+      continue;
+    sigaction(s, &ende, nullptr);
+  }
 }
 
 void PLATTFORM_STOPP_ANHALTEN() {
   if (anhaltungen++ > 0) return;
-  sigset_t stopp;
-  sigemptyset(&stopp);
-  sigaddset(&stopp, SIGINT);
-  sigaddset(&stopp, SIGTERM);
+  const sigset_t stopp = stoppsignale();
   sigprocmask(SIG_BLOCK, &stopp, &vor_dem_anhalten);
 }
 
@@ -79,6 +116,14 @@ int PLATTFORM_EXITSTATUS(int32_t code) {
 
 [[noreturn]] void PLATTFORM_BEENDEN(int32_t code) {
   PLATTFORM_ECHO_EIN();
+#ifdef KOLVENIX_LECKPRUEFUNG
+  // _Exit skips the exit handlers, and with them the sanitizer's leak
+  // check: the sanitizer build makes it here, so that memory lost in a run
+  // (in repeat mode, cycle after cycle) ends the process with the checker's
+  // status instead of going unnoticed. Never in the signal handler: the
+  // check allocates and takes locks.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(PLATTFORM_EXITSTATUS(code));
 }
 
