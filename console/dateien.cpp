@@ -23,12 +23,12 @@ bool DATEI_VORHANDEN(const std::string& name) {
   return mit_fehlerbehandlung(1262, [&] { return PLATTFORM_DATEI_LESBAR(name); });
 }
 
-void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
+bool UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu) {
-  mit_fehlerbehandlung(1309, [&] {
+  return mit_fehlerbehandlung(1309, [&] {
     spur_zeile(">>> Umbenennen_datei:");
     const spur_ausgang ausgang("<<< Umbenennen_datei");
-    PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(ordner + alt, ordner + neu);
+    return PLATTFORM_UMBENENNEN_OHNE_ERSETZEN(ordner + alt, ordner + neu);
   });
 }
 

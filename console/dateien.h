@@ -9,8 +9,8 @@ namespace kolvenix {
 int32_t DATEIGROESSE(const std::string& name);  // -1: cannot be opened
 bool DATEI_VORHANDEN(const std::string& name);
 // Renames ordner+alt to ordner+neu; an existing file of the new name is
-// never replaced.
-void UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
+// never replaced. True when the file was renamed.
+bool UMBENENNEN_DATEI(const std::string& ordner, const std::string& alt,
                       const std::string& neu);
 void LOESCHEN_DATEI(const std::string& pfad);
 void ANLEGEN_ORDNER(const std::string& pfad);

@@ -126,7 +126,9 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
       PLATTFORM_LOESCHEN(ordner + datum + ".log");
     abgelaufen.clear();
 
-    protokolldatei = PLATTFORM_ANHAENGEN_OEFFNEN(ordner + heute + ".log");
+    // The daily log holds the header lines and rated text of every mail: a
+    // new one is readable by its owner only.
+    protokolldatei = PLATTFORM_ANHAENGEN_OEFFNEN(ordner + heute + ".log", 0600);
     if (protokolldatei < 0) {
       MELDUNG(TTT(20) + ortsangabe(1070));
       RC = 1;

@@ -13,7 +13,9 @@
 #include "mailread/boundary_stapel.h"
 #include "mailread/lesezustand.h"
 #include "pass/anschauen.h"
+#include "pass/fragment.h"
 #include "pass/massnahme.h"
+#include "platform/dateien.h"
 #include "platform/prozess.h"
 #include "platform/terminal.h"
 #include "pop3/kennungen.h"
@@ -189,46 +191,45 @@ bool geloescht(int32_t MAILANZAHL) {
   return false;
 }
 
-// What the save found, for putting the base back: whether the rotation made
-// the base before the session the backup, or there was no base at all.
-struct sicherung {
-  bool zweitexemplar = false;
-  bool ohne_basis = false;
-};
-
 // The commit of a session: the word base is saved before the known-mail
 // file names the session's mails as judged. A stop after that file (at the
 // quantities box, or while a QUIT reply is awaited) then cannot leave mails
 // marked as judged whose learning was never saved. It is the one save of the
 // cycle, so the backup stays the base as it was before the session. When it
 // fails, the session ends here: no known-mail file and no QUIT, so the next
-// run reads and learns the same mails again.
-void sichern_wortbasis(sicherung& vorher, int32_t& RC) {
-  const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-  vorher.ohne_basis = !DATEI_VORHANDEN(ordner + "kolvenix.bas");
-  VORBEREITEN_ZWEITEXEMPLAR(RC);
-  RC = 0;  // the rotation's result is not looked at
-  vorher.zweitexemplar = !vorher.ohne_basis && !DATEI_VORHANDEN(ordner + "kolvenix.bas") &&
-                         DATEI_VORHANDEN(ordner + "kolvenix.alt");
-  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas", RC);
+// run reads and learns the same mails again. So does a rotation that could
+// not keep the base before the session: the save could not be taken back if
+// the known-mail file failed then, and the mails would be learned twice.
+// The new base keeps the mode of the one it replaces, which the rotation has
+// just moved aside.
+void sichern_wortbasis(zweitexemplar& rotation, int32_t& RC) {
+  const std::string bas = PARAMETER.DATENVERZEICHNIS + "kolvenix.bas";
+  const unsigned modus = PLATTFORM_DATEIMODUS(bas);
+  VORBEREITEN_ZWEITEXEMPLAR(RC, rotation);
+  if (rotation == zweitexemplar::MISSLUNGEN) {
+    meldung_ort(126, 6402);
+    RC = 1;
+    return;
+  }
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, bas, RC,
+                              modus == MODUS_WIE_BISHER ? MODUS_PRIVAT_WENN_NEU : modus);
 }
 
 // The known-mail file could not be written after the base was saved: the
 // session's mails are new again in the next run, so the base goes back to
-// what it was before the session and they are learned once. A base whose
-// backup the rotation could not make is left trained.
-void wortbasis_zuruecklegen(const sicherung& vorher) {
-  if (!vorher.zweitexemplar && !vorher.ohne_basis) return;
+// what it was before the session and they are learned once.
+void wortbasis_zuruecklegen(zweitexemplar rotation) {
   int32_t rc = 0;
-  ZURUECKLEGEN_WORTBASIS(vorher.zweitexemplar, rc);
+  ZURUECKLEGEN_WORTBASIS(rotation == zweitexemplar::ANGELEGT, rc);
   if (rc == 0) MELDUNG(TTT(162));
 }
 
-// SIGINT and SIGTERM held back for the commit, from the base's save to the
-// known-mail file's rename: a stop between the two would leave a base that
-// learned the session's mails beside a file that still calls them new, and
-// the next run would learn them a second time. The stop takes effect when
-// the hold ends, with both files in place.
+// The stop signals (a closed terminal, kill, a timer) held back for the
+// commit, from the base's save to the known-mail file's rename: a stop
+// between the two would leave a base that learned the session's mails
+// beside a file that still calls them new, and the next run would learn
+// them a second time. The stop takes effect when the hold ends, with both
+// files in place.
 class commit_angehalten {
  public:
   commit_angehalten() { PLATTFORM_STOPP_ANHALTEN(); }
@@ -280,16 +281,16 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
       } while (ALLE_ERFRAGEN || NEU_BEWERTEN);
     }
     const commit_angehalten halt;
-    sicherung vorher;
+    zweitexemplar rotation = zweitexemplar::OHNE_BASIS;
     if (SICHERN) {
-      sichern_wortbasis(vorher, RC);
+      sichern_wortbasis(rotation, RC);
       if (RC != 0) return;
     }
     srvdatei = SICHERN && MAILANZAHL > 0 && SRVDATEI_ERLAUBT && !SIMULATION;
     if (srvdatei) {
       ERZEUGEN_SRVDATEI(RC);
       if (RC != 0) {
-        wortbasis_zuruecklegen(vorher);
+        wortbasis_zuruecklegen(rotation);
         return;
       }
     }
@@ -321,11 +322,14 @@ void AKTION(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
     spur_zeile(">>> Aktion:");
     const spur_ausgang ausgang("<<< Aktion:", RC);
     kennungen_verloren = false;
+    const int32_t ablagen_vorher = fehlgeschlagene_ablagen();
     sitzung(SICHERN, PARAMETER_GEAENDERT, RC);
     // Without the id list every mail is read and judged as new, and the
     // known-mail file is not written: the next run fetches them all again.
-    // A failure that a cron line must see, even though the pass ran.
-    if (kennungen_verloren) PROGRAMM_RC = RC_FEHLSCHLAG;
+    // A failure that a cron line must see, even though the pass ran; so is
+    // a mail that n=1 was to keep and that was not kept.
+    if (kennungen_verloren || fehlgeschlagene_ablagen() != ablagen_vorher)
+      PROGRAMM_RC = RC_FEHLSCHLAG;
   });
 }
 

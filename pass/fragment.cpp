@@ -56,15 +56,21 @@ std::string dateiname(const std::string& datum, int64_t zaehler) {
   return name + "._" + dezimaltext(zaehler);
 }
 
+int32_t fehlschlaege = 0;
+
+// A mail the user asked to keep that is not kept is a failure of the run,
+// not only a message.
 void schreibfehler(const std::string& name, int32_t ort) {
   MELDUNG(TTT(78) + " \"" + name + "\"!" + ortsangabe(ort));
+  ++fehlschlaege;
 }
 
 // The saved mail under a name that nobody else holds: written whole under a
 // temporary name first, then renamed without replacing anything.
 enum class anlageergebnis { ANGELEGT, VERGEBEN, FEHLER };
 anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
-  switch (PLATTFORM_DATEI_NEU_ANLEGEN(pfad, inhalt)) {
+  // A saved mail is the user's mail: readable by its owner only.
+  switch (PLATTFORM_DATEI_NEU_ANLEGEN(pfad, inhalt, MODUS_PRIVAT_WENN_NEU)) {
     case ersetzung::ERSETZT:
       return anlageergebnis::ANGELEGT;
     case ersetzung::UNVOLLSTAENDIG:
@@ -76,6 +82,8 @@ anlageergebnis anlegen(const std::string& pfad, std::string_view inhalt) {
 }
 
 }  // namespace
+
+int32_t fehlgeschlagene_ablagen() { return fehlschlaege; }
 
 bool abgelegter_mailname(std::string_view name) {
   if (name.size() <= LAENGE_DATUM + 1 || !ziffern(name.substr(0, LAENGE_DATUM)) ||

@@ -15,6 +15,11 @@ namespace kolvenix {
 // gets a message. RC is neither read nor written.
 void ABSPEICHERN_FRAGMENT(int32_t& RC);
 
+// How many saves of ABSPEICHERN_FRAGMENT have failed (a saved mail or the
+// counter file not written) since the program started: a caller compares
+// the count before and after its work.
+int32_t fehlgeschlagene_ablagen();
+
 // True for the name of a saved mail in its folder ("20250131.001",
 // "20250131._1000").
 bool abgelegter_mailname(std::string_view name);

@@ -14,6 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+
+#include "platform/prozess.h"
 
 namespace kolvenix {
 
@@ -24,10 +27,12 @@ namespace {
 // umask, decides instead, so a rewrite neither opens nor closes the file
 // to others behind the user's back.
 mode_t modus_fuer(const std::string& pfad, unsigned modus) {
-  if (modus != MODUS_WIE_BISHER) return static_cast<mode_t>(modus);
+  if (modus != MODUS_WIE_BISHER && modus != MODUS_PRIVAT_WENN_NEU)
+    return static_cast<mode_t>(modus);
   struct stat s;
   if (::stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode))
     return s.st_mode & 0777;
+  if (modus == MODUS_PRIVAT_WENN_NEU) return 0600;
   // Reading the umask means setting it; the program has a single thread.
   const mode_t maske = ::umask(0);
   ::umask(maske);
@@ -42,27 +47,20 @@ constexpr std::size_t ZUFALLSZEICHEN = 6;
 
 // The temporary file being written, for a stop by signal: its handler may
 // only unlink a name that already stands in memory of its own. Empty while
-// no write is under way. It is filled and emptied with SIGINT and SIGTERM
+// no write is under way. It is filled and emptied with the stop signals
 // held back, so that the handler never sees half a name, a name that
 // mkstemp has not yet made its own, or one that is already renamed.
 char vorlaeufige[PATH_MAX] = "";
 
+// The program's one hold of the stop signals, nested: inside the commit
+// the release at the end of a write lets nothing through yet.
 class signale_zurueckgehalten {
  public:
-  signale_zurueckgehalten() {
-    sigset_t stopp;
-    sigemptyset(&stopp);
-    sigaddset(&stopp, SIGINT);
-    sigaddset(&stopp, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stopp, &vorher);
-  }
+  signale_zurueckgehalten() { PLATTFORM_STOPP_ANHALTEN(); }
   // A signal that came meanwhile is handled here, once the name is settled.
-  ~signale_zurueckgehalten() { sigprocmask(SIG_SETMASK, &vorher, nullptr); }
+  ~signale_zurueckgehalten() { PLATTFORM_STOPP_FREIGEBEN(); }
   signale_zurueckgehalten(const signale_zurueckgehalten&) = delete;
   signale_zurueckgehalten& operator=(const signale_zurueckgehalten&) = delete;
-
- private:
-  sigset_t vorher;
 };
 
 #ifdef KOLVENIX_TESTZEITEN
@@ -201,8 +199,42 @@ ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
   return schreiben(pfad, inhalt, modus_fuer(pfad, modus), true);
 }
 
-ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt) {
-  return schreiben(pfad, inhalt, modus_fuer(pfad, MODUS_WIE_BISHER), false);
+ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt,
+                                     unsigned modus) {
+  return schreiben(pfad, inhalt, modus_fuer(pfad, modus), false);
+}
+
+unsigned PLATTFORM_DATEIMODUS(const std::string& pfad) {
+  struct stat s;
+  if (::stat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return MODUS_WIE_BISHER;
+  return static_cast<unsigned>(s.st_mode & 0777);
+}
+
+bool PLATTFORM_ERSETZEN_DURCH_VERWEIS(const std::string& quelle, const std::string& pfad) {
+  constexpr char ZEICHEN[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = pfad;
+  name += VORLAEUFIG;
+  name.append(ZUFALLSZEICHEN, 'X');
+  if (name.size() >= sizeof vorlaeufige) return false;
+  std::random_device zufall;
+  // A link never takes a name that exists, so a taken one is drawn again.
+  for (int versuch = 0; versuch < 100; ++versuch) {
+    for (std::size_t i = name.size() - ZUFALLSZEICHEN; i < name.size(); ++i)
+      name[i] = ZEICHEN[zufall() % (sizeof ZEICHEN - 1)];
+    signale_zurueckgehalten halt;
+    if (::link(quelle.c_str(), name.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      // No hard links here (or none left for that file): the file moves
+      // instead, which needs no space either.
+      return ::rename(quelle.c_str(), pfad.c_str()) == 0;
+    }
+    std::memcpy(vorlaeufige, name.c_str(), name.size() + 1);
+    const bool gut = ::rename(name.c_str(), pfad.c_str()) == 0;
+    if (!gut) ::unlink(name.c_str());
+    vorlaeufige[0] = '\0';
+    return gut;
+  }
+  return false;
 }
 
 std::string PLATTFORM_ZIEL_DER_VORLAEUFIGEN(std::string_view name) {
@@ -324,8 +356,9 @@ bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,
   return true;
 }
 
-int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad) {
-  return ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad, unsigned modus_neu) {
+  return ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
+                static_cast<mode_t>(modus_neu));
 }
 
 bool PLATTFORM_ANHAENGEN(int datei, std::string_view bytes) {

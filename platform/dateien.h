@@ -24,9 +24,17 @@ void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
 // The mode of a rewritten file when the caller names none: that of the file
 // it replaces, or for a new file what the umask allows.
 inline constexpr unsigned MODUS_WIE_BISHER = ~0u;
+// The same for a file that holds words, headers or text of the user's
+// mail: the mode of the file it replaces, and a new one readable and
+// writable by its owner only (0600), whatever the umask allows.
+inline constexpr unsigned MODUS_PRIVAT_WENN_NEU = ~1u;
+// The permission bits of a regular file; MODUS_WIE_BISHER when there is
+// none of that name.
+unsigned PLATTFORM_DATEIMODUS(const std::string& pfad);
 // Writes a temporary file in the same folder, flushes and closes it, then
-// renames it over `pfad`; a failure leaves the old file whole. A stop by
-// SIGINT or SIGTERM meanwhile removes the temporary file.
+// renames it over `pfad`; a failure leaves the old file whole. A stop by a
+// signal meanwhile removes the temporary file. A mode other than the two
+// above is given to the file as it is.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
                               unsigned modus = MODUS_WIE_BISHER);
 // True when the file exists and this process may not write it, so that a
@@ -40,7 +48,14 @@ ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          unsigned modus = MODUS_WIE_BISHER);
 // A new file written the same way, renamed only where no file of that name
 // exists; NICHT_ANGELEGT also when the name is taken.
-ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt);
+ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt,
+                                     unsigned modus = MODUS_WIE_BISHER);
+// Gives `pfad` the file `quelle` without copying a byte, so that it needs no
+// free space: `quelle` is linked under a temporary name of `pfad`, which is
+// then renamed over it, and both names hold the file. Where the file system
+// has no hard links, `quelle` itself is renamed over `pfad`. False when
+// neither was possible; `pfad` is then as it was.
+bool PLATTFORM_ERSETZEN_DURCH_VERWEIS(const std::string& quelle, const std::string& pfad);
 // The temporary file of such a write is named by the file it is to become,
 // ".neu-" and six letters or digits. For a name of that form (without its
 // folder) the name of the file it was for; empty for any other name.
@@ -71,8 +86,10 @@ bool PLATTFORM_ORDNER_ANLEGEN(const std::string& pfad);
 // Regular files of a folder, sorted by name byte by byte.
 bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,
                              std::vector<std::string>& namen);
-// A file opened for appending whole lines, one write(2) each.
-int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad);
+// A file opened for appending whole lines, one write(2) each. A new one is
+// made with `modus_neu` as far as the umask allows; an existing one keeps
+// its mode.
+int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad, unsigned modus_neu);
 bool PLATTFORM_ANHAENGEN(int datei, std::string_view bytes);
 void PLATTFORM_SCHLIESSEN(int datei);
 

@@ -279,8 +279,10 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
       }
       const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
       // A file the user protected is not replaced behind the protection.
+      // It names the sender, recipient and subject of every mail: a new
+      // one is the owner's alone.
       geschrieben = !PLATTFORM_DATEI_SCHREIBGESCHUETZT(pfad) &&
-                    PLATTFORM_DATEI_ERSETZEN(pfad, inhalt);
+                    PLATTFORM_DATEI_ERSETZEN(pfad, inhalt, MODUS_PRIVAT_WENN_NEU);
     }
   } catch (...) {
     geschrieben = false;

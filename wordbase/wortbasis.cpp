@@ -260,11 +260,16 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC) {
+  SPAM_SPEICHERN_DATENBESTAND(basis, datei, RC, MODUS_PRIVAT_WENN_NEU);
+}
+
+void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
+                                 int32_t& RC, unsigned modus) {
   mit_fehlerbehandlung(177, [&] {
     if (basis == nullptr) return;
     const auto& block = basis->block;
     std::string_view abbild(reinterpret_cast<const char*>(block.data()), block.size());
-    if (!PLATTFORM_DATEI_ERSETZEN(datei, abbild)) {
+    if (!PLATTFORM_DATEI_ERSETZEN(datei, abbild, modus)) {
       RC = 1;
       MELDUNG(TTT(126));
     }
@@ -279,6 +284,11 @@ void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t&) {
 }
 
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
+  zweitexemplar egal = zweitexemplar::OHNE_BASIS;
+  VORBEREITEN_ZWEITEXEMPLAR(RC, egal);
+}
+
+void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC, zweitexemplar& ergebnis) {
   mit_fehlerbehandlung(1141, [&] {
     RC = 0;
     spur_zeile(">>> Vorbereiten_zweitexemplar:");
@@ -286,7 +296,14 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC) {
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
     if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
       if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
-      UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt");
+      ergebnis = UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt")
+                     ? zweitexemplar::ANGELEGT
+                     : zweitexemplar::MISSLUNGEN;
+    } else {
+      // Something of that name that cannot be read is no missing base: the
+      // save must not count on removing it again.
+      ergebnis = PLATTFORM_DATEI_FEHLT(ordner + "kolvenix.bas") ? zweitexemplar::OHNE_BASIS
+                                                                 : zweitexemplar::MISSLUNGEN;
     }
   });
 }
@@ -299,11 +316,9 @@ void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC) {
     const std::string bas = PARAMETER.DATENVERZEICHNIS + "kolvenix.bas";
     bool gelungen = false;
     if (aus_zweitexemplar) {
-      // Copied rather than renamed back, so that the backup stays as well:
-      // both then hold the base as it was before the session.
-      std::string vorher;
-      gelungen = PLATTFORM_DATEI_LESEN(PARAMETER.DATENVERZEICHNIS + "kolvenix.alt", vorher) &&
-                 PLATTFORM_DATEI_ERSETZEN(bas, vorher);
+      // Linked rather than copied: this runs when a write has just failed,
+      // most likely for want of space, which a copy would need again.
+      gelungen = PLATTFORM_ERSETZEN_DURCH_VERWEIS(PARAMETER.DATENVERZEICHNIS + "kolvenix.alt", bas);
     } else {
       gelungen = PLATTFORM_LOESCHEN(bas) || PLATTFORM_DATEI_FEHLT(bas);
     }

@@ -34,19 +34,29 @@ inline constexpr uint8_t ART_SPAM = 2;
 void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                int32_t unterschwelle, int32_t oberschwelle,
                                bool ohne_rueckfrage, int32_t& RC);
-// Rewrites the file atomically; RC 1 and message 126 when that fails.
+// Rewrites the file atomically; RC 1 and message 126 when that fails. The
+// file keeps the mode of the one it replaces; a new one is 0600, since it
+// holds the words of the user's mail. The second form gives it `modus`
+// (a mode of platform/dateien.h, or permission bits).
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC);
+void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
+                                 int32_t& RC, unsigned modus);
 // Releases the base unsaved; a null pointer is left alone. RC not written.
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t& RC);
 // kolvenix.bas of the data folder becomes kolvenix.alt. RC is set to 0.
+// The second form also says what the rotation did: there was no base to
+// keep, the base is now the backup, or a base stands there that could not
+// become the backup (kolvenix.bas is then as it was).
+enum class zweitexemplar { OHNE_BASIS, ANGELEGT, MISSLUNGEN };
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
+void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC, zweitexemplar& ergebnis);
 // Puts kolvenix.bas of the data folder back as it was before the save that
-// VORBEREITEN_ZWEITEXEMPLAR prepared: with the backup's bytes when the
-// rotation made one (the backup stays, and kolvenix.bas is replaced in one
-// rename, so a whole base stands there at every moment), or removed when
-// there was no base before (`aus_zweitexemplar` false). RC 1 with message
-// 126 when that fails.
+// VORBEREITEN_ZWEITEXEMPLAR prepared: the backup's file when the rotation
+// made one (linked, so the backup stays, and kolvenix.bas is replaced in one
+// rename, so a whole base stands there at every moment; no byte is copied,
+// so a full disk cannot stop it), or removed when there was no base before
+// (`aus_zweitexemplar` false). RC 1 with message 126 when that fails.
 void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC);
 
 // Rates a text (at most 32767 bytes are read). RC is never written.
