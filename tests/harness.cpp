@@ -159,6 +159,8 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   fs::path ordner = vorlage;
   ergebnis.ordner = ordner;
   for (const auto& [name, inhalt] : lauf.dateien) schreiben(ordner / name, inhalt);
+  for (const auto& [name, modus] : lauf.modi)
+    fs::permissions(ordner / name, static_cast<fs::perms>(modus));
   for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
 
   fs::path steuer = ordner.string() + ".io";
@@ -181,7 +183,16 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     dup2(aus, 1);
     dup2(fehl, 2);
     for (const auto& [name, wert] : lauf.umgebung) setenv(name.c_str(), wert.c_str(), 1);
-    std::vector<std::string> args{KOLVENIX_PROGRAMM};
+    if (lauf.umask >= 0) umask(static_cast<mode_t>(lauf.umask));
+    // The program starts with every signal at its default and none blocked,
+    // whatever the test runner inherited (a nohup, an ignored SIGPIPE).
+    for (int s = 1; s < NSIG; ++s)
+      if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+    sigset_t leer;
+    sigemptyset(&leer);
+    sigprocmask(SIG_SETMASK, &leer, nullptr);
+    std::vector<std::string> args = lauf.vorsatz;
+    args.push_back(KOLVENIX_PROGRAMM);
     args.insert(args.end(), lauf.argumente.begin(), lauf.argumente.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

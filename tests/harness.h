@@ -37,6 +37,11 @@ struct LAUF {
   std::vector<DIALOGSCHRITT> dialog;
   std::vector<std::string> argumente;
   std::map<std::string, std::string> umgebung;  // added to the environment
+  std::map<std::string, unsigned> modi;  // permission bits of some of `dateien`
+  int umask = -1;                        // the program's umask, when not -1
+  // A program that runs the built one (strace with its options, the path
+  // first); the program and its arguments follow.
+  std::vector<std::string> vorsatz;
   int zeitlimit_sekunden = 60;
 };
 

@@ -3,7 +3,9 @@
 // the word base are checked afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -480,21 +482,27 @@ TEST_F(SitzungTest, AStopInsideARewriteLeavesTheOldFileWholeAndNoTemporaryFile) 
   EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
 }
 
-// A stop at the commit costs no training twice. SIGINT and SIGTERM inside
-// the base's save or kolvenix.srv's rewrite are held back until both files
-// are in place, so the next run knows the session's mails and learns nothing
-// again. A SIGKILL inside the base's save ends the run before kolvenix.srv
-// is touched (the base is saved first): the next run finds the old base and
-// the old file and learns the mails once. Each case ends with the words of
-// both mails counted exactly once.
+// A stop at the commit costs no training twice. Every signal that would
+// end the program (a closed terminal, kill, a timer, a limit) inside the
+// base's save or kolvenix.srv's rewrite is held back until both files are in
+// place, so the next run knows the session's mails and learns nothing again.
+// SIGPIPE is ignored: the run goes on. A SIGKILL inside the base's save ends
+// the run before kolvenix.srv is touched (the base is saved first): the
+// next run finds the old base and the old file and learns the mails once.
+// Each case ends with the words of both mails counted exactly once.
 TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
   const struct {
     const char* datei;  // the part of the path that picks the rewrite
     int signal;
   } faelle[] = {
-      {"kolvenix.bas", SIGTERM}, {"kolvenix.bas", SIGINT}, {"kolvenix.srv", SIGTERM},
-      {"kolvenix.srv", SIGINT},  {"kolvenix.bas", SIGKILL},
+      {"kolvenix.bas", SIGTERM},   {"kolvenix.bas", SIGINT},    {"kolvenix.srv", SIGTERM},
+      {"kolvenix.srv", SIGINT},    {"kolvenix.bas", SIGKILL},   {"kolvenix.bas", SIGHUP},
+      {"kolvenix.srv", SIGHUP},    {"kolvenix.srv", SIGQUIT},   {"kolvenix.srv", SIGPIPE},
+      {"kolvenix.srv", SIGALRM},   {"kolvenix.srv", SIGUSR1},   {"kolvenix.srv", SIGUSR2},
+      {"kolvenix.srv", SIGXCPU},   {"kolvenix.srv", SIGXFSZ},   {"kolvenix.srv", SIGVTALRM},
+      {"kolvenix.srv", SIGPROF},   {"kolvenix.srv", SIGIO},     {"kolvenix.srv", SIGPWR},
+      {"kolvenix.srv", SIGSTKFLT}, {"kolvenix.srv", SIGRTMIN},  {"kolvenix.srv", SIGRTMAX},
   };
   WOERTER erwartet;
   erwarten(erwartet, MAIL_BESPRECHUNG, false);
@@ -511,15 +519,23 @@ TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
     l.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", std::to_string(f.signal) + ":" + f.datei}};
     ERGEBNIS e = STARTEN(l);
     pruefen(e);
-    if (f.signal != SIGKILL) {
-      EXPECT_EQ(e.status, 232) << e.ausgabe;
+    if (f.signal == SIGPIPE) {
+      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT | RC_GELOESCHT) << e.ausgabe;
       EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
-      EXPECT_NE(e.dateien["kolvenix.srv"].find("-" + DovecotServer::UIDL(2)), std::string::npos);
+      EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
     } else {
-      EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+      if (f.signal != SIGKILL) {
+        EXPECT_EQ(e.status, 232) << e.ausgabe;
+        EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"]), erwartet);
+        EXPECT_NE(e.dateien["kolvenix.srv"].find("-" + DovecotServer::UIDL(2)),
+                  std::string::npos);
+        for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+      } else {
+        EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+      }
+      // The stop came before the QUIT: the server deleted nothing.
+      EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
     }
-    // The stop came before the QUIT: the server deleted nothing.
-    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
 
     LAUF weiter = lauf(server, antworten);
     for (const char* name : {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv"})
@@ -581,6 +597,180 @@ TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
       for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
     EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
     EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+  }
+}
+
+// The disk fills up at the commit: the base is saved, then every fsync
+// fails with ENOSPC (from the one of kolvenix.srv on), so kolvenix.srv is
+// not written. Putting the base back must need no space: the next run finds
+// the base of before the session and learns the mails once. A first run
+// without the fault, stopped at kolvenix.srv, counts the fsyncs up to the
+// base's save.
+TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const std::string strace = "/usr/bin/strace";
+  if (access(strace.c_str(), X_OK) != 0) GTEST_SKIP() << "needs strace";
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
+  const std::string antworten = "a\n+\n-\n\n\n\n";
+  lernen(" zebu quokka wombat ", ART_SPAM);
+  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, antworten);
+  l.dateien["kolvenix.bas"] = basis;
+
+  LAUF zaehlen = l;
+  const std::string spur = "/tmp/kolvenix-fsync-" + std::to_string(getpid());
+  zaehlen.vorsatz = {strace, "-f", "-qq", "-o", spur, "-e", "trace=fsync,rename"};
+  zaehlen.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.srv"}};
+  ERGEBNIS z = STARTEN(zaehlen);
+  ASSERT_FALSE(z.zeit_abgelaufen);
+  const std::string zeilen = kolvenix_test::DATEI_LESEN(spur);
+  std::remove(spur.c_str());
+  if (z.status != 160 || zeilen.find("rename(") == std::string::npos)
+    GTEST_SKIP() << "strace cannot trace here: " << z.fehler;
+  const std::size_t gesichert = zeilen.find(", \"kolvenix.bas\")");
+  ASSERT_NE(gesichert, std::string::npos) << zeilen;
+  const std::size_t fsyncs = VORKOMMEN(zeilen.substr(0, gesichert), "fsync(");
+  ASSERT_GT(fsyncs, 0u) << zeilen;
+
+  LAUF voll = l;
+  voll.vorsatz = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+                  "-e", "inject=fsync:error=ENOSPC:when=" + std::to_string(fsyncs + 1) + "+"};
+  ERGEBNIS e = STARTEN(voll);
+  pruefen(e);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
+                           FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
+            std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("6401"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
+  EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
+  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+
+  LAUF weiter = lauf(server, antworten);
+  for (const char* name : {"kolvenix.bas", "kolvenix.alt"}) weiter.dateien[name] = e.dateien[name];
+  ERGEBNIS n = STARTEN(weiter);
+  pruefen(n);
+  WOERTER gesamt = erwartet;
+  for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
+  EXPECT_EQ(woerter_der_basis(n.dateien["kolvenix.bas"]), gesamt) << n.ausgabe;
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << n.ausgabe;
+}
+
+// The rotation cannot make the base the backup (a folder stands where the
+// backup goes): the save would have no way back if kolvenix.srv failed, so
+// the session ends as a failed save does, with the base as it was and no
+// known-mail file, and the next run learns the mails once.
+TEST_F(SitzungTest, ABaseThatCannotBecomeTheBackupIsNotSavedOver) {
+  WOERTER erwartet;
+  erwarten(erwartet, MAIL_BESPRECHUNG, false);
+  erwarten(erwartet, MAIL_PILLEN, true);
+  const std::string antworten = "a\n+\n-\n\n\n\n";
+  lernen(" zebu quokka wombat ", ART_SPAM);
+  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, antworten);
+  l.dateien["kolvenix.bas"] = basis;
+  l.dateien["kolvenix.alt/behalten"] = "x";
+  ERGEBNIS e = STARTEN(l);
+  pruefen(e);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M126 (6402)")), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
+  EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+  EXPECT_EQ(e.dateien["kolvenix.alt/behalten"], "x");
+
+  LAUF weiter = lauf(server, antworten);
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  ERGEBNIS z = STARTEN(weiter);
+  pruefen(z);
+  WOERTER gesamt = erwartet;
+  for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
+  EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
+  EXPECT_TRUE(z.dateien["kolvenix.alt"] == basis);
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+}
+
+// Files that hold the user's mail are the owner's alone when they are made,
+// whatever the umask allows (here 022): the word base, kolvenix.srv, the
+// daily log, the saved mails. The counter file and the log index hold no
+// mail and follow the umask. A save keeps the mode of the file it replaces,
+// the base's rotation included: a base of 0640 stays 0640, and so does its
+// backup, save after save.
+TEST_F(SitzungTest, MailFilesAreMadePrivateAndKeepTheirModeOverSaves) {
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_FRAGE}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, "", "r=0\r\nn=1\r\n");
+  l.umask = 022;
+  ERGEBNIS e = STARTEN(l);
+  pruefen(e);
+  EXPECT_EQ(e.status, RC_UNENTSCHIEDEN_GEZAEHLT) << e.ausgabe;
+  std::size_t mails = 0;
+  for (const auto& [name, modus] : e.modi) {
+    SCOPED_TRACE(name);
+    if (name == "kolvenix.txt" || name == "kolvenix.prm") continue;  // written by the test
+    const bool privat = name == "kolvenix.bas" || name == "kolvenix.srv" ||
+                        name.starts_with("mail/") ||
+                        (name.ends_with(".log") && name != "kolvenix.log");
+    mails += name.starts_with("mail/");
+    EXPECT_EQ(modus, privat ? 0600u : 0644u) << std::oct << modus;
+  }
+  EXPECT_EQ(mails, 2u);
+  ASSERT_EQ(e.dateien.count("kolvenix.bas"), 1u);
+  EXPECT_FALSE(TAGESLOG(e).empty());
+
+  LAUF weiter = lauf(server, "", "r=0\r\n");
+  weiter.umask = 022;
+  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+  weiter.modi["kolvenix.bas"] = 0640;
+  for (int lauf_nr = 1; lauf_nr <= 2; ++lauf_nr) {
+    SCOPED_TRACE(lauf_nr);
+    ERGEBNIS z = STARTEN(weiter);
+    pruefen(z);
+    ASSERT_EQ(z.dateien.count("kolvenix.alt"), 1u) << z.ausgabe;
+    EXPECT_EQ(z.modi["kolvenix.bas"], 0640u) << std::oct << z.modi["kolvenix.bas"];
+    EXPECT_EQ(z.modi["kolvenix.alt"], 0640u) << std::oct << z.modi["kolvenix.alt"];
+    weiter.dateien["kolvenix.bas"] = z.dateien["kolvenix.bas"];
+    weiter.dateien["kolvenix.alt"] = z.dateien["kolvenix.alt"];
+    weiter.modi = {{"kolvenix.bas", z.modi["kolvenix.bas"]},
+                   {"kolvenix.alt", z.modi["kolvenix.alt"]}};
+  }
+}
+
+// A mail that n=1 was to keep and that could not be kept (the folder mail
+// is a file; the counter file is a folder) is a failure of the run: status
+// 160 after the message, whatever was counted.
+TEST_F(SitzungTest, AMailThatCouldNotBeSavedFailsTheRun) {
+  const struct {
+    const char* fall;
+    std::string datei;     // what stands in the way
+    std::string meldung;  // its message, up to the location
+  } faelle[] = {
+      {"mail is a file", "mail", "M78 \"mail/"},
+      {"kolvenix.n is a folder", "kolvenix.n/x", "M78 \"kolvenix.n\"! (0575)"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    DovecotServer server({.mails = {MAIL_BESPRECHUNG}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    LAUF l = lauf(server, "", "r=0\r\nn=1\r\n");
+    l.dateien[f.datei] = "x";
+    ERGEBNIS e = STARTEN(l);
+    pruefen(e);
+    EXPECT_NE(e.ausgabe.find(std::string(FARBE_MELDUNG) + f.meldung), std::string::npos)
+        << e.ausgabe;
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    // The session itself went through: the mail is remembered.
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 1u);
   }
 }
 

@@ -768,7 +768,7 @@ TEST_F(SitzungFehlerTest, AFailedDeletionSendsNoQuit) {
   KOLVENIX_AUSGELASSENE_ZEILEN(wartende);
 }
 
-TEST_F(SitzungFehlerTest, AfterTheKnownMailFileTheWordBaseIsSavedWhateverFollows) {
+TEST_F(SitzungFehlerTest, TheWordBaseThenTheKnownMailFileAreSavedBeforeWhateverFollows) {
   const std::string gut_bekannt = "+id-gut\r\nbernd@example.org\r\n\r\nMeeting\r\n";
   const std::string spam_bekannt = "-id-spam\r\npills@spam.example\r\n\r\nCheap pills\r\n";
   // The session up to the deletion of mail 2, then the given end.
