@@ -221,6 +221,50 @@ TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
   fs::permissions(alt, static_cast<fs::perms>(0644));
   ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "3", 0600));
   EXPECT_EQ(modus(alt), 0600u);
+  // A file of the user's mail: made 0600 whatever the umask, an existing
+  // one keeps its mode.
+  umask(022);
+  std::string privat = (ordner / "privat").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(privat, "1", MODUS_PRIVAT_WENN_NEU));
+  EXPECT_EQ(modus(privat), 0600u);
+  EXPECT_EQ(PLATTFORM_DATEI_NEU_ANLEGEN((ordner / "neu3").string(), "1", MODUS_PRIVAT_WENN_NEU),
+            ersetzung::ERSETZT);
+  EXPECT_EQ(modus(ordner / "neu3"), 0600u);
+  fs::permissions(privat, static_cast<fs::perms>(0640));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(privat, "2", MODUS_PRIVAT_WENN_NEU));
+  EXPECT_EQ(modus(privat), 0640u);
+  EXPECT_EQ(PLATTFORM_DATEIMODUS(privat), 0640u);
+  EXPECT_EQ(PLATTFORM_DATEIMODUS((ordner / "fehlt").string()), MODUS_WIE_BISHER);
   umask(vorher);
+  fs::remove_all(ordner);
+}
+
+// The base is put back without a byte copied: the old file's own inode
+// under the new name, the old name kept, no temporary file left.
+TEST(Dateien, ReplaceByLinkKeepsTheSourceAndCopiesNothing) {
+  namespace fs = std::filesystem;
+  fs::path ordner = fs::temp_directory_path() / ("kx-verweis-" + std::to_string(getpid()));
+  fs::create_directories(ordner);
+  const std::string quelle = (ordner / "kolvenix.alt").string();
+  const std::string ziel = (ordner / "kolvenix.bas").string();
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(quelle, "vorher"));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(ziel, "nachher"));
+  ASSERT_TRUE(PLATTFORM_ERSETZEN_DURCH_VERWEIS(quelle, ziel));
+  struct stat a, b;
+  ASSERT_EQ(stat(quelle.c_str(), &a), 0);
+  ASSERT_EQ(stat(ziel.c_str(), &b), 0);
+  EXPECT_EQ(a.st_ino, b.st_ino);
+  std::size_t dateien = 0;
+  for (const auto& e : fs::directory_iterator(ordner)) {
+    (void)e;
+    ++dateien;
+  }
+  EXPECT_EQ(dateien, 2u);
+  // Without a source nothing changes.
+  fs::remove(quelle);
+  EXPECT_FALSE(PLATTFORM_ERSETZEN_DURCH_VERWEIS(quelle, ziel));
+  std::ifstream rest(ziel);
+  std::string inhalt((std::istreambuf_iterator<char>(rest)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(inhalt, "vorher");
   fs::remove_all(ordner);
 }
