@@ -357,6 +357,31 @@ TEST_F(ProgrammTest, ARepeatRunEndedBySigtermInItsSecondCycleLosesNothing) {
     EXPECT_TRUE(enthaelt(erster, zeile)) << zeile << "\n" << log;
 }
 
+// Repeat mode ended by the program itself, not by a signal: the second
+// cycle meets the end of input at its start prompt and stops as "/*" does.
+// The stop goes the one way out of the process, so in the sanitizer build
+// the leak check runs there after two whole cycles, and memory lost cycle
+// after cycle would change the status.
+TEST_F(ProgrammTest, ARepeatRunStoppedAtItsSecondCycleEndsThroughTheOneWayOut) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l;
+  l.dateien = {{"kolvenix.txt", SPRACHDATEI},
+               {"kolvenix.prm", "s=" + server_adresse(server) + "\r\nk=" + server.BENUTZER() +
+                                    "\r\np=" + ENCRYPT(server.PASSWORT(), SCHLUESSEL) +
+                                    "\r\nz=0\r\ne=1\r\n"}};
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "60"}};
+  // The language, then "b" leaves the first cycle at its start prompt.
+  l.eingabe = "2\nb\n";
+  ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  EXPECT_EQ(VORKOMMEN(e.ausgabe, BANNER), 2u) << e.ausgabe;
+  EXPECT_EQ(e.status, 232) << e.ausgabe << e.fehler;
+  EXPECT_EQ(e.fehler.find("LeakSanitizer"), std::string::npos) << e.fehler;
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1}));
+}
+
 // A mail of about 2,900 words of ten random letters, the same for the same
 // seed, and the word "quittenbaum" that every such mail has.
 std::string wortreiche_mail(unsigned saat, const std::string& betreff) {

@@ -624,7 +624,9 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   LAUF zaehlen = l;
   const std::string spur = "/tmp/kolvenix-fsync-" + std::to_string(getpid());
   zaehlen.vorsatz = {strace, "-f", "-qq", "-o", spur, "-e", "trace=fsync,rename"};
-  zaehlen.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.srv"}};
+  // The sanitizer's leak check cannot run under a tracer.
+  zaehlen.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.srv"},
+                      {"ASAN_OPTIONS", "detect_leaks=0"}};
   ERGEBNIS z = STARTEN(zaehlen);
   ASSERT_FALSE(z.zeit_abgelaufen);
   const std::string zeilen = kolvenix_test::DATEI_LESEN(spur);
@@ -639,6 +641,8 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   LAUF voll = l;
   voll.vorsatz = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
                   "-e", "inject=fsync:error=ENOSPC:when=" + std::to_string(fsyncs + 1) + "+"};
+  voll.umgebung = zaehlen.umgebung;
+  voll.umgebung.erase("KOLVENIX_HALT_BEIM_SCHREIBEN");
   ERGEBNIS e = STARTEN(voll);
   pruefen(e);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
