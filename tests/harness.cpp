@@ -160,6 +160,10 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   ergebnis.ordner = ordner;
   for (const auto& [name, inhalt] : lauf.dateien) schreiben(ordner / name, inhalt);
   for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
+  for (const auto& [name, ziel] : lauf.links) {
+    fs::create_directories((ordner / name).parent_path());
+    fs::create_symlink(ziel, ordner / name);
+  }
 
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);
@@ -180,6 +184,7 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     dup2(ein, 0);
     dup2(aus, 1);
     dup2(fehl, 2);
+    for (int kanal : lauf.geschlossen) close(kanal);
     for (const auto& [name, wert] : lauf.umgebung) setenv(name.c_str(), wert.c_str(), 1);
     std::vector<std::string> args{KOLVENIX_PROGRAMM};
     args.insert(args.end(), lauf.argumente.begin(), lauf.argumente.end());
@@ -212,13 +217,18 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
 
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");
-  for (const auto& e : fs::recursive_directory_iterator(ordner))
-    if (e.is_regular_file()) {
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+    std::error_code egal;
+    if (e.is_symlink(egal))
+      ergebnis.links[fs::relative(e.path(), ordner).string()] = fs::read_symlink(e.path());
+    // A link in a loop leads to no file.
+    if (e.is_regular_file(egal)) {
       std::string name = fs::relative(e.path(), ordner).string();
       ergebnis.dateien[name] = DATEI_LESEN(e.path());
       ergebnis.modi[name] =
           static_cast<unsigned>(e.status().permissions() & fs::perms::all);
     }
+  }
   if (std::getenv("KOLVENIX_TEST_BEHALTEN") == nullptr) {
     std::error_code egal;
     fs::remove_all(ordner, egal);
