@@ -218,12 +218,12 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");
   for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+    // The name as it stands in the folder, never where a link leads.
+    const std::string name = e.path().lexically_relative(ordner).string();
     std::error_code egal;
-    if (e.is_symlink(egal))
-      ergebnis.links[fs::relative(e.path(), ordner).string()] = fs::read_symlink(e.path());
+    if (e.is_symlink(egal)) ergebnis.links[name] = fs::read_symlink(e.path());
     // A link in a loop leads to no file.
     if (e.is_regular_file(egal)) {
-      std::string name = fs::relative(e.path(), ordner).string();
       ergebnis.dateien[name] = DATEI_LESEN(e.path());
       ergebnis.modi[name] =
           static_cast<unsigned>(e.status().permissions() & fs::perms::all);
