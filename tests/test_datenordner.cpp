@@ -100,6 +100,7 @@ class DatenordnerTest : public kolvenix_test::OrdnerTest {
 // were, and only the language cache is new.
 TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched) {
   const std::string lang(99, 'd');
+  const std::string knapp(88, 'd');  // with "/kolvenix.prm" one character too many
   const struct {
     std::string argument;
     std::string gezeigt;
@@ -112,12 +113,14 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
       {"docs", "docs"},
       {"/dev/null", "/dev/null"},
       {lang + "/kolvenix.prm", lang + "/kolvenix.prm"},
+      {knapp + "/kolvenix.prm", knapp + "/kolvenix.prm"},
       {"sub/\x1b[2J/", "sub/ [2J/"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.argument);
     LAUF l;
-    for (const std::string& ordner : {std::string(), std::string("sub/"), std::string("docs/"), lang + "/"}) {
+    for (const std::string& ordner :
+         {std::string(), std::string("sub/"), std::string("docs/"), lang + "/", knapp + "/"}) {
       l.dateien[ordner + "kolvenix.bas"] = "basis";
       l.dateien[ordner + "kolvenix.alt"] = "alt";
       l.dateien[ordner + "kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
@@ -133,6 +136,25 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
     if (e.dateien.count("kolvenix.spr")) erwartet["kolvenix.spr"] = e.dateien.at("kolvenix.spr");
     EXPECT_EQ(e.dateien, erwartet);
   }
+}
+
+// The longest name the program keeps, 100 characters, is the settings file
+// itself: read, and rewritten with what was typed, under that very name.
+TEST(Einstellungspfad, ANameOfOneHundredCharactersIsUsedAsItStands) {
+  const std::string name = std::string(87, 'd') + "/kolvenix.prm";
+  ASSERT_EQ(name.size(), 100u);
+  LAUF l;
+  l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  l.dateien[name] = "s=pop.example\r\nk=nutzer\r\nm=mail\r\nr=0\r\n";
+  l.ordner = {"mail"};
+  l.argumente = {name};
+  l.eingabe = "geheim\n";
+  const ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  const std::string prm = e.dateien.count(name) ? e.dateien.at(name) : "";
+  EXPECT_EQ(prm.rfind("s=pop.example\r\nk=nutzer\r\np=", 0), 0u) << prm;
+  EXPECT_EQ(e.dateien.count("kolvenix.prm"), 0u);
 }
 
 // A settings name that is one of the program's own files, as a file and not
@@ -405,7 +427,10 @@ TEST_F(DatenordnerTest, TheFirstRunHoldsTheFolderUntilItIsKilled) {
 }
 
 // A data folder that is missing, or a lock file that cannot be a lock (a
-// folder or a link of that name), ends the start with 160 and message 157.
+// folder or a link of that name), ends the start with 160 and message 157,
+// and ends it there: no clean-up takes the temporary file that a run
+// holding the folder may be writing, and repeat mode (a wait of a minute)
+// does not begin.
 TEST_F(DatenordnerTest, ALockFileThatCannotBeMadeEndsWith160) {
   const struct {
     const char* name;
@@ -425,13 +450,19 @@ TEST_F(DatenordnerTest, ALockFileThatCannotBeMadeEndsWith160) {
     SCOPED_TRACE(f.name);
     f.vorbereiten();
     const std::string daten = pfad(f.ordnername);
-    const ERGEBNIS e = STARTEN(lauf(kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nv=" + daten +
-                                    "\r\n"));
-    ASSERT_FALSE(e.zeit_abgelaufen);
+    const bool mit_rest = fs::is_directory(daten);
+    if (mit_rest) schreiben(f.ordnername + "kolvenix.bas.neu-Ab12Cd", "halb");
+    LAUF l = lauf(kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\ne=1\r\nv=" + daten + "\r\n");
+    l.zeitlimit_sekunden = 10;
+    const ERGEBNIS e = STARTEN(l);
+    EXPECT_FALSE(e.zeit_abgelaufen) << "the repeat began";
     EXPECT_EQ(e.status, 160) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(meldung("M157 \"" + daten + "kolvenix.lck\" (6102)")),
               std::string::npos)
         << e.ausgabe;
+    if (mit_rest) {
+      EXPECT_EQ(lesen(f.ordnername + "kolvenix.bas.neu-Ab12Cd"), "halb");
+    }
   }
   EXPECT_FALSE(fs::exists(ordner / "anderswo"));
 }
