@@ -512,11 +512,17 @@ MESSAGES = [
     (162, "known-mail file not written, word base put back",
      "Wortbasis wie vor der Sitzung; ihre Mails werden neu gelernt.",
      "Word base put back as before the session; its mails are learned again."),
+    (163, "settings path is one of the program's own files, followed by the path",
+     "Die Einstellungsdatei wäre eine Datei des Programms:",
+     "The settings file would be one of the program's own files:"),
+    (164, "data folder name longer than the program keeps, followed by the name",
+     "Der Name des Datenordners ist zu lang:",
+     "The name of the data folder is too long:"),
 ]
 
 
 def main():
-    assert [m[0] for m in MESSAGES] == list(range(1, 163))
+    assert [m[0] for m in MESSAGES] == list(range(1, 165))
     lines = [VERSION]
     lines += [f"{i} {name}" for i, name in enumerate(LANGUAGES, 1)]
     for number, comment, german, english in MESSAGES:

@@ -7,6 +7,7 @@
 #include "include/records.h"
 #include "include/text.h"
 #include "platform/dateien.h"
+#include "platform/pfade.h"
 #include "startup/parameter.h"
 
 namespace kolvenix {
@@ -40,25 +41,104 @@ std::string parameterdatei(const std::string& KOMMANDOZEILE) {
   return gekuerzt(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }
 
+namespace {
+
+// Screen only: nothing is open yet, and nothing may be written.
+void name_zurueckweisen(int32_t nummer, std::string_view name, int32_t ort) {
+  AUSGEBEN_ZEILE(FARBE_MELDUNG,
+                 {TTT(nummer), " \"", ohne_steuerzeichen(gekuerzt(name, 200)), "\"",
+                  ortsangabe(ort)},
+                 true, false);
+}
+
+// The file a rewrite of the settings replaces: a link's target, or the name
+// itself where its links lead nowhere (no rewrite is made then).
+dateikennung einstellungskennung(const std::string& datei) {
+  std::string ziel;
+  return PLATTFORM_DATEIKENNUNG(PLATTFORM_LINKZIEL(datei, ziel) ? ziel : datei);
+}
+
+// Whether the settings file is the program's own file `eigene`: itself, or
+// what a link of that name leads to, which is what the program reads there.
+bool ist_eigene(const dateikennung& einstellungen, const std::string& eigene) {
+  if (PLATTFORM_DIESELBE_DATEI(einstellungen, PLATTFORM_DATEIKENNUNG(eigene))) return true;
+  std::string ziel;
+  return PLATTFORM_LINKZIEL(eigene, ziel) && ziel != eigene &&
+         PLATTFORM_DIESELBE_DATEI(einstellungen, PLATTFORM_DATEIKENNUNG(ziel));
+}
+
+// A daily log's name: its date as eight digits, then ".log".
+bool tageslogname(std::string_view name) {
+  if (name.size() != 12 || !name.ends_with(".log")) return false;
+  for (char c : name.substr(0, 8))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool zurueckgewiesen(const std::string& datei, const dateikennung& einstellungen,
+                     const std::string& eigene, int32_t& RC) {
+  if (!ist_eigene(einstellungen, eigene)) return false;
+  name_zurueckweisen(163, datei, 6103);
+  RC = RC_FEHLSCHLAG;
+  return true;
+}
+
+// The language file and its cache, read from the current folder.
+bool eine_sprachdatei(const std::string& datei, const dateikennung& kennung, int32_t& RC) {
+  for (const char* eigene : {"kolvenix.txt", "kolvenix.spr"})
+    if (zurueckgewiesen(datei, kennung, eigene, RC)) return true;
+  return false;
+}
+
+}  // namespace
+
 void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(6112, [&] {
     RC = 0;
-    if (gleich(KOMMANDOZEILE, "")) return;
-    const std::string_view name = ohne_anfuehrungszeichen(KOMMANDOZEILE);
-    const std::size_t schnitt = name.rfind('/');
-    const std::string_view datei = name.substr(schnitt == std::string_view::npos ? 0 : schnitt + 1);
-    // A name the program would cut, or one without a file's own name, would
-    // have the settings read from, rewritten as and cleaned up around
-    // another name than the user gave, or none at all.
-    if (name.size() <= LAENGE_EINSTELLUNG && !gleich(datei, "") && datei != "." &&
-        datei != ".." && !PLATTFORM_KEINE_DATEI(std::string(name)))
-      return;
-    // On the screen only: nothing is open yet, and nothing may be written.
-    AUSGEBEN_ZEILE(FARBE_MELDUNG,
-                   {TTT(155), " \"", ohne_steuerzeichen(gekuerzt(name, 200)), "\"",
-                    ortsangabe(6100)},
-                   true, false);
-    RC = RC_FEHLSCHLAG;
+    if (!gleich(KOMMANDOZEILE, "")) {
+      const std::string_view name = ohne_anfuehrungszeichen(KOMMANDOZEILE);
+      const std::size_t schnitt = name.rfind('/');
+      const std::string_view datei =
+          name.substr(schnitt == std::string_view::npos ? 0 : schnitt + 1);
+      // A name the program would cut, or one without a file's own name,
+      // would have the settings read from, rewritten as and cleaned up
+      // around another name than the user gave, or none at all.
+      if (name.size() > LAENGE_EINSTELLUNG || gleich(datei, "") || datei == "." ||
+          datei == ".." || PLATTFORM_KEINE_DATEI(std::string(name))) {
+        name_zurueckweisen(155, name, 6100);
+        RC = RC_FEHLSCHLAG;
+        return;
+      }
+    }
+    // The language files are read before the settings: a settings file that
+    // is one of them would be read as settings text first. The files of the
+    // data folder wait for the folder's name, see below.
+    const std::string datei = parameterdatei(KOMMANDOZEILE);
+    eine_sprachdatei(datei, einstellungskennung(datei), RC);
+  });
+}
+
+void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC) {
+  mit_fehlerbehandlung(6113, [&] {
+    RC = 0;
+    const std::string datei = parameterdatei(KOMMANDOZEILE);
+    const dateikennung kennung = einstellungskennung(datei);
+    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
+    // Every file the program reads or writes in the data folder, the older
+    // names of the word base that the reader takes over included.
+    for (const char* eigene :
+         {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.lck", "kolvenix.n",
+          "kolvenix.log", "kolvenix.bon", "kolvenix.mal", "kolvenix.min", "kolvenix.plu",
+          "spam.basis", "basis.alt"})
+      if (zurueckgewiesen(datei, kennung, ordner + eigene, RC)) return;
+    // Any name of a daily log's form: the log of another day is deleted
+    // once it is old, and today's is appended to.
+    const std::size_t schnitt = kennung.pfad.rfind('/');
+    const std::string name = kennung.pfad.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
+    if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return;
+    // The language files once more, for a link that was changed to lead
+    // there since the check before the reading.
+    eine_sprachdatei(datei, kennung, RC);
   });
 }
 

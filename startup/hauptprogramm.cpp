@@ -62,6 +62,9 @@ enum class zyklusende { ZUM_ENDE, ZUR_WIEDERHOLUNG, NACH_LIESMICH, SOFORT };
 zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   bool PARAMETER_GEAENDERT = false;
   bool SICHERN = false;
+  // A setting typed at a question in this cycle, not only one the reader
+  // corrected: what the user asked to keep.
+  bool EINGEGEBEN = false;
 
   EINLESEN_SPRACHDATEI(KOMMANDOZEILE, RC);
   if (RC == ERGEBNIS_VERSION) {
@@ -90,10 +93,11 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   VK_FREIGEBEN_LISTE(ROHZEILEN);
   VK_ANLEGEN_LISTE(ROHZEILEN, 10000);
 
-  // The data folder is locked as soon as the settings name it, before the
-  // reader renames older files in it, and stays locked through the whole
-  // cycle, its final prompt and the wait for the repeat.
-  EINLESEN_PARAMETER(KOMMANDOZEILE, PARAMETER_GEAENDERT, RC, SPERREN_DATENORDNER);
+  // The data folder is locked as soon as the settings name it and the
+  // reader has found the settings file to be none of the program's files
+  // there, before the reader renames older files in it; it stays locked
+  // through the whole cycle, its final prompt and the wait for the repeat.
+  EINLESEN_PARAMETER(KOMMANDOZEILE, PARAMETER_GEAENDERT, RC, SPERREN_DATENORDNER, &EINGEGEBEN);
   if (RC == RC_GESPERRT || RC == RC_FEHLSCHLAG) {
     PROGRAMM_RC = RC;
     return zyklusende::SOFORT;
@@ -158,7 +162,10 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
 
   // A committed session has saved the word base itself, right before its
   // known-mail file; nothing after it may save again.
-  AKTION(SICHERN, PARAMETER_GEAENDERT, RC);
+  // The session changes the settings only by what was typed at its log-in.
+  bool IN_DER_SITZUNG_EINGEGEBEN = false;
+  AKTION(SICHERN, IN_DER_SITZUNG_EINGEGEBEN, RC);
+  if (IN_DER_SITZUNG_EINGEGEBEN) PARAMETER_GEAENDERT = EINGEGEBEN = true;
   if (RC != 0) return zyklusende::ZUM_ENDE;
   ZEIGEN_MENGEN(RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
@@ -166,7 +173,13 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;
 
-  if (PARAMETER_GEAENDERT) SCHREIBEN_PARAMETER(KOMMANDOZEILE, RC);
+  if (PARAMETER_GEAENDERT) {
+    SCHREIBEN_PARAMETER(KOMMANDOZEILE, RC);
+    // Only corrections of the reader are lost: the next start makes them
+    // again. A typed setting or password that is lost makes the next run
+    // ask again, which an unattended one cannot answer.
+    if (!EINGEGEBEN) RC = 0;
+  }
   return zyklusende::ZUM_ENDE;
 }
 

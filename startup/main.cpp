@@ -5,9 +5,13 @@
 #include "console/meldung.h"
 #include "console/protokoll.h"
 #include "platform/prozess.h"
+#include "platform/standardkanaele.h"
 #include "startup/hauptprogramm.h"
 
 int main(int argc, char** argv) {
+  // First of all: a closed standard descriptor would be taken by the next
+  // file opened.
+  kolvenix::PLATTFORM_STANDARDKANAELE_SICHERN();
   kolvenix::PLATTFORM_SIGNALE_EINRICHTEN(kolvenix::protokoll_notfall_schreiben);
   std::string kommandozeile;
   for (int i = 1; i < argc; ++i) {

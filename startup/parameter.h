@@ -21,14 +21,29 @@ std::string parameterdatei(const std::string& KOMMANDOZEILE);
 // with the message shown on the screen, when the name is empty, ends with
 // "/", names a folder or anything else that is no regular file, or is
 // longer than the name the program keeps.
+// Also RC_FEHLSCHLAG, with the message, when the file is (links followed,
+// compared as a file, not by its spelling) the language file or its cache.
 void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC);
+// Once the data folder is known: RC_FEHLSCHLAG, with the message, when the
+// settings file is one of the program's files there (the word base and its
+// backup, the known-mail file, the lock, the mail counter, the log index, a
+// daily log, a pair list) or the language file or its cache; RC 0 else.
+void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC);
 
-// `ordner_nehmen`, when given, is called once the file is read and the data
-// folder is known, before anything in that folder is looked at; an RC it
-// sets other than 0 ends the reading with that RC.
+// Once the file is read the data folder is checked: a name longer than the
+// program keeps, or a settings file that is one of the program's files
+// (PRUEFEN_EIGENE_DATEIEN), ends the reading with RC_FEHLSCHLAG and its
+// message, before anything is written or asked. `ordner_nehmen`, when given,
+// is called next, before anything in that folder is looked at; an RC it sets
+// other than 0 ends the reading with that RC. `eingegeben`, when given, is
+// set when a setting was typed at a question, not only corrected.
 void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE,
                         bool& PARAMETER_GEAENDERT, int32_t& RC,
-                        void (*ordner_nehmen)(int32_t& RC) = nullptr);
+                        void (*ordner_nehmen)(int32_t& RC) = nullptr,
+                        bool* eingegeben = nullptr);
+// RC 1, after message 109, when the file could not be written. A settings
+// file that is a symbolic link is written through it: the link stays, its
+// target gets the text; a link that leads nowhere (a loop) is not written.
 void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC);
 
 }  // namespace kolvenix

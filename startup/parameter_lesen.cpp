@@ -9,6 +9,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
+#include "include/records.h"
 #include "include/text.h"
 #include "pass/fragment.h"
 #include "platform/dateien.h"
@@ -51,6 +52,7 @@ struct grenzwerte {
 
 struct lesestand {
   grenzwerte grenzen;
+  std::string ordner;  // the last v value, uncut, for the check of its length
   std::string filter;
   std::vector<std::string> kopfzeilen;  // in the order of the file
 };
@@ -93,7 +95,8 @@ void zeile_auswerten(std::string_view zeile, lesestand& stand) {
       RESTZEILEN = SEITENZEILEN;
       break;
     case 'v':
-      zuweisen(PARAMETER.DATENVERZEICHNIS, ohne_anfuehrungszeichen(wert), LAENGE_ORDNER);
+      stand.ordner = ohne_anfuehrungszeichen(wert);
+      zuweisen(PARAMETER.DATENVERZEICHNIS, stand.ordner, LAENGE_ORDNER);
       break;
     case 'x': zuweisen(stand.filter, ohne_randblanks(wert), LAENGE_EINSTELLUNG); break;
     // The switches can only be switched on; a later line cannot undo them.
@@ -156,6 +159,14 @@ void aeltere_namen() {
     UMBENENNEN_DATEI(ordner, "basis.alt", "kolvenix.alt");
   meldung(FARBE_MELDUNG, {TTT(145)});
   meldung(FARBE_MELDUNG, {TTT(146)});
+}
+
+// A data folder whose name, with the "/" that ends it, is longer than the
+// program keeps: cut, it would name another folder, and a cut right after
+// its last "/" would put the program's files beside the folder instead.
+bool ordner_zu_lang(const std::string& ordner) {
+  return ordner.size() > LAENGE_ORDNER ||
+         (ordner.size() == LAENGE_ORDNER && ordner.back() != '/');
 }
 
 void fragen(bool& PARAMETER_GEAENDERT) {
@@ -240,7 +251,7 @@ void simulationsordner_listen(int32_t& RC) {
 }  // namespace
 
 void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAENDERT,
-                        int32_t& RC, void (*ordner_nehmen)(int32_t& RC)) {
+                        int32_t& RC, void (*ordner_nehmen)(int32_t& RC), bool* eingegeben) {
   mit_fehlerbehandlung(4290, [&] {
     RC = 0;
     spur_zeile_rc(">>> Einlesen_parameter:", RC);
@@ -255,9 +266,16 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
 
     if (!gleich(PARAMETER.PASSWORT, ""))
       PARAMETER.PASSWORT = DECRYPT(PARAMETER.PASSWORT, SCHLUESSEL);
+    if (ordner_zu_lang(stand.ordner)) {
+      meldung(FARBE_MELDUNG, {TTT(164), " \"", ohne_steuerzeichen(gekuerzt(stand.ordner, 200)),
+                              "\"", ortsangabe(6104)});
+      RC = RC_FEHLSCHLAG;
+      return;
+    }
     std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    if (!ordner.empty() && ordner.back() != '/' && ordner.size() < LAENGE_ORDNER)
-      ordner += '/';
+    if (!ordner.empty() && ordner.back() != '/') ordner += '/';
+    PRUEFEN_EIGENE_DATEIEN(KOMMANDOZEILE, RC);
+    if (RC != 0) return;
 
     if (ordner_nehmen != nullptr) {
       ordner_nehmen(RC);
@@ -274,7 +292,10 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     schalter.O_BERECHNET = g.o == -1;
     SETZEN_GRENZEN(g.a, g.l, g.u, g.o);
 
-    fragen(PARAMETER_GEAENDERT);
+    bool gefragt = false;
+    fragen(gefragt);
+    if (eingegeben != nullptr) *eingegeben = gefragt;
+    if (gefragt) PARAMETER_GEAENDERT = true;
     pruefen(g, PARAMETER_GEAENDERT);
 
     std::string filter = klein_voll(stand.filter);

@@ -7,6 +7,7 @@
 #include "console/meldungsspeicher.h"
 #include "include/text.h"
 #include "platform/dateien.h"
+#include "platform/pfade.h"
 #include "startup/chiffre.h"
 #include "startup/parameter.h"
 
@@ -67,12 +68,20 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
     RC = 0;
     spur_zeile(">>> Schreiben_parameter:");
     const spur_ausgang ausgang("<<< Schreiben_parameter:", RC);
-    const std::string name = parameterdatei(KOMMANDOZEILE);
+    // A settings file kept elsewhere behind a link stays there: the rename
+    // replaces the link's target, never the link. A loop leads to no file
+    // at all, and a rename over its name would replace the link.
+    std::string name;
+    const bool ziel = PLATTFORM_LINKZIEL(parameterdatei(KOMMANDOZEILE), name);
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
-    if (PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
-        !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600))
+    if (!ziel || PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
+        !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600)) {
       MELDUNG(TTT(109));
+      // Whether that fails the cycle depends on what was to be kept: the
+      // caller knows.
+      RC = 1;
+    }
   });
 }
 

@@ -7,6 +7,7 @@
 #include "include/gemeinsam.h"
 #include "pass/fragment.h"
 #include "platform/dateien.h"
+#include "platform/pfade.h"
 
 namespace kolvenix {
 
@@ -23,6 +24,15 @@ void reste_von(const std::string& ordner, std::string_view datei) {
     if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name) == datei) PLATTFORM_VORLAEUFIGE_LOESCHEN(ordner + name);
 }
 
+// The same for a file named with its folder.
+void reste_der_datei(const std::string& pfad) {
+  const std::size_t schnitt = pfad.rfind('/');
+  if (schnitt == std::string::npos)
+    reste_von("", pfad);
+  else
+    reste_von(pfad.substr(0, schnitt + 1), pfad.substr(schnitt + 1));
+}
+
 }  // namespace
 
 void ENTFERNEN_RESTE(const std::string& einstellungsdatei) {
@@ -31,11 +41,11 @@ void ENTFERNEN_RESTE(const std::string& einstellungsdatei) {
     for (const char* datei :
          {"kolvenix.bas", "kolvenix.srv", "kolvenix.n", "kolvenix.log", "kolvenix.spr"})
       reste_von(ordner, datei);
-    const std::size_t schnitt = einstellungsdatei.rfind('/');
-    if (schnitt == std::string::npos)
-      reste_von("", einstellungsdatei);
-    else
-      reste_von(einstellungsdatei.substr(0, schnitt + 1), einstellungsdatei.substr(schnitt + 1));
+    reste_der_datei(einstellungsdatei);
+    // A settings file behind a link is written beside the link's target.
+    std::string ziel;
+    if (PLATTFORM_LINKZIEL(einstellungsdatei, ziel) && ziel != einstellungsdatei)
+      reste_der_datei(ziel);
     reste_von("", "kolvenix.spr");
     std::vector<std::string> namen;
     if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))

@@ -96,7 +96,7 @@ std::string DATEI_LESEN(const std::string& pfad) {
 
 std::string TESTSPRACHDATEI() {
   std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
-  for (int n = 1; n <= 162; ++n)
+  for (int n = 1; n <= 164; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
   return datei;
 }
@@ -162,6 +162,10 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   for (const auto& [name, modus] : lauf.modi)
     fs::permissions(ordner / name, static_cast<fs::perms>(modus));
   for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
+  for (const auto& [name, ziel] : lauf.links) {
+    fs::create_directories((ordner / name).parent_path());
+    fs::create_symlink(ziel, ordner / name);
+  }
 
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);
@@ -182,6 +186,7 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     dup2(ein, 0);
     dup2(aus, 1);
     dup2(fehl, 2);
+    for (int kanal : lauf.geschlossen) close(kanal);
     for (const auto& [name, wert] : lauf.umgebung) setenv(name.c_str(), wert.c_str(), 1);
     if (lauf.umask >= 0) umask(static_cast<mode_t>(lauf.umask));
     // The program starts with every signal at its default and none blocked,
@@ -223,13 +228,18 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
 
   ergebnis.ausgabe = DATEI_LESEN(steuer / "stdout");
   ergebnis.fehler = DATEI_LESEN(steuer / "stderr");
-  for (const auto& e : fs::recursive_directory_iterator(ordner))
-    if (e.is_regular_file()) {
-      std::string name = fs::relative(e.path(), ordner).string();
+  for (const auto& e : fs::recursive_directory_iterator(ordner)) {
+    // The name as it stands in the folder, never where a link leads.
+    const std::string name = e.path().lexically_relative(ordner).string();
+    std::error_code egal;
+    if (e.is_symlink(egal)) ergebnis.links[name] = fs::read_symlink(e.path());
+    // A link in a loop leads to no file.
+    if (e.is_regular_file(egal)) {
       ergebnis.dateien[name] = DATEI_LESEN(e.path());
       ergebnis.modi[name] =
           static_cast<unsigned>(e.status().permissions() & fs::perms::all);
     }
+  }
   if (std::getenv("KOLVENIX_TEST_BEHALTEN") == nullptr) {
     std::error_code egal;
     fs::remove_all(ordner, egal);

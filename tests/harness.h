@@ -30,6 +30,7 @@ inline DIALOGSCHRITT WARTEN(std::string text) { return {std::move(text), "", 0, 
 struct LAUF {
   std::map<std::string, std::string> dateien;  // relative path -> content
   std::vector<std::string> ordner;             // empty folders to make
+  std::map<std::string, std::string> links;     // relative path -> where it points
   std::string eingabe;                         // standard input
   // With a dialogue, standard input is a pipe instead: the steps answer the
   // questions as they appear, every page prompt on the way gets Enter, and
@@ -42,6 +43,7 @@ struct LAUF {
   // A program that runs the built one (strace with its options, the path
   // first); the program and its arguments follow.
   std::vector<std::string> vorsatz;
+  std::vector<int> geschlossen;  // standard descriptors closed at the start
   int zeitlimit_sekunden = 60;
 };
 
@@ -53,6 +55,9 @@ struct ERGEBNIS {
   std::size_t dialogschritte = 0;  // dialogue steps done
   std::map<std::string, std::string> dateien;  // every regular file after the run
   std::map<std::string, unsigned> modi;         // their permission bits
+  // Every symbolic link after the run and where it points; one that leads
+  // to a regular file is in `dateien` too, with the file's bytes.
+  std::map<std::string, std::string> links;
   std::string ordner;
 };
 

@@ -100,6 +100,7 @@ class DatenordnerTest : public kolvenix_test::OrdnerTest {
 // were, and only the language cache is new.
 TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched) {
   const std::string lang(99, 'd');
+  const std::string knapp(88, 'd');  // with "/kolvenix.prm" one character too many
   const struct {
     std::string argument;
     std::string gezeigt;
@@ -112,12 +113,14 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
       {"docs", "docs"},
       {"/dev/null", "/dev/null"},
       {lang + "/kolvenix.prm", lang + "/kolvenix.prm"},
+      {knapp + "/kolvenix.prm", knapp + "/kolvenix.prm"},
       {"sub/\x1b[2J/", "sub/ [2J/"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.argument);
     LAUF l;
-    for (const std::string& ordner : {std::string(), std::string("sub/"), std::string("docs/"), lang + "/"}) {
+    for (const std::string& ordner :
+         {std::string(), std::string("sub/"), std::string("docs/"), lang + "/", knapp + "/"}) {
       l.dateien[ordner + "kolvenix.bas"] = "basis";
       l.dateien[ordner + "kolvenix.alt"] = "alt";
       l.dateien[ordner + "kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
@@ -128,6 +131,182 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
     ASSERT_FALSE(e.zeit_abgelaufen);
     EXPECT_EQ(e.status, 160) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(meldung("M155 \"" + f.gezeigt + "\" (6100)")), std::string::npos)
+        << e.ausgabe;
+    std::map<std::string, std::string> erwartet = l.dateien;
+    if (e.dateien.count("kolvenix.spr")) erwartet["kolvenix.spr"] = e.dateien.at("kolvenix.spr");
+    EXPECT_EQ(e.dateien, erwartet);
+  }
+}
+
+// The longest name the program keeps, 100 characters, is the settings file
+// itself: read, and rewritten with what was typed, under that very name.
+TEST(Einstellungspfad, ANameOfOneHundredCharactersIsUsedAsItStands) {
+  const std::string name = std::string(87, 'd') + "/kolvenix.prm";
+  ASSERT_EQ(name.size(), 100u);
+  LAUF l;
+  l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+  l.dateien[name] = "s=pop.example\r\nk=nutzer\r\nm=mail\r\nr=0\r\n";
+  l.ordner = {"mail"};
+  l.argumente = {name};
+  l.eingabe = "geheim\n";
+  const ERGEBNIS e = STARTEN(l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(e.status, 0) << e.ausgabe;
+  const std::string prm = e.dateien.count(name) ? e.dateien.at(name) : "";
+  EXPECT_EQ(prm.rfind("s=pop.example\r\nk=nutzer\r\np=", 0), 0u) << prm;
+  EXPECT_EQ(e.dateien.count("kolvenix.prm"), 0u);
+}
+
+// A settings name that is one of the program's own files, as a file and not
+// by its spelling: another way to the same file (".", "..", a link to its
+// folder, a link to the file, a second link in the chain), and a file that
+// does not exist yet, where only the path tells. Each is refused before
+// anything is written or asked (no language cache aside, no lock file, no
+// question for the password), with the name shown. A file of the same name
+// that is not the program's, elsewhere, is a settings file like any other.
+TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
+  const std::string einstellungen = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\n";
+  const std::string ohne_passwort = "s=pop.example\r\nk=nutzer\r\nm=mail\r\nr=0\r\nz=0\r\n";
+  const struct {
+    const char* name;
+    std::string argument;
+    std::map<std::string, std::string> dateien;
+    std::map<std::string, std::string> links;
+    bool abgewiesen;
+  } faelle[] = {
+      {"known-mail file not there yet", "kolvenix.srv", {}, {}, true},
+      {"word base", "kolvenix.bas", {{"kolvenix.bas", "basis"}}, {}, true},
+      {"word base by another spelling", "./kolvenix.bas", {{"kolvenix.bas", "basis"}}, {}, true},
+      {"backup by a way out and back", "d/../kolvenix.alt",
+       {{"kolvenix.alt", "alt"}, {"d/brief.txt", "x"}}, {}, true},
+      {"language file", "kolvenix.txt", {}, {}, true},
+      {"language cache", "kolvenix.spr", {}, {}, true},
+      {"lock file not there yet", "kolvenix.lck", {}, {}, true},
+      {"mail counter", "kolvenix.n", {}, {}, true},
+      {"log index", "kolvenix.log", {{"kolvenix.log", "20240301\r\n"}}, {}, true},
+      {"a daily log of any day", "20991231.log", {}, {}, true},
+      {"pair list", "kolvenix.bon", {{"kolvenix.bon", "From:x\r\n"}}, {}, true},
+      {"the word base's older name", "spam.basis", {}, {}, true},
+      {"known-mail file of the data folder named by the file itself", "d/kolvenix.srv",
+       {{"d/kolvenix.srv", einstellungen + "v=d\r\n"}}, {}, true},
+      {"the same through a link to the folder", "zu_d/kolvenix.srv",
+       {{"d/kolvenix.srv", einstellungen + "v=d\r\n"}}, {{"zu_d", "d"}}, true},
+      {"a daily log of the data folder", "d/20240301.log",
+       {{"d/20240301.log", einstellungen + "v=d/\r\n"}}, {}, true},
+      {"a link to the word base", "eigene.prm",
+       {{"d/kolvenix.bas", einstellungen + "v=d\r\n"}}, {{"eigene.prm", "d/kolvenix.bas"}},
+       true},
+      {"a chain of links to a known-mail file not there yet", "eigene.prm", {},
+       {{"eigene.prm", "zweite.prm"}, {"zweite.prm", "kolvenix.srv"}}, true},
+      {"a link to the language file", "eigene.prm", {}, {{"eigene.prm", "kolvenix.txt"}}, true},
+      {"a word base's name outside the data folder", "anderswo/kolvenix.bas",
+       {{"anderswo/kolvenix.bas", einstellungen}}, {}, false},
+      {"a daily log's name outside the data folder", "anderswo/20240301.log",
+       {{"anderswo/20240301.log", einstellungen}}, {}, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    LAUF l;
+    l.dateien = f.dateien;
+    l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    l.links = f.links;
+    l.ordner = {"mail", "d/mail"};
+    l.argumente = {f.argument};
+    // A missing password would be asked: the answer must never be taken.
+    l.eingabe = "geheim\n";
+    const ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.ausgabe.find("M96"), std::string::npos) << e.ausgabe;
+    if (!f.abgewiesen) {
+      EXPECT_EQ(e.status, 0) << e.ausgabe;
+      EXPECT_EQ(e.ausgabe.find("M163"), std::string::npos) << e.ausgabe;
+      continue;
+    }
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(meldung("M163 \"" + f.argument + "\" (6103)")), std::string::npos)
+        << e.ausgabe;
+    // Every file as it was and every link where it was, the language files
+    // aside (the cache may be new); a link's bytes are those of its target.
+    std::map<std::string, std::string> danach = e.dateien;
+    for (const auto& [name, ziel] : f.links) danach.erase(name);
+    danach.erase("kolvenix.txt");
+    danach.erase("kolvenix.spr");
+    EXPECT_EQ(danach, f.dateien);
+    EXPECT_EQ(e.links, f.links);
+  }
+}
+
+// The settings name is looked at again in every cycle of a repeat run: a v=
+// changed between two cycles so that the settings file becomes the
+// known-mail file of the new data folder ends the run before that folder
+// is touched.
+TEST_F(DatenordnerTest, AFolderChangedBetweenCyclesIsCheckedAgain) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  fs::create_directories(ordner / "a/mail");
+  fs::create_directories(ordner / "d");
+  const std::string einstellung = pfad("d/kolvenix.srv");
+  const std::string zweite = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\ne=1\r\nv=" +
+                             pfad("d") + "\r\n";
+  schreiben("d/kolvenix.srv", kolvenix_test::LEERLAUFEINSTELLUNGEN() +
+                                  "r=0\r\nz=0\r\ne=1\r\nv=" + pfad("a") + "\r\n");
+  LAUF l = lauf("");
+  l.argumente = {einstellung};
+  l.umgebung["KOLVENIX_ZEITTEILER"] = "600";
+  l.zeitlimit_sekunden = 20;
+  ERGEBNIS e;
+  std::thread lauf_1([&] { e = STARTEN(l); });
+  const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(ordner / "a/kolvenix.lck") && std::chrono::steady_clock::now() < frist)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Whole, by a rename, so that no cycle reads half of it.
+  schreiben("neu.prm", zweite);
+  fs::rename(ordner / "neu.prm", einstellung);
+  lauf_1.join();
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  EXPECT_NE(e.ausgabe.find(meldung("M163 \"" + einstellung + "\" (6103)")), std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(lesen("d/kolvenix.srv"), zweite);
+  std::size_t anzahl = 0;
+  for (const auto& eintrag : fs::directory_iterator(ordner / "d")) anzahl += !eintrag.is_directory();
+  EXPECT_EQ(anzahl, 1u) << "only the settings file in the new data folder";
+}
+
+// A data folder whose name is longer than the program keeps (300
+// characters, its "/" included) is refused, never cut: cut right after a
+// "/", the program's files would go beside the folder. The longest names
+// that fit, with and without their "/", are used as they stand.
+TEST(Einstellungspfad, ADataFolderLongerThanTheProgramKeepsIsRefused) {
+  const std::string ebenen = std::string(99, 'a') + "/" + std::string(99, 'b') + "/" +
+                             std::string(99, 'c');  // 299 characters
+  const struct {
+    std::string ordner;
+    bool abgewiesen;
+  } faelle[] = {
+      {std::string(100, 's') + "/" + std::string(100, 's') + "/" + std::string(101, 's'), true},
+      {ebenen + "x", true},
+      {ebenen + "/x", true},
+      {ebenen, false},
+      {ebenen + "/", false},
+      {"\"" + ebenen + "/\"", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.ordner.size());
+    LAUF l;
+    l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    l.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\nv=" +
+                                f.ordner + "\r\n";
+    l.ordner = {ebenen + "/mail", std::string(100, 's') + "/" + std::string(100, 's')};
+    const ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    if (!f.abgewiesen) {
+      EXPECT_EQ(e.status, 0) << e.ausgabe;
+      EXPECT_EQ(e.dateien.count(ebenen + "/kolvenix.lck"), 1u);
+      continue;
+    }
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(meldung("M164 \"" + f.ordner.substr(0, 200) + "\" (6104)")),
+              std::string::npos)
         << e.ausgabe;
     std::map<std::string, std::string> erwartet = l.dateien;
     if (e.dateien.count("kolvenix.spr")) erwartet["kolvenix.spr"] = e.dateien.at("kolvenix.spr");
@@ -248,7 +427,10 @@ TEST_F(DatenordnerTest, TheFirstRunHoldsTheFolderUntilItIsKilled) {
 }
 
 // A data folder that is missing, or a lock file that cannot be a lock (a
-// folder or a link of that name), ends the start with 160 and message 157.
+// folder or a link of that name), ends the start with 160 and message 157,
+// and ends it there: no clean-up takes the temporary file that a run
+// holding the folder may be writing, and repeat mode (a wait of a minute)
+// does not begin.
 TEST_F(DatenordnerTest, ALockFileThatCannotBeMadeEndsWith160) {
   const struct {
     const char* name;
@@ -268,13 +450,19 @@ TEST_F(DatenordnerTest, ALockFileThatCannotBeMadeEndsWith160) {
     SCOPED_TRACE(f.name);
     f.vorbereiten();
     const std::string daten = pfad(f.ordnername);
-    const ERGEBNIS e = STARTEN(lauf(kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nv=" + daten +
-                                    "\r\n"));
-    ASSERT_FALSE(e.zeit_abgelaufen);
+    const bool mit_rest = fs::is_directory(daten);
+    if (mit_rest) schreiben(f.ordnername + "kolvenix.bas.neu-Ab12Cd", "halb");
+    LAUF l = lauf(kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\ne=1\r\nv=" + daten + "\r\n");
+    l.zeitlimit_sekunden = 10;
+    const ERGEBNIS e = STARTEN(l);
+    EXPECT_FALSE(e.zeit_abgelaufen) << "the repeat began";
     EXPECT_EQ(e.status, 160) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(meldung("M157 \"" + daten + "kolvenix.lck\" (6102)")),
               std::string::npos)
         << e.ausgabe;
+    if (mit_rest) {
+      EXPECT_EQ(lesen(f.ordnername + "kolvenix.bas.neu-Ab12Cd"), "halb");
+    }
   }
   EXPECT_FALSE(fs::exists(ordner / "anderswo"));
 }

@@ -16,6 +16,7 @@
 #include "startup/parameter.h"
 #include "tests/harness.h"
 #include "tests/ordner_fixture.h"
+#include "tests/zeitteiler.h"
 
 using namespace kolvenix;
 namespace fs = std::filesystem;
@@ -466,7 +467,7 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   einlesen();
   int32_t rc_schreiben = -1;
   SCHREIBEN_PARAMETER("fehlt/kolvenix.prm", rc_schreiben);
-  EXPECT_EQ(rc_schreiben, 0);
+  EXPECT_EQ(rc_schreiben, 1);
   EXPECT_EQ(bildschirm, M(109));
   EXPECT_FALSE(fs::exists("fehlt"));
 
@@ -482,7 +483,7 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     PARAMETER.SPUR_AB = 9;
     int32_t rc_kind = -1;
     SCHREIBEN_PARAMETER("nur_lesen.prm", rc_kind);
-    bool gut = rc_kind == 0 && bildschirm == M(109) && lesen("nur_lesen.prm") == alt;
+    bool gut = rc_kind == 1 && bildschirm == M(109) && lesen("nur_lesen.prm") == alt;
     std::_Exit(gut ? 0 : 1);
   };
   EXPECT_EXIT(schreibgeschuetzt(), ::testing::ExitedWithCode(0), "");
@@ -493,7 +494,105 @@ TEST_F(ParameterTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(anzahl, 1u);
 }
 
+// A settings file behind a link whose target is missing is written where
+// the link leads: the link stays and now leads to a file. A loop leads to
+// no file: nothing is written, the message says so, and the link stays.
+TEST_F(ParameterTest, ALinkIsWrittenThroughToItsTargetAndALoopNotAtAll) {
+  fs::create_directories("dotfiles");
+  fs::create_symlink("dotfiles/neu.prm", "kolvenix.prm");
+  fs::create_symlink("schleife_b.prm", "schleife_a.prm");
+  fs::create_symlink("schleife_a.prm", "schleife_b.prm");
+  tippen("pop.example\nanna\nsesam\n");
+  einlesen();
+  int32_t rc_schreiben = -1;
+  SCHREIBEN_PARAMETER("", rc_schreiben);
+  EXPECT_EQ(rc_schreiben, 0);
+  EXPECT_EQ(fs::read_symlink("kolvenix.prm"), "dotfiles/neu.prm");
+  EXPECT_EQ(lesen("dotfiles/neu.prm").rfind("s=pop.example\r\nk=anna\r\np=", 0), 0u);
+  EXPECT_EQ(fs::status("dotfiles/neu.prm").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  bildschirm.clear();
+  SCHREIBEN_PARAMETER("schleife_a.prm", rc_schreiben);
+  EXPECT_EQ(rc_schreiben, 1);
+  EXPECT_EQ(bildschirm, M(109));
+  EXPECT_EQ(fs::read_symlink("schleife_a.prm"), "schleife_b.prm");
+  EXPECT_EQ(fs::read_symlink("schleife_b.prm"), "schleife_a.prm");
+  std::size_t anzahl = 0;
+  for (const auto& e : fs::recursive_directory_iterator("."))
+    anzahl += !fs::is_directory(e.symlink_status());
+  EXPECT_EQ(anzahl, 4u) << "three links and the new file";
+}
+
 // ---- the program as a user starts it --------------------------------------
+
+// A settings file kept elsewhere behind a link (a folder of dotfiles), also
+// through a second link that points on relative to its own folder: the
+// typed settings reach the target, with the mode of a settings file; the
+// links stay links, and a leftover of the target's rewrite is cleaned up
+// beside it.
+TEST(ParameterLauf, ASettingsFileBehindALinkIsRewrittenThroughIt) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> links;
+  } faelle[] = {
+      {"one link", {{"kolvenix.prm", "dotfiles/kolvenix.prm"}}},
+      {"two links", {{"kolvenix.prm", "conf/zwischen.prm"},
+                     {"conf/zwischen.prm", "../dotfiles/kolvenix.prm"}}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    kolvenix_test::LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    lauf.dateien["dotfiles/kolvenix.prm"] = "m=mail\r\n";
+    lauf.dateien["dotfiles/kolvenix.prm.neu-Ab12Cd"] = "halb";
+    lauf.links = f.links;
+    lauf.ordner = {"mail", "conf"};
+    lauf.eingabe = "pop.example\nanna\nStr3ngGeheim\n\n";
+    auto e = kolvenix_test::STARTEN(lauf);
+    ASSERT_EQ(e.status, 0) << e.ausgabe;
+    EXPECT_EQ(e.links, f.links);
+    const std::string prm = e.dateien["dotfiles/kolvenix.prm"];
+    EXPECT_EQ(prm.rfind("s=pop.example\r\nk=anna\r\np=", 0), 0u) << prm;
+    EXPECT_NE(prm.find("\r\nm=mail\r\n"), std::string::npos) << prm;
+    EXPECT_EQ(e.modi["dotfiles/kolvenix.prm"], 0600u);
+    for (const auto& [name, inhalt] : e.dateien)
+      EXPECT_EQ(name.find(".neu-"), std::string::npos) << name;
+  }
+}
+
+// A rewrite that fails after a setting was typed loses what the user asked
+// to keep (the next unattended run stops at the question again): the run
+// fails, after the message. One that would only keep the reader's
+// corrections fails nothing; the next start corrects again.
+TEST(ParameterLauf, AFailedRewriteOfTypedSettingsFailsTheRun) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const struct {
+    const char* name;
+    std::string einstellungen;
+    std::string eingabe;
+    int status;
+  } faelle[] = {
+      {"password typed", "s=pop.example\r\nk=anna\r\nm=mail\r\nr=0\r\n", "Str3ngGeheim\n", 160},
+      {"server, user and password typed", "m=mail\r\nr=0\r\n", "pop.example\nanna\nsesam\n", 160},
+      {"only a limit corrected", kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\no=100\r\n", "", 0},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    kolvenix_test::LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    lauf.dateien["kolvenix.prm"] = f.einstellungen;
+    lauf.ordner = {"mail"};
+    lauf.eingabe = f.eingabe;
+    lauf.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.prm"}};
+    auto e = kolvenix_test::STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, f.status) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(kolvenix_test::FARBZEILE(FARBE_MELDUNG, "M109")), std::string::npos)
+        << e.ausgabe;
+    EXPECT_EQ(e.dateien["kolvenix.prm"], f.einstellungen);
+  }
+}
 
 TEST(ParameterLauf, TypedSettingsAreWrittenAndNotAskedAgain) {
   kolvenix_test::LAUF lauf;

@@ -359,6 +359,21 @@ TEST_F(SitzungTest, LoginRetryWithANewUserNameOrPassword) {
                 std::string::npos);
     }
   }
+
+  // The password typed at the log-in is what the user asked to keep: a
+  // rewrite that fails makes the run a failure, after the message.
+  if (kolvenix_test::ZeitTeiler::WIRKT()) {
+    LAUF l;
+    l.dateien = {{"kolvenix.txt", TEXTE},
+                 {"kolvenix.prm", einstellungen(server, "", "kolvenix", "falsch")}};
+    l.eingabe = "b\ngr\x81n\nb\n\n";
+    l.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.prm"}};
+    ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M109")), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.dateien["kolvenix.prm"], l.dateien["kolvenix.prm"]);
+  }
 }
 
 TEST_F(SitzungTest, LoginGivenUpOrEndOfInput) {

@@ -138,7 +138,7 @@ TEST(SprachdateiInhalt, LinesVersionAndLanguages) {
   // The shipped file belongs to this version of the program.
   EXPECT_EQ(d.version, KOLVENIX_VERSION);
   EXPECT_EQ(d.sprachen, (std::vector<std::string>{"Deutsch", "English"}));
-  EXPECT_EQ(d.bloecke.size(), 162u);
+  EXPECT_EQ(d.bloecke.size(), 164u);
 }
 
 TEST(SprachdateiInhalt, BytesAreCodePage850NotUtf8) {
@@ -163,7 +163,7 @@ TEST(SprachdateiInhalt, BytesAreCodePage850NotUtf8) {
 }
 
 TEST(SprachdateiInhalt, EveryUsedMessageHasBothTexts) {
-  for (int n = 1; n <= 162; ++n) {
+  for (int n = 1; n <= 164; ++n) {
     const auto& texte = DATEI().bloecke.at(n - 1);
     if (UNBENUTZT(n)) {
       EXPECT_TRUE(texte.empty()) << "message " << n << " must stay without text lines";

@@ -271,3 +271,27 @@ TEST(Zyklus, AStartRemovesTheLeftoversOfTheSettingsFileAndTheCacheInTheirFolders
   for (const std::string& name : reste) EXPECT_EQ(e.dateien.count(name), 0u) << name;
   for (const std::string& name : fremde) EXPECT_EQ(e.dateien[name], halb) << name;
 }
+
+// Started with standard input and output closed (as "kolvenix <&- >&-"
+// does), and with standard error closed as well: the files the program
+// opens never take their numbers. The daily log holds its own lines only,
+// never a screen line with its colour codes.
+TEST(Zyklus, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
+  const std::vector<int> faelle[] = {{0, 1}, {1}, {0, 1, 2}};
+  for (const auto& geschlossen : faelle) {
+    SCOPED_TRACE(testing::PrintToString(geschlossen));
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\n";
+    lauf.ordner = {"mail"};
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.geschlossen = geschlossen;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 0);
+    const std::string log = kolvenix_test::TAGESLOG(e);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(log, " KOLVENIX "), 1u) << log;
+    EXPECT_EQ(e.dateien.at("kolvenix.prm"), lauf.dateien.at("kolvenix.prm"));
+  }
+}
