@@ -49,6 +49,7 @@ struct ERGEBNIS {
   std::map<std::string, std::string> dateien;  // every regular file after the run
   std::map<std::string, unsigned> modi;         // their permission bits
   std::string ordner;
+  long hoechster_speicher_kb = -1;  // the run's largest resident set (getrusage)
 };
 
 ERGEBNIS STARTEN(const LAUF& lauf);

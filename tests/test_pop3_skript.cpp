@@ -4,6 +4,7 @@
 // impossible counts. Each case says what the server received, what the user
 // saw and what every step returned.
 #include <functional>
+#include <optional>
 
 #include "pop3/sitzung.h"
 #include "tests/pop3_fixture.h"
@@ -55,12 +56,16 @@ struct FALL {
   std::vector<std::string> befehle;   // what the server received
   std::vector<std::string> gezeigt;   // screen lines in this order (others may stand between)
   std::vector<STUECKZEILE> zeilen{};  // every line of every TOP reply read
-  std::vector<std::string> kennungen{};
+  // The ids of the table afterwards: a list that failed leaves it empty.
+  std::optional<std::vector<std::string>> kennungen{};
   int32_t anzahl = 0, oktette = 0;     // of the last count
   int teiler = 0;  // time-outs divided by this (the case waits for one)
 };
 
 const std::string GRUSS = "+OK ready\r\n";
+// The ids of the table afterwards; that of a list that failed has no entry.
+using IDS = std::vector<std::string>;
+const IDS KEINE;
 
 // 2^63 followed by zeros: a number that, multiplied up in 64 bits without a
 // bound, comes out as the digits written after it ("...0002" as 2).
@@ -289,7 +294,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {},
        {},
-       {"a", "b"},
+       IDS({"a", "b"}),
        2,
        20,
        20},
@@ -300,7 +305,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {},
        {},
-       {"a", "b"},
+       IDS({"a", "b"}),
        2,
        20,
        20},
@@ -355,7 +360,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {meldung(54, 1830)},
        {},
-       {"a", "", ""},
+       KEINE,
        3,
        30},
       {"UIDL number that is no number",
@@ -365,7 +370,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {meldung(54, 1860)},
        {},
-       {"a", ""},
+       KEINE,
        2,
        20},
       {"UIDL number too large for any field: out of range, not taken modulo",
@@ -374,7 +379,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {meldung(54, 1830)},
        {},
-       {"a", ""}},
+       KEINE},
       {"UIDL empty line counts as number 0",
        angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "   "}))}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 1}}),
@@ -386,14 +391,14 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {},
        {},
-       {"  a  ", "", "", ""}},
+       IDS({"  a  ", "", "", ""})},
       {"UIDL refused, UIDL silent",
        angemeldet({{"UIDL", GANZ("-ERR no\r\n")}, {"UIDL", {}, DANACH::HAENGEN}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 2}, {OP::KENNUNGEN, 7, 2}}),
        mit_anmeldung({"UIDL", "UIDL"}),
        {meldung(143, 1852)},
        {},
-       {"", ""},
+       KEINE,
        0,
        0,
        1000},
@@ -477,7 +482,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {meldung(158, 1882), meldung(53, 1798)},
        {},
-       {"x", "b"}},
+       KEINE},
       {"QUIT answered with an over-long line",
        angemeldet({{"QUIT", GANZ("+OK" + std::string(1200, 'q') + "\r\n")}}),
        nach_anmeldung({{OP::ABMELDEN, 2}}),
@@ -529,10 +534,10 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
       if (wo != std::string::npos) ab = wo + text.size();
     }
     EXPECT_EQ(zeilen, f.zeilen);
-    if (!f.kennungen.empty()) {
+    if (f.kennungen) {
       std::vector<std::string> ids;
       for (const auto& e : KENNUNGEN) ids.push_back(e.KENNUNG);
-      EXPECT_EQ(ids, f.kennungen);
+      EXPECT_EQ(ids, *f.kennungen);
     }
     if (anzahl != -1) {
       EXPECT_EQ(anzahl, f.anzahl);
