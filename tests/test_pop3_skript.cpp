@@ -701,6 +701,34 @@ TEST_F(Pop3Skript, AReplyThatTricklesIsGivenUpAtItsWaitingTime) {
   }
 }
 
+// Gaps too short to count one by one still add up: an id list whose lines
+// come a third of a millisecond apart, each wait far under a millisecond,
+// is given up at the reply's waiting time (message 159), though it would
+// end a few seconds later.
+TEST_F(Pop3Skript, AReplyWhoseBytesComeUnderAMillisecondApartIsGivenUpAtItsWaitingTime) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  // Divided by 200: the reply's waiting time 3 s.
+  kolvenix_test::ZeitTeiler teiler(200);
+  std::vector<STUECK> liste = {{"+OK\r\n", 0}};
+  // Some 9 s of lines at the pace of the sleeps.
+  for (int i = 0; i < 25000; ++i) liste.push_back({"1 a\r\n", 0, 300});
+  liste.push_back({".\r\n", 0, 300});
+  SkriptServer server(angemeldet({{"UIDL", liste}}));
+  PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  ASSERT_EQ(rc, 0);
+  ANMELDEN_NUTZER(rc);
+  ASSERT_EQ(rc, 0);
+  HOLEN_KENNUNGEN(1000000, rc);
+  EXPECT_EQ(rc, 7);
+  EXPECT_EQ(zeitablauf_meldung(VERBINDUNG), 159);
+  EXPECT_NE(bildschirm.find(meldung(159, 1882)), std::string::npos) << bildschirm;
+  verbindung_zuruecksetzen();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({"UIDL"}));
+}
+
 // The connection record is cleared at each start: after a session whose
 // reply was given up for its size, the next session's own time-out is told
 // as such, and nothing of the old reply or its bounds is left.
