@@ -559,8 +559,13 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
     std::string befehl;
     std::string antwort;  // 8 MiB of it
     int32_t rc;           // of TOP or of the id list; -1 a failure
+    std::string stat = "";  // the reply to a STAT before it; none when empty
   } faelle[] = {
       {"a header that does not end", "TOP", UEBERLANG("+OK\r\n", kopfzeile, 131072), 0},
+      // A mailbox of 2 GB lets the whole reply go on for 4 GiB: what is kept
+      // of it still ends at its own bound.
+      {"a header that does not end, in a mailbox of 2 GB", "TOP",
+       UEBERLANG("+OK\r\n", kopfzeile, 131072), 0, "+OK 1 2147483647\r\n"},
       {"a body line that does not end", "TOP", UEBERLANG("+OK\r\nSubject: s\r\n\r\n", mib, 8),
        0},
       // An over-long status line is what the caller hears of.
@@ -573,12 +578,19 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
     bildschirm.clear();
-    SkriptServer server(angemeldet({{f.befehl, GANZ(f.antwort)}}));
+    std::vector<SCHRITT> schritte = {{f.befehl, GANZ(f.antwort)}};
+    if (!f.stat.empty()) schritte.insert(schritte.begin(), {"STAT", GANZ(f.stat)});
+    SkriptServer server(angemeldet(schritte));
     PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
     int32_t rc = -1;
     STARTEN_SITZUNG(rc);
     ANMELDEN_NUTZER(rc);
     ASSERT_EQ(rc, 0);
+    if (!f.stat.empty()) {
+      int32_t anzahl = 0, oktette = 0;
+      ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+      ASSERT_EQ(rc, 0);
+    }
     std::size_t geliefert = 0;
     std::string zeile;
     int32_t r = -1;
@@ -609,7 +621,9 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
     EXPECT_EQ(rc, 1);
     verbindung_zuruecksetzen();
     EXPECT_TRUE(server.ABWARTEN());
-    EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({f.befehl == "TOP" ? "TOP 1 50" : "UIDL"}));
+    std::vector<std::string> gesendet = {f.befehl == "TOP" ? "TOP 1 50" : "UIDL"};
+    if (!f.stat.empty()) gesendet.insert(gesendet.begin(), "STAT");
+    EXPECT_EQ(server.BEFEHLE(), mit_anmeldung(gesendet));
     EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
   }
 }

@@ -60,6 +60,11 @@ std::vector<SCHRITT> plus(std::vector<SCHRITT> a, const std::vector<SCHRITT>& b)
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+std::vector<std::string> plus_befehle(std::vector<std::string> a,
+                                      const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // Replies that go on far past what a mail's header and first lines, the
 // mailbox or an id list hold, each followed by its end line in the end: a
@@ -1129,4 +1134,42 @@ TEST_F(SitzungFehlerTest, ACountOfAMillionMailsCostsOnlyTheMailsThatCame) {
   // bytes each.
   ASSERT_GT(e.hoechster_speicher_kb, 0);
   EXPECT_LT(e.hoechster_speicher_kb, 64 * 1024) << e.ausgabe;
+}
+
+// A failed id list forbids kolvenix.srv and the training for its own cycle
+// only: in repeat mode the next cycle, whose list comes, trains its mails
+// and writes the file. The mails stay on the server (d=0); the run is
+// stopped in the wait after the second cycle.
+TEST_F(SitzungFehlerTest, ARepeatCycleAfterAFailedIdListTrainsAndWritesTheFileAgain) {
+  const std::vector<SCHRITT> angemeldet = {{"", GANZ("+OK ready\r\n")},
+                                           {"USER", GANZ("+OK\r\n")},
+                                           {"PASS", GANZ("+OK logged in\r\n")},
+                                           {"STAT", GANZ("+OK 2 200\r\n")}};
+  const std::vector<SCHRITT> schluss = {top(1), top(2), {"STAT", GANZ("+OK 2 200\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server(plus(plus(plus(angemeldet, {{"UIDL", GANZ("-ERR no ids\r\n")}}), schluss),
+                           plus(plus(angemeldet, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut",
+                                                                                  "2 id-spam"}))}}),
+                                schluss)));
+  LAUF l = lauf(server, "d=0\r\ne=1\r\n");
+  // The minute of the wait is a second in this build.
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "60"}};
+  l.dialog = {kolvenix_test::WARTEN("M154"), kolvenix_test::SIGNAL("M154", SIGTERM)};
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  ASSERT_EQ(e.dialogschritte, l.dialog.size()) << e.ausgabe;
+  EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+  const std::vector<std::string> zyklus = {"USER kolvenix", "PASS geheim", "STAT", "UIDL",
+                                           "TOP 1 50", "TOP 2 50", "STAT", "QUIT"};
+  EXPECT_EQ(server.BEFEHLE(), plus_befehle(zyklus, zyklus));
+  // The first cycle said that the known mails were lost.
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M42 M43"), 1u) << e.ausgabe;
+  // The second cycle names both mails and trained each once.
+  const std::string& srv = e.dateien["kolvenix.srv"];
+  EXPECT_EQ(srv.rfind("+id-gut\r\n", 0), 0u) << srv;
+  EXPECT_NE(srv.find("\r\n-id-spam\r\n"), std::string::npos) << srv;
+  WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+  WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+  EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+  EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
 }
