@@ -1,5 +1,7 @@
 #include "include/gemeinsam.h"
 
+#include <stdexcept>
+
 #include "platform/uhr.h"
 
 namespace kolvenix {
@@ -19,6 +21,13 @@ int32_t POSTFACHGROESSE_NACHHER = 0;
 VK_KOPF* ROHZEILEN = nullptr;
 
 std::vector<kennung_eintrag> KENNUNGEN;
+
+kennung_eintrag& eintrag_der_mail(int32_t nummer) {
+  if (nummer < 1) throw std::out_of_range("mail number");
+  const auto i = static_cast<std::size_t>(nummer);
+  if (KENNUNGEN.size() < i) KENNUNGEN.resize(i);
+  return KENNUNGEN[i - 1];
+}
 
 int32_t ZAEHLER_SPAM_AUTO = 0;
 int32_t ZAEHLER_SPAM_BESTAETIGT = 0;

@@ -37,9 +37,15 @@ extern int32_t POSTFACHGROESSE_NACHHER;  // and after it
 extern VK_KOPF* ROHZEILEN;         // raw lines of the mail being read
 
 // ---- the session ----------------------------------------------------------
-// One entry per mail of the server: mail i is KENNUNGEN[i - 1]. Access goes
-// through .at(), so a number outside the table reaches the error handler.
+// One entry per mail of the server that its id list named or the pass has
+// reached: mail i is KENNUNGEN[i - 1]. Its size follows what the server sent,
+// never the count it claimed; a mail beyond it is new. Access goes through
+// .at() or eintrag_der_mail, so a number outside the table reaches the error
+// handler.
 extern std::vector<kennung_eintrag> KENNUNGEN;
+// The entry of mail `nummer` (from 1), the table grown to it with new
+// entries: for the mail the pass is about to read.
+kennung_eintrag& eintrag_der_mail(int32_t nummer);
 
 // The seven statistics counters of a cycle, one per status code.
 extern int32_t ZAEHLER_SPAM_AUTO;        // 1

@@ -85,6 +85,25 @@ constexpr uint8_t STATUS_GUT_BESTAETIGT = 5;
 constexpr uint8_t STATUS_SPAM_KORRIGIERT = 6;
 constexpr uint8_t STATUS_UNENTSCHIEDEN = 7;
 
+// What the judgement of a mail under MARKE put into the word base: what
+// judging the mail again takes back, and which mark the known-mail file
+// keeps for it, follow from this alone.
+enum class lernstand : uint8_t {
+  // Nothing: the mail is new or undecided, or this session decided it by a
+  // pair list, judged it from a read cut short or while the known-mail file
+  // cannot name it, or the file kept it with a mark that trained nothing.
+  // A later judgement withdraws nothing.
+  NICHTS,
+  // Trained in this session with gelernter_text; a later judgement withdraws
+  // exactly that text, however the mail reads when it is read again.
+  IN_SITZUNG,
+  // Trained in an earlier session (a "+" or "-" group of the known-mail
+  // file). The text of that training is not kept, and the y= fields it was
+  // read with may have changed since: a later judgement withdraws the text
+  // read now without what the y= fields add to it.
+  FRUEHER,
+};
+
 // One mail of the server's list.
 struct kennung_eintrag {
   uint8_t MARKE = MARKE_NEU;
@@ -93,22 +112,13 @@ struct kennung_eintrag {
   std::string SRVZEILE2;    // From, one line, at most 80
   std::string SRVZEILE3;    // To
   std::string SRVZEILE4;    // Subject
-  // This session decided the mail by a pair list, so it trained nothing: a
-  // later judgement of the mail has nothing to withdraw.
-  bool durch_liste = false;
-  // The rating text this session trained the mail with (under MARKE). A
-  // judgement again withdraws exactly this text: the mail read once more may
-  // come in shorter or longer (a time-out cuts one of the two reads).
-  bool in_sitzung_gelernt = false;
-  std::string gelernter_text;
-  // The judgement under MARKE trained nothing (a read cut short, a mail the
-  // known-mail file cannot name, or such a mark read from that file): a later
-  // judgement has nothing to withdraw.
-  bool ungelernt = false;
+  lernstand gelernt = lernstand::NICHTS;
+  std::string gelernter_text;  // with lernstand::IN_SITZUNG
   // The known-mail file cannot name the mail: its id is empty, longer than
-  // 70 characters or shared by another mail of the list. Such a mail is
-  // judged but not trained, since it comes back as new in every session and
-  // would be trained again each time.
+  // 70 characters, holds a byte outside 0x21 to 0x7E, or is shared by
+  // another mail of the list. Such a mail is judged but not trained, since
+  // it comes back as new in every session and would be trained again each
+  // time.
   bool namenlos = false;
 };
 

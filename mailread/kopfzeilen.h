@@ -52,7 +52,8 @@ kopfzeilenteile teilen_kopfzeile(std::string_view zeile, std::string_view kopie,
 
 // The y= fields: appends `wert` to BEWERTUNGSTEXT once for every entry of
 // BEWERTETE_KOPFZEILEN that equals `feldname`, each time one blank first when
-// the text holds more than blanks, then as much of the value as fits.
+// the text holds more than blanks, then as much of the value as fits;
+// bewertungstext_ohne_kopffelder gets none of it.
 void bewerten_kopffeld(std::string_view feldname, std::string_view wert);
 
 }  // namespace kolvenix

@@ -22,6 +22,7 @@ std::string CHARSET_LISTE;
 std::string ENCODING_LISTE;
 std::string CONTENT_TYPE_LISTE;
 std::string BEWERTUNGSTEXT;
+std::string bewertungstext_ohne_kopffelder;
 bool TREFFER_BONUS = false;
 bool TREFFER_MALUS = false;
 bool TREFFER_MINUS = false;
@@ -47,6 +48,7 @@ void ZURUECKSETZEN(int32_t& RC) {
     MAIL_TO.clear();
     MAIL_SPAM_STATUS.clear();
     BEWERTUNGSTEXT.clear();
+    bewertungstext_ohne_kopffelder.clear();
   });
 }
 

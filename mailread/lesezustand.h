@@ -44,6 +44,10 @@ extern std::string CHARSET_LISTE;
 extern std::string ENCODING_LISTE;
 extern std::string CONTENT_TYPE_LISTE;
 extern std::string BEWERTUNGSTEXT;  // at most LAENGE_BEWERTUNGSTEXT
+// The rating text as it would read without the y= fields (also at most
+// LAENGE_BEWERTUNGSTEXT): what a training of an earlier session, whose y=
+// is not known, is withdrawn with.
+extern std::string bewertungstext_ohne_kopffelder;
 
 extern bool TREFFER_BONUS;
 extern bool TREFFER_MALUS;

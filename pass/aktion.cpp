@@ -156,9 +156,10 @@ void bekannte_mails(int32_t MAILANZAHL, int32_t& RC) {
     RC = 0;
     return;
   }
-  int32_t neu = 0;
+  // Mails beyond the table were not listed: they are new.
+  int32_t neu = MAILANZAHL;
   for (const kennung_eintrag& mail : KENNUNGEN)
-    if (mail.MARKE != MARKE_GUT && mail.MARKE != MARKE_SPAM) ++neu;
+    if (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM) --neu;
   if (neu == 0) hinweis({TTT(35)});
   else if (neu == 1) hinweis({TTT(36)});
   else hinweis({dezimaltext(neu), " ", TTT(37)});
@@ -179,7 +180,7 @@ startwahl startfrage() {
 
 int32_t spamanzahl(int32_t MAILANZAHL) {
   int32_t anzahl = 0;
-  for (int32_t k = 1; k <= MAILANZAHL; ++k)
+  for (int32_t k = 1; k <= MAILANZAHL && k <= static_cast<int32_t>(KENNUNGEN.size()); ++k)
     if (KENNUNGEN.at(static_cast<std::size_t>(k) - 1).MARKE == MARKE_SPAM) ++anzahl;
   return anzahl;
 }

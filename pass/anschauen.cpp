@@ -26,10 +26,6 @@ namespace {
 
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 
-kennung_eintrag& eintrag(int32_t nummer) {
-  return KENNUNGEN.at(static_cast<std::size_t>(nummer) - 1);
-}
-
 // A stored line as the screen may show it: the known-mail file is a text
 // file that may have been edited, so its control bytes are shown as blanks
 // like those of a mail.
@@ -90,6 +86,37 @@ void bekannte_mail(int32_t nummer, kennung_eintrag& mail) {
   PROGRAMM_RC |= gut ? RC_GUT_GEZAEHLT : RC_SPAM_GEZAEHLT;
 }
 
+// A judgement of the mail: its mark and what it trained. A training of this
+// session keeps the text it trained, for a later withdrawal.
+void beurteilt(kennung_eintrag& mail, uint8_t marke, lernstand stand) {
+  mail.MARKE = marke;
+  mail.gelernt = stand;
+  if (stand == lernstand::IN_SITZUNG) mail.gelernter_text = BEWERTUNGSTEXT;
+  else mail.gelernter_text.clear();
+}
+
+// Takes back what the mail's judgement trained, before it is judged again.
+// Only a training is withdrawn: a decision by a pair list or from a cut read
+// trained nothing. One of this session goes with the text it trained; one of
+// an earlier session with the text read now, but without what the y= fields
+// add to it: they may have been changed since, and would then take back
+// another mail's words. What y= gave to that training stays.
+void zuruecknehmen(const kennung_eintrag& mail, int32_t nummer, int32_t& RC) {
+  switch (mail.gelernt) {
+    case lernstand::IN_SITZUNG:
+      SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, mail.gelernter_text, nummer, mail.MARKE,
+                                   RC);
+      return;
+    case lernstand::FRUEHER:
+      SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, bewertungstext_ohne_kopffelder, nummer,
+                                   mail.MARKE, RC);
+      return;
+    case lernstand::NICHTS:
+      SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, nummer, MARKE_NEU, RC);
+      return;
+  }
+}
+
 // The reader results as the loop reports them; false ends the pass.
 bool lesen_melden(const mail_leseergebnis& ergebnis) {
   switch (ergebnis.kopf) {
@@ -136,7 +163,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       ZURUECKSETZEN(RC);
       if (RC != 0) break;
 
-      kennung_eintrag& mail = eintrag(i);
+      kennung_eintrag& mail = eintrag_der_mail(i);
       if (!NEU_BEWERTEN && (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM)) {
         bekannte_mail(i, mail);
         continue;
@@ -166,10 +193,7 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       // as nothing else of that training is known. A read cut short would
       // withdraw only part of it and leave the rest under the old mark, so
       // the mail then keeps its earlier judgement.
-      const bool aus_datei = (mail.MARKE == MARKE_GUT || mail.MARKE == MARKE_SPAM) &&
-                             !mail.in_sitzung_gelernt && !mail.durch_liste &&
-                             !mail.ungelernt;
-      if (NEU_BEWERTEN && aus_datei && unvollstaendig(gelesen)) {
+      if (NEU_BEWERTEN && mail.gelernt == lernstand::FRUEHER && unvollstaendig(gelesen)) {
         markenzeile(mail.MARKE == MARKE_GUT);
         rohzeilen_abschliessen(/*ablegen=*/false);
         continue;
@@ -181,25 +205,12 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
 
       if (NEU_BEWERTEN) {
         if (int32_t* zaehler = zaehler_fuer_status(mail.MERKER)) --*zaehler;
-        // Only what was learned from the mail is withdrawn: a decision by a
-        // pair list in this session learned nothing; a training of this
-        // session is taken back with the text it learned.
-        if (mail.in_sitzung_gelernt) {
-          SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, mail.gelernter_text, i, mail.MARKE,
-                                       RC);
-        } else {
-          const uint8_t art = mail.durch_liste || mail.ungelernt ? MARKE_NEU : mail.MARKE;
-          SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, i, art, RC);
-        }
+        zuruecknehmen(mail, i, RC);
         if (RC != 0) {
           meldung_ort(87, 2176);
           break;
         }
-        mail.MARKE = MARKE_NEU;
-        mail.durch_liste = false;
-        mail.in_sitzung_gelernt = false;
-        mail.gelernter_text.clear();
-        mail.ungelernt = false;
+        beurteilt(mail, MARKE_NEU, lernstand::NICHTS);
       }
 
       float SPAMWAHRSCH = 0.0f;
@@ -225,11 +236,10 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
       bool gelernt = false;
       switch (entscheidung) {
         case ENTSCHEIDUNG_GUT:
-        case ENTSCHEIDUNG_SPAM:
+        case ENTSCHEIDUNG_SPAM: {
+          const uint8_t marke = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
           if (!lernen_erlaubt(mail, gelesen)) {
-            mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
-            mail.durch_liste = false;
-            mail.ungelernt = true;
+            beurteilt(mail, marke, lernstand::NICHTS);
             break;
           }
           SPAM_UEBERNEHMEN_TEXT(WORTBASIS_ZEIGER, BEWERTUNGSTEXT,
@@ -239,26 +249,20 @@ void ANSCHAUEN_MAILS(int32_t anzahl, bool& ALLE_ERFRAGEN, bool& NEU_BEWERTEN,
             meldung_ort(90, 2228);
             break;
           }
-          mail.MARKE = entscheidung == ENTSCHEIDUNG_GUT ? MARKE_GUT : MARKE_SPAM;
-          mail.durch_liste = false;
-          mail.in_sitzung_gelernt = true;
-          mail.ungelernt = false;
-          mail.gelernter_text = BEWERTUNGSTEXT;
+          beurteilt(mail, marke, lernstand::IN_SITZUNG);
           gelernt = true;
           break;
+        }
         case ENTSCHEIDUNG_GUT_LISTE:
           AUSGEBEN_ZEILE(FARBE_PLUS, {"<Plus>"}, true, false);
-          mail.MARKE = MARKE_GUT;
-          mail.durch_liste = true;
+          beurteilt(mail, MARKE_GUT, lernstand::NICHTS);
           break;
         case ENTSCHEIDUNG_SPAM_LISTE:
           AUSGEBEN_ZEILE(FARBE_MINUS, {"<Minus>"}, true, false);
-          mail.MARKE = MARKE_SPAM;
-          mail.durch_liste = true;
+          beurteilt(mail, MARKE_SPAM, lernstand::NICHTS);
           break;
         default:
-          mail.MARKE = MARKE_UNENTSCHIEDEN;
-          mail.durch_liste = false;
+          beurteilt(mail, MARKE_UNENTSCHIEDEN, lernstand::NICHTS);
           break;
       }
       if (RC != 0) break;

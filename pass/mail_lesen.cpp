@@ -34,8 +34,10 @@ void abschliessen_bewertungstext() {
   for (const std::string* teil :
        {&MAIL_FROM, &MAIL_SUBJECT, &CHARSET_LISTE, &ENCODING_LISTE,
         &CONTENT_TYPE_LISTE}) {
-    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
-    anhaengen(BEWERTUNGSTEXT, *teil, LAENGE_BEWERTUNGSTEXT);
+    for (std::string* text : {&BEWERTUNGSTEXT, &bewertungstext_ohne_kopffelder}) {
+      anhaengen(*text, " ", LAENGE_BEWERTUNGSTEXT);
+      anhaengen(*text, *teil, LAENGE_BEWERTUNGSTEXT);
+    }
   }
 }
 

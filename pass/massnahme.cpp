@@ -1,5 +1,6 @@
 #include "pass/massnahme.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/konsole.h"
@@ -35,7 +36,8 @@ void ausgeben_bits() {
 // its result and the mails after it are left alone.
 bool loeschen(int32_t MAILANZAHL, int32_t& RC) {
   const bool nur_zeigen = SIMULATION || PARAMETER.SCHALTER.NICHT_LOESCHEN;
-  const int32_t letzte = MAILANZAHL;
+  // Mails beyond the table were never reached, so none of them is spam.
+  const int32_t letzte = std::min(MAILANZAHL, static_cast<int32_t>(KENNUNGEN.size()));
   for (int32_t k = 1; k <= letzte; ++k) {
     kennung_eintrag& mail = KENNUNGEN.at(static_cast<std::size_t>(k) - 1);
     if (mail.MARKE != MARKE_SPAM) continue;

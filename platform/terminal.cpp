@@ -9,9 +9,13 @@
 #include <clocale>
 #include <cstring>
 
+#include "platform/uhr.h"
+
 namespace kolvenix {
 
 namespace {
+
+int64_t eingabezeit_ms = 0;
 
 const uint16_t CP850_OBEN[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
@@ -252,8 +256,14 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes) {
   }
 }
 
+int64_t PLATTFORM_EINGABEZEIT_MS() { return eingabezeit_ms; }
+
 bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
                            bool rest_verwerfen) {
+  struct zeit_zaehlen {
+    int64_t anfang;
+    ~zeit_zaehlen() { eingabezeit_ms += PLATTFORM_MONOTON_MS() - anfang; }
+  } zaehlen{PLATTFORM_MONOTON_MS()};
   zeile.clear();
   nachlesen(hoechstens);
   if (lesepuffer.empty() && eingabe_zu_ende) return false;

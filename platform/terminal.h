@@ -27,6 +27,10 @@ void PLATTFORM_AUSGEBEN(std::string_view bytes);
 // input (nothing read).
 bool PLATTFORM_LESEN_ZEILE(std::string& zeile, std::size_t hoechstens,
                            bool rest_verwerfen = false);
+// The milliseconds (monotonic clock) spent in PLATTFORM_LESEN_ZEILE so far:
+// the time the program waited for the user, which a time limit on what the
+// server does leaves out.
+int64_t PLATTFORM_EINGABEZEIT_MS();
 
 // Terminal echo off while a hidden answer is typed (only on a terminal).
 // PLATTFORM_ECHO_EIN uses only calls a signal handler may make.

@@ -68,6 +68,12 @@ void PLATTFORM_WARTEN_MS(int64_t millisekunden) {
     std::this_thread::sleep_for(std::chrono::milliseconds(millisekunden));
 }
 
+int64_t PLATTFORM_MONOTON_MS() {
+  struct timespec jetzt;
+  clock_gettime(CLOCK_MONOTONIC, &jetzt);
+  return static_cast<int64_t>(jetzt.tv_sec) * 1000 + jetzt.tv_nsec / 1000000;
+}
+
 int32_t frist(int32_t millisekunden) {
 #ifdef KOLVENIX_TESTZEITEN
   const std::string teiler = PLATTFORM_UMGEBUNG("KOLVENIX_ZEITTEILER");

@@ -15,6 +15,9 @@ bool gueltiger_tag(int64_t jahr, int64_t monat, int64_t tag);
 // Milliseconds since local midnight.
 int64_t PLATTFORM_MILLISEKUNDEN_DES_TAGES();
 void PLATTFORM_WARTEN_MS(int64_t millisekunden);
+// Milliseconds of the monotonic clock: for lengths of time, which a change
+// of the clock's time of day does not touch.
+int64_t PLATTFORM_MONOTON_MS();
 
 // The time to wait for one of the program's time-outs (a POP3 wait, the wait
 // before a repeat run). The shipped program uses them as they stand; a build

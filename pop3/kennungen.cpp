@@ -1,8 +1,10 @@
 #include "pop3/kennungen.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "console/meldung.h"
@@ -51,9 +53,13 @@ void liste_verwerfen() {
 
 enum class zeilenart { GENOMMEN, KEINE_ZAHL, AUSSERHALB };
 
+// The lines of the list as they came: a mail's number and its id.
+using gekommene_kennungen = std::vector<std::pair<std::size_t, std::string>>;
+
 // "number blank id": only the blank separates, one blank after the number is
-// skipped, the rest is the id as it stands.
-zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
+// skipped, the rest is the id as it stands. The number is one of the `anzahl`
+// mails of the count.
+zeilenart zeile_nehmen(std::string_view zeile, int32_t anzahl, gekommene_kennungen& gekommen) {
   std::size_t anfang = zeile.find_first_not_of(' ');
   if (anfang == std::string_view::npos) anfang = zeile.size();
   std::size_t ende = zeile.find(' ', anfang);
@@ -61,14 +67,33 @@ zeilenart zeile_nehmen(std::string_view zeile, std::vector<uint8_t>& gesehen) {
   std::string_view zahltext = zeile.substr(anfang, ende - anfang);
   int64_t nummer = 0;
   if (!zahltext.empty() && !dezimalwert(zahltext, nummer)) return zeilenart::KEINE_ZAHL;
-  if (nummer < 1 || nummer > static_cast<int64_t>(KENNUNGEN.size()))
-    return zeilenart::AUSSERHALB;
+  if (nummer < 1 || nummer > anzahl) return zeilenart::AUSSERHALB;
   std::size_t id_anfang = ende < zeile.size() ? ende + 1 : ende;
-  const std::size_t i = static_cast<std::size_t>(nummer - 1);
   // Kept whole, so that it is compared whole.
-  KENNUNGEN.at(i).KENNUNG.assign(zeile.substr(id_anfang));
-  if (gesehen[i] < 2) ++gesehen[i];
+  gekommen.emplace_back(static_cast<std::size_t>(nummer), zeile.substr(id_anfang));
   return zeilenart::GENOMMEN;
+}
+
+// The table from the lines that came. It is sized by them, never by the
+// count, which costs the server one line to claim: a list naming mails far
+// beyond those it lists (more than this many) is one that no mailbox gives,
+// and is refused like one naming a mail beyond the count.
+constexpr std::size_t SPIELRAUM_LUECKEN = 100;
+bool tabelle_bauen(gekommene_kennungen& gekommen) {
+  std::size_t groesste = 0;
+  for (const auto& [nummer, id] : gekommen) groesste = std::max(groesste, nummer);
+  if (groesste > gekommen.size() + SPIELRAUM_LUECKEN) return false;
+  KENNUNGEN.resize(groesste);
+  std::vector<uint8_t> gesehen(groesste, 0);
+  for (auto& [nummer, id] : gekommen) {
+    KENNUNGEN[nummer - 1].KENNUNG = std::move(id);
+    if (gesehen[nummer - 1] < 2) ++gesehen[nummer - 1];
+  }
+  // A mail listed twice has no id that can be trusted; it counts as new,
+  // so a group of the file can never hand it another mail's mark.
+  for (std::size_t i = 0; i < gesehen.size(); ++i)
+    if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
+  return true;
 }
 
 // A text as one line of the known-mail file: a CR or LF inside it would
@@ -86,21 +111,30 @@ std::string_view eintragsschluessel(const kennung_eintrag& e) {
   return schluessel(e.KENNUNG, PARAMETER.SCHALTER.KENNUNG_KUERZEN ? KUERZUNG : 0);
 }
 
-// An id longer than the file keeps (with g=1 too: the file holds the id with
-// the characters the comparison leaves out). Its group could hold it only
-// cut, and would then name every mail whose id begins the same.
-bool zu_lang(const kennung_eintrag& e) { return e.KENNUNG.size() > LAENGE_KENNUNG; }
+// An id that the file cannot hold as it came: one longer than the file keeps
+// (with g=1 too: the file holds the id with the characters the comparison
+// leaves out), whose group could hold it only cut and would then name every
+// mail whose id begins the same; or one with a byte outside 0x21 to 0x7E,
+// which the file's lines do not give back as they were written (a CR or LF
+// splits the line, a trailing blank is dropped by the comparison).
+bool unhaltbar(const kennung_eintrag& e) {
+  if (e.KENNUNG.size() > LAENGE_KENNUNG) return true;
+  for (char c : e.KENNUNG)
+    if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E)
+      return true;
+  return false;
+}
 
 // The entry of each key of the table: the lowest entry that has it, or -1
 // when several entries share it, since a group cannot tell which of them it
 // describes. An empty id names no mail and has no entry here, nor has one
-// too long for the file.
+// the file cannot hold.
 std::unordered_map<std::string_view, int64_t> schluesselindex() {
   std::unordered_map<std::string_view, int64_t> index;
   index.reserve(KENNUNGEN.size());
   for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
     std::string_view s = eintragsschluessel(KENNUNGEN[i]);
-    if (s.empty() || zu_lang(KENNUNGEN[i])) continue;
+    if (s.empty() || unhaltbar(KENNUNGEN[i])) continue;
     auto [platz, neu] = index.emplace(s, static_cast<int64_t>(i));
     if (!neu) platz->second = -1;
   }
@@ -129,6 +163,22 @@ constexpr char GUT_UNGELERNT = 'g';
 constexpr char SPAM_UNGELERNT = 's';
 constexpr char UNENTSCHIEDEN = '=';
 
+// The mark of an entry's group; '\0' for a mail without one (not judged, or
+// deleted for good).
+char gruppenmarke(const kennung_eintrag& e, geloeschte_mails geloeschte) {
+  // A mail whose DELE went out stays known as spam while the deletion has
+  // not taken effect: when the QUIT (or the count before it) fails, the
+  // server keeps the mail, and the next session takes it as judged and
+  // deletes it again instead of training it a second time.
+  const bool als_spam = e.MARKE == MARKE_SPAM ||
+                        (e.MARKE == MARKE_GELOESCHT && geloeschte == geloeschte_mails::ALS_SPAM);
+  const bool gelernt = e.gelernt != lernstand::NICHTS;
+  if (e.MARKE == MARKE_GUT) return gelernt ? GUT_GELERNT : GUT_UNGELERNT;
+  if (als_spam) return gelernt ? SPAM_GELERNT : SPAM_UNGELERNT;
+  if (e.MARKE == MARKE_UNENTSCHIEDEN) return UNENTSCHIEDEN;
+  return '\0';
+}
+
 // The table's ids from the server's list, then the marks of the last
 // session's file merged into it; RC as HOLEN_KENNUNGEN gives it.
 void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
@@ -145,7 +195,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
     return;
   }
 
-  std::vector<uint8_t> gesehen(KENNUNGEN.size(), 0);
+  gekommene_kennungen gekommen;
   std::string zeile;
   for (bool weiter = true; weiter;) {
     POP3_HOLEN_ZEILE(VERBINDUNG, zeile, r);
@@ -168,7 +218,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
       default:
         ABBRUCHFEHLER(1886);
     }
-    zeilenart art = zeile_nehmen(zeile, gesehen);
+    zeilenart art = zeile_nehmen(zeile, anzahl, gekommen);
     if (art != zeilenart::GENOMMEN) {
       // A list that names no mail or one the count does not know cannot
       // be trusted for any mail: the merge is off, and the rest of the
@@ -179,10 +229,11 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
       return;
     }
   }
-  // A mail listed twice has no id that can be trusted; it counts as new,
-  // so a group of the file can never hand it another mail's mark.
-  for (std::size_t i = 0; i < gesehen.size(); ++i)
-    if (gesehen[i] > 1) KENNUNGEN[i].KENNUNG.clear();
+  if (!tabelle_bauen(gekommen)) {
+    meldung_ort(54, 1830);
+    RC = ERGEBNIS_FEHLER;
+    return;
+  }
   namenlose_bestimmen();
 
   const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
@@ -219,7 +270,7 @@ void mischen_kennungen(std::string_view inhalt) {
     e.MARKE = m == GUT_GELERNT || m == GUT_UNGELERNT     ? MARKE_GUT
               : m == SPAM_GELERNT || m == SPAM_UNGELERNT ? MARKE_SPAM
                                                          : MARKE_UNENTSCHIEDEN;
-    e.ungelernt = m == GUT_UNGELERNT || m == SPAM_UNGELERNT;
+    e.gelernt = m == GUT_GELERNT || m == SPAM_GELERNT ? lernstand::FRUEHER : lernstand::NICHTS;
     zuweisen(e.SRVZEILE2, gruppe[1], LAENGE_SRVZEILE);
     zuweisen(e.SRVZEILE3, gruppe[2], LAENGE_SRVZEILE);
     zuweisen(e.SRVZEILE4, gruppe[3], LAENGE_SRVZEILE);
@@ -231,11 +282,16 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
     RC = 0;
     spur_zeile(">>> Holen_kennungen:");
     const spur_ausgang ausgang("<<< Holen_kennungen:", RC);
+    // The pass adds an entry for each mail it reaches beyond the list.
     KENNUNGEN.clear();
     KENNUNGEN.shrink_to_fit();
-    KENNUNGEN.resize(static_cast<std::size_t>(anzahl > 0 ? anzahl : 0));
     kennungen_fuellen(anzahl, RC);
-    if (RC != 0) SRVDATEI_ERLAUBT = false;
+    if (RC != 0) {
+      // No id of a list that failed is trusted: the pass reads every mail
+      // as new.
+      KENNUNGEN.clear();
+      SRVDATEI_ERLAUBT = false;
+    }
   });
 }
 
@@ -253,23 +309,15 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         // Mails that share their id are new in every session; a group of
         // theirs would hand its mark to the one of them that is left once the
         // others have gone from the server. So are mails whose id the file
-        // could keep only cut: their group would name a later mail whose id
-        // begins the same.
-        if (zu_lang(e)) continue;
+        // cannot hold as it came.
+        if (unhaltbar(e)) continue;
         const std::string_view s = eintragsschluessel(e);
         if (!s.empty() && index.at(s) < 0) continue;
         // A mail whose DELE went out stays known as spam while the deletion
         // has not taken effect: when the QUIT (or the count before it)
         // fails, the server keeps the mail, and the next session takes it as
         // judged and deletes it again instead of training it a second time.
-        const bool als_spam =
-            e.MARKE == MARKE_SPAM ||
-            (e.MARKE == MARKE_GELOESCHT && geloeschte == geloeschte_mails::ALS_SPAM);
-        const bool ungelernt = e.ungelernt || e.durch_liste;
-        char marke = e.MARKE == MARKE_GUT              ? (ungelernt ? GUT_UNGELERNT : GUT_GELERNT)
-                     : als_spam                        ? (ungelernt ? SPAM_UNGELERNT : SPAM_GELERNT)
-                     : e.MARKE == MARKE_UNENTSCHIEDEN ? UNENTSCHIEDEN
-                                                      : '\0';
+        const char marke = gruppenmarke(e, geloeschte);
         if (marke == '\0') continue;  // not judged, or deleted for good
         inhalt += marke;
         dateizeile(inhalt, e.KENNUNG);

@@ -11,20 +11,23 @@ namespace kolvenix {
 // could not be read is never replaced by one that lacks its mails.
 extern bool SRVDATEI_ERLAUBT;
 
-// Builds KENNUNGEN with `anzahl` entries (at least 1), fills the ids from
-// UIDL and merges the known-mail file. RC 0 table built; 1 simulation mode,
-// an error of the exchange, a bad line of the list or a known-mail file that
-// exists but cannot be read; 2 an over-long reply; 7 time-out. The table has
-// `anzahl` entries in every case; a non-zero RC clears SRVDATEI_ERLAUBT.
-// Once the list is whole, `namenlos` marks each entry that the file cannot
-// name.
+// Builds KENNUNGEN from the UIDL list of the `anzahl` mails of the count and
+// merges the known-mail file. RC 0 table built; 1 simulation mode, an error
+// of the exchange, a bad line of the list or a known-mail file that exists
+// but cannot be read; 2 an over-long reply; 7 time-out. The table holds an
+// entry for each mail up to the highest number listed, never more than the
+// list's lines and a few, whatever the count claims; with a non-zero RC it is
+// empty, and SRVDATEI_ERLAUBT is cleared. The pass adds the entries of the
+// mails it reaches beyond it (eintrag_der_mail). Once the list is whole,
+// `namenlos` marks each entry that the file cannot name.
 void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // The merge of the known-mail file's bytes into KENNUNGEN: each complete
 // group of four lines gives its mark ("+" or "g" good, "-" or "s" spam, the
 // letters for a judgement that trained nothing; anything else undecided) and
 // three lines to the mail whose id it names, compared whole; a group for an
-// empty id, an id that several mails share, an id longer than the file keeps
-// (70 characters) or an id no longer on the server is dropped. Also for tests
+// empty id, an id that several mails share, an id the file cannot hold (one
+// longer than 70 characters or with a byte outside 0x21 to 0x7E) or an id no
+// longer on the server is dropped. Also for tests
 // and the benchmark.
 void mischen_kennungen(std::string_view inhalt);
 
@@ -35,8 +38,8 @@ enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
 
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
 // a group for every judged mail still on the server, except mails that
-// share their id or whose id is longer than the file keeps, which no later
-// merge could tell apart. A group's mark is "+" or "-" for a judgement that
+// share their id or whose id the file cannot hold, which no later merge
+// could tell apart. A group's mark is "+" or "-" for a judgement that
 // trained the mail, "g" or "s" for one that trained nothing, "=" for an
 // undecided mail. RC becomes 1 when the file could not be written, and is
 // left as it was otherwise.

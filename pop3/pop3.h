@@ -46,10 +46,15 @@ struct antwortgrenze {
   int64_t nach_kopf = -1;    // the lines asked for after the empty line that ends a mail header
   int64_t gelesen = 0;       // bytes of the reply so far
   bool verwerfen = false;    // past the lines asked for: the rest is dropped up to the end line
-  // Milliseconds that the waits for the reply's bytes may still take, all
-  // of them together; the line reader cuts each wait to it and sets zeit_um
-  // when a wait it cut passed.
+  // Milliseconds that the reply may take from its first wait on, measured
+  // on the monotonic clock however short the gaps between its bytes, less
+  // the time the program waited for the user meanwhile (a page prompt at a
+  // trace line); the line reader cuts each wait to what is left and sets
+  // zeit_um when a wait it cut passed. beginn and eingabe_beginn: the clock
+  // and the input time at the first wait, -1 before it.
   int64_t wartezeit = -1;
+  int64_t beginn = -1;
+  int64_t eingabe_beginn = -1;
   bool zeit_um = false;
   bool ueberschritten = false;  // the reply was given up for one of its bounds
   bool zu_lange = false;        // for its waiting time, not its size

@@ -1,12 +1,13 @@
 #include "pop3/tcp.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "include/text.h"
 #include "platform/netz.h"
+#include "platform/terminal.h"
+#include "platform/uhr.h"
 
 namespace kolvenix {
 
@@ -27,31 +28,34 @@ void spur_warten(std::string_view art, int32_t socket, int r) {
 // Waits until the connection's socket can be written or read, with the
 // trace line of the wait. False when it cannot: `ergebnis` is then 1 for a
 // failed wait, 7 when the time-out passed. A wait to read takes at most what
-// is left of the reply's waiting time, which it uses up by the time it
-// waited; a wait cut by it that passes, or one with none left, marks it as
-// used up. Only the wait itself counts, so a page prompt at a trace line
-// between two reads does not.
+// is left of the reply's waiting time, counted on the monotonic clock from
+// the reply's first wait, so that gaps too short to count one by one still
+// add up; a wait cut by it that passes, or one with none left, marks it as
+// used up. The time spent waiting for the user (a page prompt at a trace
+// line between two reads) does not count.
 bool warten_bis_bereit(verbindung_satz& verbindung, bool zum_schreiben, int32_t zeit_ms,
                        int32_t& ergebnis) {
   const int32_t socket = verbindung.SOCKETNUMMER;
   antwortgrenze& g = verbindung.grenze;
   const bool begrenzt = !zum_schreiben && g.wartezeit >= 0;
-  if (begrenzt && g.wartezeit == 0) {
-    g.zeit_um = true;
-    ergebnis = ERGEBNIS_ZEITABLAUF;
-    return false;
-  }
-  const bool gekappt = begrenzt && g.wartezeit < zeit_ms;
-  const auto anfang = std::chrono::steady_clock::now();
-  const int r =
-      NETZ_WARTEN(socket, zum_schreiben, gekappt ? static_cast<int32_t>(g.wartezeit) : zeit_ms);
+  int64_t rest = 0;
   if (begrenzt) {
-    const int64_t gewartet = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now() - anfang)
-                                 .count();
-    g.wartezeit = gewartet >= g.wartezeit || (r == 0 && gekappt) ? 0 : g.wartezeit - gewartet;
-    if (r == 0 && gekappt) g.zeit_um = true;
+    const int64_t jetzt = PLATTFORM_MONOTON_MS();
+    const int64_t eingabe = PLATTFORM_EINGABEZEIT_MS();
+    if (g.beginn < 0) {
+      g.beginn = jetzt;
+      g.eingabe_beginn = eingabe;
+    }
+    rest = g.wartezeit - ((jetzt - g.beginn) - (eingabe - g.eingabe_beginn));
+    if (rest <= 0) {
+      g.zeit_um = true;
+      ergebnis = ERGEBNIS_ZEITABLAUF;
+      return false;
+    }
   }
+  const bool gekappt = begrenzt && rest < zeit_ms;
+  const int r = NETZ_WARTEN(socket, zum_schreiben, gekappt ? static_cast<int32_t>(rest) : zeit_ms);
+  if (r == 0 && gekappt) g.zeit_um = true;
   spur_warten(zum_schreiben ? "send-SELECT " : "recv-SELECT ", socket, r);
   if (r > 0) return true;
   ergebnis = r < 0 ? ERGEBNIS_FEHLER : ERGEBNIS_ZEITABLAUF;

@@ -1,6 +1,6 @@
 // The time-outs of the POP3 exchanges, in milliseconds; each applies to
-// every single wait for the socket, except ZEIT_ANTWORT, which bounds all the
-// waits for one reply together.
+// every single wait for the socket, except ZEIT_ANTWORT, which bounds one
+// whole reply.
 #pragma once
 #include <cstdint>
 
@@ -19,11 +19,11 @@ constexpr int32_t ZEIT_LOESCHEN = 10000;         // DELE, both ways
 constexpr int32_t ZEIT_ABMELDUNG = 1000000;      // QUIT, both ways
 // Each wait while the rest of a reply is read and dropped after a time-out.
 constexpr int32_t ZEIT_NACHLESEN = 10000;
-// All the waits for one reply (the greeting, a status line, a whole list),
-// its drain after a time-out included: a server that sends a few bytes now
-// and then, each wait under the time-out of its step, ends its reply within
-// this or has it given up. A wait longer than what is left of it is cut to
-// that.
+// One reply (the greeting, a status line, a whole list), its drain after a
+// time-out included, from its first wait on, on the monotonic clock: a
+// server that sends a few bytes now and then, each wait under the time-out
+// of its step however short, ends its reply within this or has it given up.
+// A wait longer than what is left of it is cut to that.
 constexpr int32_t ZEIT_ANTWORT = 600000;
 
 }  // namespace kolvenix

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,9 +211,13 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   auto frist = std::chrono::steady_clock::now() +
                std::chrono::seconds(lauf.zeitlimit_sekunden);
   int status = 0;
+  struct rusage verbrauch {};
   for (;;) {
-    pid_t r = waitpid(kind, &status, WNOHANG);
-    if (r == kind) break;
+    pid_t r = wait4(kind, &status, WNOHANG, &verbrauch);
+    if (r == kind) {
+      ergebnis.hoechster_speicher_kb = verbrauch.ru_maxrss;
+      break;
+    }
     dialog.weiter(kind);
     if (std::chrono::steady_clock::now() > frist) {
       kill(kind, SIGKILL);

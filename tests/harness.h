@@ -59,6 +59,7 @@ struct ERGEBNIS {
   // to a regular file is in `dateien` too, with the file's bytes.
   std::map<std::string, std::string> links;
   std::string ordner;
+  long hoechster_speicher_kb = -1;  // the run's largest resident set (getrusage)
 };
 
 ERGEBNIS STARTEN(const LAUF& lauf);

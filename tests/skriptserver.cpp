@@ -216,6 +216,11 @@ void SkriptServer::verbindung(int fd) {
     const SCHRITT& schritt = skript[naechster++];
     for (const STUECK& stueck : schritt.antwort) {
       if (stueck.pause_ms > 0 && !warten(fd, stueck.pause_ms, false)) weiter = false;
+      if (weiter && stueck.pause_us > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(stueck.pause_us));
+        std::lock_guard<std::mutex> sperre(mutex);
+        if (ende) weiter = false;
+      }
       if (weiter && !schreiben(fd, stueck.daten)) weiter = false;
       if (!weiter) break;
     }

@@ -40,6 +40,7 @@ namespace kolvenix_test {
 struct STUECK {
   std::string daten;
   int pause_ms = 0;  // waited before these bytes are written
+  int pause_us = 0;  // and this many microseconds slept, for gaps under a millisecond
 };
 
 enum class DANACH { WEITER, SCHLIESSEN, HAENGEN };

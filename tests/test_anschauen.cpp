@@ -28,8 +28,10 @@ class AnschauenTest : public kolvenix_test::DurchgangTest {
     return rc;
   }
   kennung_eintrag& mail(int32_t i) { return KENNUNGEN.at(static_cast<std::size_t>(i) - 1); }
+  // A mark trained in an earlier run, as the known-mail file gives it.
   void bekannt(int32_t i, uint8_t marke) {
     mail(i).MARKE = marke;
+    mail(i).gelernt = lernstand::FRUEHER;
     mail(i).SRVZEILE2 = "Fr\xE4nzi <f@example.org>";
     mail(i).SRVZEILE3 = "an\x1b[2Jna";
     mail(i).SRVZEILE4 = "Betreff " + std::to_string(i);

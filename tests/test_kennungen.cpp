@@ -68,11 +68,13 @@ TEST_F(Kennungen, MergeTable) {
        gruppe("=a", "", "", "") + gruppe("xb", "1", "2", "3") + gruppe(" c", "", "", ""),
        false,
        {"3:::", "3:1:2:3", "3:::"}},
-      {"trailing blanks do not count, leading ones do",
+      // An id with a blank is one the file cannot hold; a group's trailing
+      // blanks (an edited file) do not count.
+      {"an id with blanks matches nothing, a group's trailing blanks do not count",
        {"  abc  ", "abc", "q"},
        gruppe("+  abc", "lead", "", "") + gruppe("-q   ", "tail", "", ""),
        false,
-       {"1:lead::", "0:::", "2:tail::"}},
+       {"0:::", "0:::", "2:tail::"}},
       {"comparison is case-sensitive", {"AbC"}, gruppe("+abc", "F", "", ""), false, {"0:::"}},
       {"an empty id matches nothing",
        {"", "x"},
@@ -125,10 +127,15 @@ TEST_F(Kennungen, MergeTable) {
            gruppe("-" + std::string(70, 'k') + std::string(2000, ' '), "long", "", ""),
        false,
        {"1:" + std::string(80, 'f') + ":" + std::string(80, 't') + ":s", "2:long::"}},
-      {"binary bytes and lone CRs are text",
+      {"ids with a NUL or a lone CR match nothing",
        {std::string("a\0b", 3), "c\rd"},
        gruppe(std::string("+a\0b", 4), std::string("\x01\xff", 2), "", "") +
            gruppe("-c\rd", "\r", "", ""),
+       false,
+       {"0:::", "0:::"}},
+      {"binary bytes and lone CRs of the other lines are text",
+       {"a", "c"},
+       gruppe("+a", std::string("\x01\xff", 2), "", "") + gruppe("-c", "\r", "", ""),
        false,
        {std::string("1:\x01\xff::", 6), "2:\r::"}},
       {"an empty file", {"a"}, "", false, {"0:::"}},
@@ -162,8 +169,8 @@ TEST_F(Kennungen, OverLongIdLineIsTakenInPieces) {
   int32_t rc = -1;
   HOLEN_KENNUNGEN(2, rc);
   EXPECT_EQ(rc, 1);
-  // The id of the piece is kept whole (the line's 1001 less "1 ").
-  EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, std::string(999, 'i'));
+  // No id of the list is kept: the pass reads every mail as new.
+  EXPECT_TRUE(KENNUNGEN.empty());
   EXPECT_EQ(bildschirm, meldung(147, 1875) + meldung(54, 1860));
   EXPECT_FALSE(SRVDATEI_ERLAUBT);
   // The rest of the list was read: the connection is ready for the next
@@ -177,7 +184,8 @@ TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
   int32_t rc = -1;
   HOLEN_KENNUNGEN(4, rc);
   EXPECT_EQ(rc, 1);
-  EXPECT_EQ(KENNUNGEN.size(), 4u);
+  // The entries come as the pass reaches the mails.
+  EXPECT_TRUE(KENNUNGEN.empty());
   EXPECT_FALSE(SRVDATEI_ERLAUBT);
   SIMULATION = false;
 
@@ -196,7 +204,7 @@ TEST_F(Kennungen, NoMergeInSimulationOrFromAnUnreadableFile) {
     ZeilenServer server({TOP_ANTWORT({"1 a"})});
     HOLEN_KENNUNGEN(1, rc);
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, "a");
+    EXPECT_TRUE(KENNUNGEN.empty());
     EXPECT_FALSE(SRVDATEI_ERLAUBT);
   }
   ERZEUGEN_SRVDATEI(rc);
@@ -277,10 +285,11 @@ TEST_F(Kennungen, RewriteIsTracedAfterItsMessage) {
 
 TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
   datei(std::string(5000, 'o'));  // the old file, replaced as a whole
-  tabelle({"good", "spam", "undecided", "new", "deleted", "line\r\nbreak"});
-  const uint8_t marken[] = {1, 2, 3, 0, 4, 1};
+  tabelle({"good", "spam", "undecided", "new", "deleted", "lines", "line\r\nbreak"});
+  const uint8_t marken[] = {1, 2, 3, 0, 4, 1, 1};
   for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
     KENNUNGEN[i].MARKE = marken[i];
+    if (marken[i] != MARKE_UNENTSCHIEDEN) KENNUNGEN[i].gelernt = lernstand::IN_SITZUNG;
     KENNUNGEN[i].SRVZEILE2 = "F" + std::to_string(i + 1);
     KENNUNGEN[i].SRVZEILE3 = "T" + std::to_string(i + 1);
     KENNUNGEN[i].SRVZEILE4 = "S " + std::to_string(i + 1);
@@ -290,13 +299,14 @@ TEST_F(Kennungen, RewriteHoldsTheJudgedMailsAndReadsBackTheSame) {
   ERZEUGEN_SRVDATEI(rc);
   EXPECT_EQ(rc, 42);
   // A line break inside a text would shift every later group by a line; it
-  // is written as a blank.
+  // is written as a blank. An id with one is not written at all: the file
+  // could not give it back.
   // A mail whose DELE went out stays spam until the deletion has taken
   // effect.
   EXPECT_EQ(datei(), gruppe("+good", "F1", "T1", "S 1") + gruppe("-spam", "F2", "T2", "S 2") +
                          gruppe("=undecided", "F3", "T3", "S 3") +
                          gruppe("-deleted", "F5", "T5", "S 5") +
-                         gruppe("+line  break", "F6", "T6", "two lines"));
+                         gruppe("+lines", "F6", "T6", "two lines"));
   ERZEUGEN_SRVDATEI(rc, geloeschte_mails::WEGLASSEN);
   EXPECT_EQ(rc, 42);
   for (const auto& e : fs::directory_iterator(ordner))
@@ -354,6 +364,7 @@ TEST_F(Kennungen, MailsThatShareTheirIdLeaveNoGroupForALaterSession) {
     const uint8_t marken[] = {MARKE_GUT, MARKE_GUT, MARKE_SPAM};
     for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
       KENNUNGEN[i].MARKE = marken[i];
+      KENNUNGEN[i].gelernt = lernstand::IN_SITZUNG;
       KENNUNGEN[i].SRVZEILE2 = "F" + std::to_string(i + 1);
     }
     int32_t rc = 0;
@@ -405,24 +416,24 @@ TEST_F(Kennungen, AJudgementThatTrainedNothingIsRememberedAsSuch) {
   const struct {
     const char* fall;
     uint8_t marke;
-    bool durch_liste, ungelernt;
+    lernstand gelernt;
     const char* kopf;
   } faelle[] = {
-      {"good, trained", MARKE_GUT, false, false, "+"},
-      {"spam, trained", MARKE_SPAM, false, false, "-"},
-      {"good by a list", MARKE_GUT, true, false, "g"},
-      {"spam by a list", MARKE_SPAM, true, false, "s"},
-      {"good, untrained", MARKE_GUT, false, true, "g"},
-      {"spam, untrained", MARKE_SPAM, false, true, "s"},
-      {"deleted, untrained", MARKE_GELOESCHT, false, true, "s"},
-      {"undecided", MARKE_UNENTSCHIEDEN, false, true, "="},
+      {"good, trained in this session", MARKE_GUT, lernstand::IN_SITZUNG, "+"},
+      {"spam, trained in this session", MARKE_SPAM, lernstand::IN_SITZUNG, "-"},
+      {"good, trained earlier", MARKE_GUT, lernstand::FRUEHER, "+"},
+      {"spam, trained earlier", MARKE_SPAM, lernstand::FRUEHER, "-"},
+      {"good, untrained (a list, a cut read)", MARKE_GUT, lernstand::NICHTS, "g"},
+      {"spam, untrained", MARKE_SPAM, lernstand::NICHTS, "s"},
+      {"deleted, trained", MARKE_GELOESCHT, lernstand::IN_SITZUNG, "-"},
+      {"deleted, untrained", MARKE_GELOESCHT, lernstand::NICHTS, "s"},
+      {"undecided", MARKE_UNENTSCHIEDEN, lernstand::NICHTS, "="},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
     tabelle({"id"});
     KENNUNGEN[0].MARKE = f.marke;
-    KENNUNGEN[0].durch_liste = f.durch_liste;
-    KENNUNGEN[0].ungelernt = f.ungelernt;
+    KENNUNGEN[0].gelernt = f.gelernt;
     int32_t rc = 0;
     ERZEUGEN_SRVDATEI(rc);
     EXPECT_EQ(datei(), gruppe(std::string(f.kopf) + "id", "", "", ""));
@@ -430,7 +441,9 @@ TEST_F(Kennungen, AJudgementThatTrainedNothingIsRememberedAsSuch) {
     mischen_kennungen(datei());
     const uint8_t gelesen = f.marke == MARKE_GELOESCHT ? MARKE_SPAM : f.marke;
     EXPECT_EQ(KENNUNGEN[0].MARKE, gelesen);
-    EXPECT_EQ(KENNUNGEN[0].ungelernt, f.kopf == std::string("g") || f.kopf == std::string("s"));
+    // Read back, a training is one of an earlier session.
+    EXPECT_EQ(KENNUNGEN[0].gelernt,
+              f.gelernt == lernstand::NICHTS ? lernstand::NICHTS : lernstand::FRUEHER);
   }
 }
 
@@ -452,6 +465,9 @@ TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
       {"listed twice", false, {"1 a", "2 b", "2 c"}, {false, true}},
       {"shared after the cut", true, {"1 AAAAAAAAkey", "2 BBBBBBBBkey", "3 CCCCCCCCnot"},
        {true, true, false}},
+      {"bytes outside 0x21 to 0x7E", false,
+       {"1 !~", "2 a b", "3 x\x7f", "4 \x80y", "5 a\tb", "6 id\nlf", "7 trail\r", "8 a\x1b"},
+       {false, true, true, true, true, true, true, true}},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -465,4 +481,31 @@ TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
     EXPECT_EQ(namenlos, f.namenlos);
   }
   PARAMETER.SCHALTER.KENNUNG_KUERZEN = false;
+}
+
+// The table is sized by the lines of the list, not by the count: a count of
+// a million with two ids listed gives two entries. A list that names mails
+// far beyond those it lists is refused like one beyond the count.
+TEST_F(Kennungen, TheTableFollowsTheListNotTheCount) {
+  {
+    ZeilenServer server({TOP_ANTWORT({"2 b", "1 a"})});
+    int32_t rc = -1;
+    HOLEN_KENNUNGEN(1000000, rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(KENNUNGEN.size(), 2u);
+    EXPECT_LE(KENNUNGEN.capacity(), 2u);
+    EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "0:::"}));
+    EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, "a");
+  }
+  {
+    ZeilenServer server({TOP_ANTWORT({"1 a", "1000000 b"})});
+    int32_t rc = -1;
+    HOLEN_KENNUNGEN(1000000, rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_TRUE(KENNUNGEN.empty());
+    EXPECT_EQ(bildschirm, meldung(54, 1830));
+  }
+  // The pass adds the entry of a mail it reaches beyond the list.
+  EXPECT_EQ(eintrag_der_mail(3).MARKE, MARKE_NEU);
+  EXPECT_EQ(KENNUNGEN.size(), 3u);
 }

@@ -4,6 +4,7 @@
 // impossible counts. Each case says what the server received, what the user
 // saw and what every step returned.
 #include <functional>
+#include <optional>
 
 #include "pop3/sitzung.h"
 #include "tests/pop3_fixture.h"
@@ -55,12 +56,16 @@ struct FALL {
   std::vector<std::string> befehle;   // what the server received
   std::vector<std::string> gezeigt;   // screen lines in this order (others may stand between)
   std::vector<STUECKZEILE> zeilen{};  // every line of every TOP reply read
-  std::vector<std::string> kennungen{};
+  // The ids of the table afterwards: a list that failed leaves it empty.
+  std::optional<std::vector<std::string>> kennungen{};
   int32_t anzahl = 0, oktette = 0;     // of the last count
   int teiler = 0;  // time-outs divided by this (the case waits for one)
 };
 
 const std::string GRUSS = "+OK ready\r\n";
+// The ids of the table afterwards; that of a list that failed has no entry.
+using IDS = std::vector<std::string>;
+const IDS KEINE;
 
 // 2^63 followed by zeros: a number that, multiplied up in 64 bits without a
 // bound, comes out as the digits written after it ("...0002" as 2).
@@ -289,7 +294,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {},
        {},
-       {"a", "b"},
+       IDS({"a", "b"}),
        2,
        20,
        20},
@@ -300,7 +305,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {},
        {},
-       {"a", "b"},
+       IDS({"a", "b"}),
        2,
        20,
        20},
@@ -355,7 +360,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {meldung(54, 1830)},
        {},
-       {"a", "", ""},
+       KEINE,
        3,
        30},
       {"UIDL number that is no number",
@@ -365,7 +370,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL", "STAT"}),
        {meldung(54, 1860)},
        {},
-       {"a", ""},
+       KEINE,
        2,
        20},
       {"UIDL number too large for any field: out of range, not taken modulo",
@@ -374,7 +379,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {meldung(54, 1830)},
        {},
-       {"a", ""}},
+       KEINE},
       {"UIDL empty line counts as number 0",
        angemeldet({{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 a", "   "}))}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 1}}),
@@ -386,14 +391,14 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {},
        {},
-       {"  a  ", "", "", ""}},
+       IDS({"  a  ", "", "", ""})},
       {"UIDL refused, UIDL silent",
        angemeldet({{"UIDL", GANZ("-ERR no\r\n")}, {"UIDL", {}, DANACH::HAENGEN}}),
        nach_anmeldung({{OP::KENNUNGEN, 1, 2}, {OP::KENNUNGEN, 7, 2}}),
        mit_anmeldung({"UIDL", "UIDL"}),
        {meldung(143, 1852)},
        {},
-       {"", ""},
+       KEINE,
        0,
        0,
        1000},
@@ -477,7 +482,7 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
        mit_anmeldung({"UIDL"}),
        {meldung(158, 1882), meldung(53, 1798)},
        {},
-       {"x", "b"}},
+       KEINE},
       {"QUIT answered with an over-long line",
        angemeldet({{"QUIT", GANZ("+OK" + std::string(1200, 'q') + "\r\n")}}),
        nach_anmeldung({{OP::ABMELDEN, 2}}),
@@ -529,10 +534,10 @@ TEST_F(Pop3Skript, FaultsOfTheServer) {
       if (wo != std::string::npos) ab = wo + text.size();
     }
     EXPECT_EQ(zeilen, f.zeilen);
-    if (!f.kennungen.empty()) {
+    if (f.kennungen) {
       std::vector<std::string> ids;
       for (const auto& e : KENNUNGEN) ids.push_back(e.KENNUNG);
-      EXPECT_EQ(ids, f.kennungen);
+      EXPECT_EQ(ids, *f.kennungen);
     }
     if (anzahl != -1) {
       EXPECT_EQ(anzahl, f.anzahl);
@@ -554,8 +559,13 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
     std::string befehl;
     std::string antwort;  // 8 MiB of it
     int32_t rc;           // of TOP or of the id list; -1 a failure
+    std::string stat = "";  // the reply to a STAT before it; none when empty
   } faelle[] = {
       {"a header that does not end", "TOP", UEBERLANG("+OK\r\n", kopfzeile, 131072), 0},
+      // A mailbox of 2 GB lets the whole reply go on for 4 GiB: what is kept
+      // of it still ends at its own bound.
+      {"a header that does not end, in a mailbox of 2 GB", "TOP",
+       UEBERLANG("+OK\r\n", kopfzeile, 131072), 0, "+OK 1 2147483647\r\n"},
       {"a body line that does not end", "TOP", UEBERLANG("+OK\r\nSubject: s\r\n\r\n", mib, 8),
        0},
       // An over-long status line is what the caller hears of.
@@ -568,12 +578,19 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
     bildschirm.clear();
-    SkriptServer server(angemeldet({{f.befehl, GANZ(f.antwort)}}));
+    std::vector<SCHRITT> schritte = {{f.befehl, GANZ(f.antwort)}};
+    if (!f.stat.empty()) schritte.insert(schritte.begin(), {"STAT", GANZ(f.stat)});
+    SkriptServer server(angemeldet(schritte));
     PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
     int32_t rc = -1;
     STARTEN_SITZUNG(rc);
     ANMELDEN_NUTZER(rc);
     ASSERT_EQ(rc, 0);
+    if (!f.stat.empty()) {
+      int32_t anzahl = 0, oktette = 0;
+      ERMITTELN_MAILANZAHL(anzahl, oktette, rc);
+      ASSERT_EQ(rc, 0);
+    }
     std::size_t geliefert = 0;
     std::string zeile;
     int32_t r = -1;
@@ -604,7 +621,9 @@ TEST_F(Pop3Skript, AReplyWithoutEndIsGivenUp) {
     EXPECT_EQ(rc, 1);
     verbindung_zuruecksetzen();
     EXPECT_TRUE(server.ABWARTEN());
-    EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({f.befehl == "TOP" ? "TOP 1 50" : "UIDL"}));
+    std::vector<std::string> gesendet = {f.befehl == "TOP" ? "TOP 1 50" : "UIDL"};
+    if (!f.stat.empty()) gesendet.insert(gesendet.begin(), "STAT");
+    EXPECT_EQ(server.BEFEHLE(), mit_anmeldung(gesendet));
     EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
   }
 }
@@ -694,6 +713,34 @@ TEST_F(Pop3Skript, AReplyThatTricklesIsGivenUpAtItsWaitingTime) {
     EXPECT_EQ(server.BEFEHLE(), f.befehle);
     EXPECT_EQ(server.ABWEICHUNGEN(), std::vector<std::string>{});
   }
+}
+
+// Gaps too short to count one by one still add up: an id list whose lines
+// come a third of a millisecond apart, each wait far under a millisecond,
+// is given up at the reply's waiting time (message 159), though it would
+// end a few seconds later.
+TEST_F(Pop3Skript, AReplyWhoseBytesComeUnderAMillisecondApartIsGivenUpAtItsWaitingTime) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs the test-time build";
+  // Divided by 200: the reply's waiting time 3 s.
+  kolvenix_test::ZeitTeiler teiler(200);
+  std::vector<STUECK> liste = {{"+OK\r\n", 0}};
+  // Some 9 s of lines at the pace of the sleeps.
+  for (int i = 0; i < 25000; ++i) liste.push_back({"1 a\r\n", 0, 300});
+  liste.push_back({".\r\n", 0, 300});
+  SkriptServer server(angemeldet({{"UIDL", liste}}));
+  PARAMETER.SERVER = server.HOST() + ":" + std::to_string(server.PORT());
+  int32_t rc = -1;
+  STARTEN_SITZUNG(rc);
+  ASSERT_EQ(rc, 0);
+  ANMELDEN_NUTZER(rc);
+  ASSERT_EQ(rc, 0);
+  HOLEN_KENNUNGEN(1000000, rc);
+  EXPECT_EQ(rc, 7);
+  EXPECT_EQ(zeitablauf_meldung(VERBINDUNG), 159);
+  EXPECT_NE(bildschirm.find(meldung(159, 1882)), std::string::npos) << bildschirm;
+  verbindung_zuruecksetzen();
+  EXPECT_TRUE(server.ABWARTEN());
+  EXPECT_EQ(server.BEFEHLE(), mit_anmeldung({"UIDL"}));
 }
 
 // The connection record is cleared at each start: after a session whose

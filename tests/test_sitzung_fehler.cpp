@@ -60,6 +60,11 @@ std::vector<SCHRITT> plus(std::vector<SCHRITT> a, const std::vector<SCHRITT>& b)
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+std::vector<std::string> plus_befehle(std::vector<std::string> a,
+                                      const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // Replies that go on far past what a mail's header and first lines, the
 // mailbox or an id list hold, each followed by its end line in the end: a
@@ -975,6 +980,12 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
       {"an id of 71 characters", "", {"1 id-gut", "2 " + std::string(71, 's')}, true},
       {"a shared id", "", {"1 same", "2 same"}, false},
       {"shared after g=1's cut", "g=1\r\n", {"1 AAAAAAAAsame", "2 BBBBBBBBsame"}, false},
+      // Bytes outside 0x21 to 0x7E: a line end inside an id would split its
+      // line of the file, a trailing CR would be lost with the line end.
+      {"a bare LF", "", {"1 id-gut", "2 id\nlf-1"}, true},
+      {"a bare CR", "", {"1 id-gut", "2 id\rcr-2"}, true},
+      {"a trailing CR", "", {"1 id-gut", "2 trail-3\r"}, true},
+      {"a blank", "", {"1 id-gut", "2 id blank"}, true},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
@@ -1046,4 +1057,119 @@ TEST_F(SitzungFehlerTest, JudgingAgainInALaterSessionTakesBackNoOtherMailsWords)
   EXPECT_EQ(nachher["project"],
             std::make_pair(vorher.at("project").first + 1, vorher.at("project").second + 1));
   EXPECT_EQ(nachher["zither"], std::make_pair(0, 1));
+}
+
+// A mail trained in an earlier session and judged again from the menu: the
+// withdrawal takes back the text read now without what y= adds to it, since
+// y= may have been changed in between. Mail 1 has "foomailer" in its
+// X-Mailer field, mail 2 in its body; both are trained good in the first
+// session, then mail 1 is judged spam in the second one, with y=x-mailer.
+TEST_F(SitzungFehlerTest, AWithdrawalOfAnEarlierSessionLeavesWhatYAddedAlone) {
+  const std::vector<std::string> mit_kopffeld = {"From: anna@example.org", "X-Mailer: foomailer",
+                                                 "Subject: Hello", "", "the project meeting"};
+  const std::vector<std::string> mit_rumpf = {"From: bernd@example.org", "Subject: Notes", "",
+                                              "foomailer notes"};
+  const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 2 200\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const struct {
+    const char* fall;
+    std::string y_vorher;                  // y= of the first session
+    std::pair<int, int> foomailer_vorher;  // good and spam count after it
+    std::pair<int, int> foomailer_nachher; // after the second
+  } faelle[] = {
+      // Mail 2's good count stays; mail 1 adds its spam count.
+      {"y= added since", "", {1, 0}, {1, 1}},
+      // What y= gave to mail 1's good training stays counted.
+      {"y= as before", "y=x-mailer\r\n", {2, 0}, {2, 1}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer erster(plus(plus(bis_uidl(), {{"TOP 1", GANZ(MEHRZEILIG("+OK", mit_kopffeld))},
+                                                {"TOP 2", GANZ(MEHRZEILIG("+OK", mit_rumpf))}}),
+                             schluss));
+    LAUF l = lauf(erster, f.y_vorher, /*fragen=*/true);
+    l.eingabe = "a\n+\n+\na\n\n";
+    ERGEBNIS e = fahren(erster, l);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    ASSERT_EQ(erster.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "STAT", "QUIT"})) << e.ausgabe;
+    EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"])["foomailer"], f.foomailer_vorher);
+
+    SkriptServer zweiter(plus(plus(bis_uidl(), {{"TOP 1", GANZ(MEHRZEILIG("+OK", mit_kopffeld))}}),
+                              schluss));
+    LAUF n = lauf(zweiter, "y=x-mailer\r\n", /*fragen=*/true);
+    n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
+    n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
+    n.eingabe = "\n1\n-\na\n\n";
+    ERGEBNIS z = fahren(zweiter, n);
+    ASSERT_FALSE(z.zeit_abgelaufen);
+    EXPECT_EQ(zweiter.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
+    WOERTER nachher = woerter_der_basis(z.dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["foomailer"], f.foomailer_nachher);
+    // The rest of mail 1's text went from good to spam.
+    WOERTER vorher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["meeting"],
+              std::make_pair(vorher["meeting"].first - 1, vorher["meeting"].second + 1));
+  }
+}
+
+// A count that claims a million mails costs nothing beyond the ids that
+// came: the table follows the list's two lines and the mails the pass
+// reaches, and the run ends at the first mail the server does not have.
+TEST_F(SitzungFehlerTest, ACountOfAMillionMailsCostsOnlyTheMailsThatCame) {
+  std::vector<SCHRITT> skript = {{"", GANZ("+OK ready\r\n")},
+                                 {"USER", GANZ("+OK\r\n")},
+                                 {"PASS", GANZ("+OK logged in\r\n")},
+                                 {"STAT", GANZ("+OK 1000000 100\r\n")},
+                                 {"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut", "2 id-spam"}))},
+                                 top(1),
+                                 top(2),
+                                 {"TOP 3", GANZ("-ERR no such message\r\n")}};
+  SkriptServer millionen(skript);
+  LAUF l = lauf(millionen);
+  ERGEBNIS e = fahren(millionen, l);
+  ASSERT_FALSE(e.zeit_abgelaufen);
+  EXPECT_EQ(millionen.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "TOP 3 50"})) << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  // A table sized by the count would hold a million entries of some 150
+  // bytes each.
+  ASSERT_GT(e.hoechster_speicher_kb, 0);
+  EXPECT_LT(e.hoechster_speicher_kb, 64 * 1024) << e.ausgabe;
+}
+
+// A failed id list forbids kolvenix.srv and the training for its own cycle
+// only: in repeat mode the next cycle, whose list comes, trains its mails
+// and writes the file. The mails stay on the server (d=0); the run is
+// stopped in the wait after the second cycle.
+TEST_F(SitzungFehlerTest, ARepeatCycleAfterAFailedIdListTrainsAndWritesTheFileAgain) {
+  const std::vector<SCHRITT> angemeldet = {{"", GANZ("+OK ready\r\n")},
+                                           {"USER", GANZ("+OK\r\n")},
+                                           {"PASS", GANZ("+OK logged in\r\n")},
+                                           {"STAT", GANZ("+OK 2 200\r\n")}};
+  const std::vector<SCHRITT> schluss = {top(1), top(2), {"STAT", GANZ("+OK 2 200\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  SkriptServer server(plus(plus(plus(angemeldet, {{"UIDL", GANZ("-ERR no ids\r\n")}}), schluss),
+                           plus(plus(angemeldet, {{"UIDL", GANZ(MEHRZEILIG("+OK", {"1 id-gut",
+                                                                                  "2 id-spam"}))}}),
+                                schluss)));
+  LAUF l = lauf(server, "d=0\r\ne=1\r\n");
+  // The minute of the wait is a second in this build.
+  l.umgebung = {{"KOLVENIX_ZEITTEILER", "60"}};
+  l.dialog = {kolvenix_test::WARTEN("M154"), kolvenix_test::SIGNAL("M154", SIGTERM)};
+  ERGEBNIS e = fahren(server, l);
+  ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+  ASSERT_EQ(e.dialogschritte, l.dialog.size()) << e.ausgabe;
+  EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+  const std::vector<std::string> zyklus = {"USER kolvenix", "PASS geheim", "STAT", "UIDL",
+                                           "TOP 1 50", "TOP 2 50", "STAT", "QUIT"};
+  EXPECT_EQ(server.BEFEHLE(), plus_befehle(zyklus, zyklus));
+  // The first cycle said that the known mails were lost.
+  EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, "M42 M43"), 1u) << e.ausgabe;
+  // The second cycle names both mails and trained each once.
+  const std::string& srv = e.dateien["kolvenix.srv"];
+  EXPECT_EQ(srv.rfind("+id-gut\r\n", 0), 0u) << srv;
+  EXPECT_NE(srv.find("\r\n-id-spam\r\n"), std::string::npos) << srv;
+  WOERTER vorher = woerter_der_basis(l.dateien["kolvenix.bas"]);
+  WOERTER nachher = woerter_der_basis(e.dateien["kolvenix.bas"]);
+  EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+  EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
 }
