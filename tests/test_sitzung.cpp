@@ -68,6 +68,26 @@ class SitzungTest : public kolvenix_test::DurchgangTest {
     for (const auto& [name, inhalt] : e.dateien)
       EXPECT_EQ(inhalt.find("geheim"), std::string::npos) << name;
   }
+  // The run after a stop or a failed commit, with the files of `namen` that
+  // the earlier run left: it must learn the session's two mails exactly once
+  // (the base then holds `gesamt`) and delete the spam one.
+  ERGEBNIS lernt_einmal(const DovecotServer& server, const std::string& antworten,
+                        const ERGEBNIS& vorher, std::initializer_list<const char*> namen,
+                        const WOERTER& gesamt) {
+    LAUF weiter = lauf(server, antworten);
+    for (const char* name : namen)
+      if (vorher.dateien.count(name)) weiter.dateien[name] = vorher.dateien.at(name);
+    ERGEBNIS z = STARTEN(weiter);
+    pruefen(z);
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+    return z;
+  }
+  // The words of a base of " zebu quokka wombat " learned as spam, added.
+  static WOERTER mit_alter_basis(WOERTER erwartet) {
+    for (const char* w : {"zebu", "quokka", "wombat"}) erwartet[w].second += 1;
+    return erwartet;
+  }
 };
 
 TEST_F(SitzungTest, ConfirmCorrectLeaveUndecidedDeleteTheSpamAndComeBack) {
@@ -552,13 +572,8 @@ TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
       EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
     }
 
-    LAUF weiter = lauf(server, antworten);
-    for (const char* name : {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv"})
-      if (e.dateien.count(name)) weiter.dateien[name] = e.dateien[name];
-    ERGEBNIS z = STARTEN(weiter);
-    pruefen(z);
-    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), erwartet) << z.ausgabe;
-    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+    lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv"},
+                 erwartet);
   }
 }
 
@@ -602,16 +617,8 @@ TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
       EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
     }
 
-    LAUF weiter = lauf(server, antworten);
-    for (const char* name : {"kolvenix.bas", "kolvenix.alt"})
-      if (e.dateien.count(name)) weiter.dateien[name] = e.dateien[name];
-    ERGEBNIS z = STARTEN(weiter);
-    pruefen(z);
-    WOERTER gesamt = erwartet;
-    if (mit_basis)
-      for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
-    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
-    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
+    lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt"},
+                 mit_basis ? mit_alter_basis(erwartet) : erwartet);
   }
 }
 
@@ -671,14 +678,7 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
   for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
 
-  LAUF weiter = lauf(server, antworten);
-  for (const char* name : {"kolvenix.bas", "kolvenix.alt"}) weiter.dateien[name] = e.dateien[name];
-  ERGEBNIS n = STARTEN(weiter);
-  pruefen(n);
-  WOERTER gesamt = erwartet;
-  for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
-  EXPECT_EQ(woerter_der_basis(n.dateien["kolvenix.bas"]), gesamt) << n.ausgabe;
-  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << n.ausgabe;
+  lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt"}, mit_alter_basis(erwartet));
 }
 
 // The rotation cannot make the base the backup (a folder stands where the
@@ -708,15 +708,8 @@ TEST_F(SitzungTest, ABaseThatCannotBecomeTheBackupIsNotSavedOver) {
   EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
   EXPECT_EQ(e.dateien["kolvenix.alt/behalten"], "x");
 
-  LAUF weiter = lauf(server, antworten);
-  weiter.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
-  ERGEBNIS z = STARTEN(weiter);
-  pruefen(z);
-  WOERTER gesamt = erwartet;
-  for (const char* w : {"zebu", "quokka", "wombat"}) gesamt[w].second += 1;
-  EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"]), gesamt) << z.ausgabe;
+  ERGEBNIS z = lernt_einmal(server, antworten, e, {"kolvenix.bas"}, mit_alter_basis(erwartet));
   EXPECT_TRUE(z.dateien["kolvenix.alt"] == basis);
-  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
 }
 
 // Files that hold the user's mail are the owner's alone when they are made,
