@@ -6,6 +6,7 @@
 #include "console/meldungsspeicher.h"
 #include "include/records.h"
 #include "include/text.h"
+#include "pass/fragment.h"
 #include "platform/dateien.h"
 #include "platform/pfade.h"
 #include "startup/parameter.h"
@@ -102,9 +103,12 @@ void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
           name.substr(schnitt == std::string_view::npos ? 0 : schnitt + 1);
       // A name the program would cut, or one without a file's own name,
       // would have the settings read from, rewritten as and cleaned up
-      // around another name than the user gave, or none at all.
+      // around another name than the user gave, or none at all. A name of
+      // a rewrite's temporary form is what a later start removes as the
+      // leftover of a stop, the password with it.
       if (name.size() > LAENGE_EINSTELLUNG || gleich(datei, "") || datei == "." ||
-          datei == ".." || PLATTFORM_KEINE_DATEI(std::string(name))) {
+          datei == ".." || !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(datei).empty() ||
+          PLATTFORM_KEINE_DATEI(std::string(name))) {
         name_zurueckweisen(155, name, 6100);
         RC = RC_FEHLSCHLAG;
         return;
@@ -136,6 +140,9 @@ void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC) {
     const std::size_t schnitt = kennung.pfad.rfind('/');
     const std::string name = kennung.pfad.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
     if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return;
+    // A mail that n=1 kept, to be rated or learned from later.
+    if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
+      return;
     // The language files once more, for a link that was changed to lead
     // there since the check before the reading.
     eine_sprachdatei(datei, kennung, RC);

@@ -96,7 +96,9 @@ class DatenordnerTest : public kolvenix_test::OrdnerTest {
 // ("./", "sub/", a quoted empty name, a way back out and in), a folder or a
 // device named without "/", a name the program would cut right after a "/",
 // and one with control bytes, shown as blanks. Each folder holds the files
-// the clean-up once took for leftovers of an empty name; all stay as they
+// the clean-up once took for leftovers of an empty name, and a settings
+// file of a rewrite's temporary form, which a later start would remove; all
+// stay as they
 // were, and only the language cache is new.
 TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched) {
   const std::string lang(99, 'd');
@@ -115,6 +117,9 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
       {lang + "/kolvenix.prm", lang + "/kolvenix.prm"},
       {knapp + "/kolvenix.prm", knapp + "/kolvenix.prm"},
       {"sub/\x1b[2J/", "sub/ [2J/"},
+      // The temporary form of a rewrite, which the next start removes.
+      {"kolvenix.bas.neu-a1B2c3", "kolvenix.bas.neu-a1B2c3"},
+      {"sub/eigene.prm.neu-Xy7Qz0", "sub/eigene.prm.neu-Xy7Qz0"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.argument);
@@ -126,6 +131,7 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
       l.dateien[ordner + "kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
       l.dateien[ordner + "brief.txt"] = "eigenes";
     }
+    l.dateien["kolvenix.bas.neu-a1B2c3"] = "s=pop.example\r\nk=nutzer\r\n";
     l.argumente = {f.argument};
     const ERGEBNIS e = STARTEN(l);
     ASSERT_FALSE(e.zeit_abgelaufen);
@@ -187,6 +193,12 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
       {"a daily log of any day", "20991231.log", {}, {}, true},
       {"pair list", "kolvenix.bon", {{"kolvenix.bon", "From:x\r\n"}}, {}, true},
       {"the word base's older name", "spam.basis", {}, {}, true},
+      {"a mail that n=1 kept", "mail/20240301.001", {{"mail/20240301.001", "From: x\r\n"}}, {},
+       true},
+      {"a kept mail of the 1000th and later", "d/mail/20240301._1000",
+       {{"d/mail/20240301._1000", einstellungen + "v=d\r\n"}}, {}, true},
+      {"a kept mail's name outside the mail folder", "20240301.001",
+       {{"20240301.001", einstellungen}}, {}, false},
       {"known-mail file of the data folder named by the file itself", "d/kolvenix.srv",
        {{"d/kolvenix.srv", einstellungen + "v=d\r\n"}}, {}, true},
       {"the same through a link to the folder", "zu_d/kolvenix.srv",
