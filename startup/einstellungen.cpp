@@ -91,6 +91,30 @@ bool eine_sprachdatei(const std::string& datei, const dateikennung& kennung, int
   return false;
 }
 
+// Whether the settings file is one of the program's files in the data
+// folder `ordner`, or the language file or its cache.
+bool eigene_dateien(const std::string& datei, const dateikennung& kennung,
+                    const std::string& ordner, int32_t& RC) {
+  // Every file the program reads or writes in the data folder, the older
+  // names of the word base that the reader takes over included.
+  for (const char* eigene :
+       {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.lck", "kolvenix.n",
+        "kolvenix.log", "kolvenix.bon", "kolvenix.mal", "kolvenix.min", "kolvenix.plu",
+        "spam.basis", "basis.alt"})
+    if (zurueckgewiesen(datei, kennung, ordner + eigene, RC)) return true;
+  // Any name of a daily log's form: the log of another day is deleted
+  // once it is old, and today's is appended to.
+  const std::size_t schnitt = kennung.pfad.rfind('/');
+  const std::string name = kennung.pfad.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
+  if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return true;
+  // A mail that n=1 kept, to be rated or learned from later.
+  if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
+    return true;
+  // The language files (once more after the reading, for a link that was
+  // changed to lead there meanwhile).
+  return eine_sprachdatei(datei, kennung, RC);
+}
+
 }  // namespace
 
 void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
@@ -114,11 +138,13 @@ void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
         return;
       }
     }
-    // The language files are read before the settings: a settings file that
-    // is one of them would be read as settings text first. The files of the
-    // data folder wait for the folder's name, see below.
+    // Checked once before the reading too, against the data folder of the
+    // default v= (the current folder): a word base or a daily log read as
+    // settings text would fill the screen with a message for every line
+    // before the check that waits for v= could refuse it. The data folder a
+    // v= names is checked once the file is read (PRUEFEN_EIGENE_DATEIEN).
     const std::string datei = parameterdatei(KOMMANDOZEILE);
-    eine_sprachdatei(datei, einstellungskennung(datei), RC);
+    eigene_dateien(datei, einstellungskennung(datei), "", RC);
   });
 }
 
@@ -126,26 +152,7 @@ void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(6113, [&] {
     RC = 0;
     const std::string datei = parameterdatei(KOMMANDOZEILE);
-    const dateikennung kennung = einstellungskennung(datei);
-    const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    // Every file the program reads or writes in the data folder, the older
-    // names of the word base that the reader takes over included.
-    for (const char* eigene :
-         {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.lck", "kolvenix.n",
-          "kolvenix.log", "kolvenix.bon", "kolvenix.mal", "kolvenix.min", "kolvenix.plu",
-          "spam.basis", "basis.alt"})
-      if (zurueckgewiesen(datei, kennung, ordner + eigene, RC)) return;
-    // Any name of a daily log's form: the log of another day is deleted
-    // once it is old, and today's is appended to.
-    const std::size_t schnitt = kennung.pfad.rfind('/');
-    const std::string name = kennung.pfad.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
-    if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return;
-    // A mail that n=1 kept, to be rated or learned from later.
-    if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
-      return;
-    // The language files once more, for a link that was changed to lead
-    // there since the check before the reading.
-    eine_sprachdatei(datei, kennung, RC);
+    eigene_dateien(datei, einstellungskennung(datei), PARAMETER.DATENVERZEICHNIS, RC);
   });
 }
 

@@ -22,7 +22,8 @@ std::string parameterdatei(const std::string& KOMMANDOZEILE);
 // "/", names a folder or anything else that is no regular file, or is
 // longer than the name the program keeps.
 // Also RC_FEHLSCHLAG, with the message, when the file is (links followed,
-// compared as a file, not by its spelling) the language file or its cache.
+// compared as a file, not by its spelling) the language file or its cache,
+// or one of the program's files in the data folder of the default v=.
 void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC);
 // Once the data folder is known: RC_FEHLSCHLAG, with the message, when the
 // settings file is one of the program's files there (the word base and its

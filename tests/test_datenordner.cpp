@@ -191,6 +191,8 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
       {"mail counter", "kolvenix.n", {}, {}, true},
       {"log index", "kolvenix.log", {{"kolvenix.log", "20240301\r\n"}}, {}, true},
       {"a daily log of any day", "20991231.log", {}, {}, true},
+      {"today's log, full of lines", "20240301.log",
+       {{"20240301.log", std::string(300, 'x') + "\r\nFrom: a\r\nSubject: b\r\n"}}, {}, true},
       {"pair list", "kolvenix.bon", {{"kolvenix.bon", "From:x\r\n"}}, {}, true},
       {"the word base's older name", "spam.basis", {}, {}, true},
       {"a mail that n=1 kept", "mail/20240301.001", {{"mail/20240301.001", "From: x\r\n"}}, {},
@@ -237,6 +239,13 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
     EXPECT_EQ(e.status, 160) << e.ausgabe;
     EXPECT_NE(e.ausgabe.find(meldung("M163 \"" + f.argument + "\" (6103)")), std::string::npos)
         << e.ausgabe;
+    // A file of the current folder, the data folder of the default v=, is
+    // refused before it is read: no line of a word base or a log is taken
+    // for a setting, and a missing one is not opened.
+    if (f.argument.find("d/") == std::string::npos && f.links.empty()) {
+      for (const char* zeile : {"M91", "M92", "M93"})
+        EXPECT_EQ(e.ausgabe.find(zeile), std::string::npos) << e.ausgabe;
+    }
     // Every file as it was and every link where it was, the language files
     // aside (the cache may be new); a link's bytes are those of its target.
     std::map<std::string, std::string> danach = e.dateien;
