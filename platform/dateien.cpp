@@ -81,13 +81,20 @@ bool halt_zum_test(const std::string& pfad) {
 }
 #endif
 
+// The temporary name of a write of `pfad`, its last six characters still
+// to be drawn (the X of mkstemp).
+std::string vorlaeufiges_muster(const std::string& pfad) {
+  std::string name = pfad;
+  name += VORLAEUFIG;
+  name.append(ZUFALLSZEICHEN, 'X');
+  return name;
+}
+
 // Temporary file, contents, flush, close, and the rename: over the old file,
 // or only where none of that name exists.
 ersetzung schreiben(const std::string& pfad, std::string_view inhalt, mode_t modus,
                     bool ersetzen) {
-  std::string name = pfad;
-  name += VORLAEUFIG;
-  name.append(ZUFALLSZEICHEN, 'X');
+  std::string name = vorlaeufiges_muster(pfad);
   if (name.size() >= sizeof vorlaeufige) return ersetzung::NICHT_ANGELEGT;
   int d = -1;
   {
@@ -212,9 +219,7 @@ unsigned PLATTFORM_DATEIMODUS(const std::string& pfad) {
 
 bool PLATTFORM_ERSETZEN_DURCH_VERWEIS(const std::string& quelle, const std::string& pfad) {
   constexpr char ZEICHEN[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = pfad;
-  name += VORLAEUFIG;
-  name.append(ZUFALLSZEICHEN, 'X');
+  std::string name = vorlaeufiges_muster(pfad);
   if (name.size() >= sizeof vorlaeufige) return false;
   std::random_device zufall;
   // A link never takes a name that exists, so a taken one is drawn again.

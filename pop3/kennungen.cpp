@@ -313,10 +313,6 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         if (unhaltbar(e)) continue;
         const std::string_view s = eintragsschluessel(e);
         if (!s.empty() && index.at(s) < 0) continue;
-        // A mail whose DELE went out stays known as spam while the deletion
-        // has not taken effect: when the QUIT (or the count before it)
-        // fails, the server keeps the mail, and the next session takes it as
-        // judged and deletes it again instead of training it a second time.
         const char marke = gruppenmarke(e, geloeschte);
         if (marke == '\0') continue;  // not judged, or deleted for good
         inhalt += marke;
