@@ -83,7 +83,23 @@ class SitzungTest : public kolvenix_test::DurchgangTest {
     EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1})) << z.ausgabe;
     return z;
   }
-  // The words of a base of " zebu quokka wombat " learned as spam, added.
+  // The commit tests' answers: every mail asked about, mail 1 good, mail 2
+  // spam, Enter deletes it. A known mail is not asked about, so in the next
+  // run the two judgements go to the menu, which asks again until the Enter.
+  static inline const std::string GUT_DANN_SPAM = "a\n+\n-\n\n\n\n";
+  // What those answers train from the two mails.
+  WOERTER beide_mails() {
+    WOERTER erwartet;
+    erwarten(erwartet, MAIL_BESPRECHUNG, false);
+    erwarten(erwartet, MAIL_PILLEN, true);
+    return erwartet;
+  }
+  // A base of other words before the session, as its file holds it.
+  std::string alte_basis() {
+    lernen(" zebu quokka wombat ", ART_SPAM);
+    return wortbasis_abbild(WORTBASIS_ZEIGER);
+  }
+  // The words of that base, added.
   static WOERTER mit_alter_basis(WOERTER erwartet) {
     for (const char* w : {"zebu", "quokka", "wombat"}) erwartet[w].second += 1;
     return erwartet;
@@ -539,13 +555,8 @@ TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
       {"kolvenix.srv", SIGPROF},   {"kolvenix.srv", SIGIO},     {"kolvenix.srv", SIGPWR},
       {"kolvenix.srv", SIGSTKFLT}, {"kolvenix.srv", SIGRTMIN},  {"kolvenix.srv", SIGRTMAX},
   };
-  WOERTER erwartet;
-  erwarten(erwartet, MAIL_BESPRECHUNG, false);
-  erwarten(erwartet, MAIL_PILLEN, true);
-  // Every mail asked about, mail 1 good, mail 2 spam, Enter deletes it. A
-  // known mail is not asked about, so in the next run the two judgements go
-  // to the menu, which asks again until the Enter.
-  const std::string antworten = "a\n+\n-\n\n\n\n";
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
   for (const auto& f : faelle) {
     SCOPED_TRACE(std::string(f.datei) + " " + std::to_string(f.signal));
     DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
@@ -583,13 +594,10 @@ TEST_F(SitzungTest, AStopAtTheCommitLeavesEveryMailTrainedOnce) {
 // them once. Without a base before the session, there is none after it.
 TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  WOERTER erwartet;
-  erwarten(erwartet, MAIL_BESPRECHUNG, false);
-  erwarten(erwartet, MAIL_PILLEN, true);
-  const std::string antworten = "a\n+\n-\n\n\n\n";
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
   // A base of other words, and the backup of an older one.
-  lernen(" zebu quokka wombat ", ART_SPAM);
-  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  const std::string basis = alte_basis();
   for (bool mit_basis : {false, true}) {
     SCOPED_TRACE(mit_basis ? "a base before" : "no base before");
     DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
@@ -632,12 +640,9 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
   const std::string strace = "/usr/bin/strace";
   if (access(strace.c_str(), X_OK) != 0) GTEST_SKIP() << "needs strace";
-  WOERTER erwartet;
-  erwarten(erwartet, MAIL_BESPRECHUNG, false);
-  erwarten(erwartet, MAIL_PILLEN, true);
-  const std::string antworten = "a\n+\n-\n\n\n\n";
-  lernen(" zebu quokka wombat ", ART_SPAM);
-  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
+  const std::string basis = alte_basis();
   DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
   KOLVENIX_DOVECOT_BEREIT(server);
   LAUF l = lauf(server, antworten);
@@ -686,12 +691,9 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
 // the session ends as a failed save does, with the base as it was and no
 // known-mail file, and the next run learns the mails once.
 TEST_F(SitzungTest, ABaseThatCannotBecomeTheBackupIsNotSavedOver) {
-  WOERTER erwartet;
-  erwarten(erwartet, MAIL_BESPRECHUNG, false);
-  erwarten(erwartet, MAIL_PILLEN, true);
-  const std::string antworten = "a\n+\n-\n\n\n\n";
-  lernen(" zebu quokka wombat ", ART_SPAM);
-  const std::string basis = wortbasis_abbild(WORTBASIS_ZEIGER);
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
+  const std::string basis = alte_basis();
   DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
   KOLVENIX_DOVECOT_BEREIT(server);
   LAUF l = lauf(server, antworten);

@@ -154,6 +154,17 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     EXPECT_TRUE(server.ABWARTEN());
     return e;
   }
+  // A later session of `n` against `server` with the base and the known-mail
+  // file that the run `vorher` left: both mails known, mail 1 judged again
+  // from the menu as spam, and "a" keeps it.
+  ERGEBNIS mail_1_nochmals_spam(SkriptServer& server, LAUF n, const ERGEBNIS& vorher) {
+    n.dateien["kolvenix.bas"] = inhalt(vorher.dateien, "kolvenix.bas");
+    n.dateien["kolvenix.srv"] = inhalt(vorher.dateien, "kolvenix.srv");
+    n.eingabe = "\n1\n-\na\n\n";
+    ERGEBNIS z = fahren(server, n);
+    EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
+    return z;
+  }
   // Unattended (r=0) unless the case answers the questions itself.
   LAUF lauf(const SkriptServer& server, const std::string& zusatz = "",
             bool fragen = false) {
@@ -1046,12 +1057,8 @@ TEST_F(SitzungFehlerTest, JudgingAgainInALaterSessionTakesBackNoOtherMailsWords)
   SkriptServer zweiter(plus(plus(bis_uidl(), {{"TOP 1", GANZ(ganz)}}), schluss));
   LAUF n = lauf(zweiter, "", /*fragen=*/true);
   n.umgebung = l.umgebung;
-  n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
-  n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
-  n.eingabe = "\n1\n-\na\n\n";
-  ERGEBNIS z = fahren(zweiter, n);
+  ERGEBNIS z = mail_1_nochmals_spam(zweiter, n, e);
   ASSERT_FALSE(z.zeit_abgelaufen);
-  EXPECT_EQ(zweiter.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
   WOERTER nachher = woerter_der_basis(z.dateien["kolvenix.bas"]);
   // Mail 2's good count of "project" stays; mail 1 adds its spam count.
   EXPECT_EQ(nachher["project"],
@@ -1096,13 +1103,8 @@ TEST_F(SitzungFehlerTest, AWithdrawalOfAnEarlierSessionLeavesWhatYAddedAlone) {
 
     SkriptServer zweiter(plus(plus(bis_uidl(), {{"TOP 1", GANZ(MEHRZEILIG("+OK", mit_kopffeld))}}),
                               schluss));
-    LAUF n = lauf(zweiter, "y=x-mailer\r\n", /*fragen=*/true);
-    n.dateien["kolvenix.bas"] = e.dateien["kolvenix.bas"];
-    n.dateien["kolvenix.srv"] = e.dateien["kolvenix.srv"];
-    n.eingabe = "\n1\n-\na\n\n";
-    ERGEBNIS z = fahren(zweiter, n);
+    ERGEBNIS z = mail_1_nochmals_spam(zweiter, lauf(zweiter, "y=x-mailer\r\n", /*fragen=*/true), e);
     ASSERT_FALSE(z.zeit_abgelaufen);
-    EXPECT_EQ(zweiter.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
     WOERTER nachher = woerter_der_basis(z.dateien["kolvenix.bas"]);
     EXPECT_EQ(nachher["foomailer"], f.foomailer_nachher);
     // The rest of mail 1's text went from good to spam.
