@@ -7,6 +7,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/text.h"
 #include "platform/dateien.h"
@@ -71,7 +72,7 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
     ausgang.nur_bildschirm();
 
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    const std::string indexpfad = ordner + "kolvenix.log";
+    const std::string indexpfad = ordner + DATEI_PROTOKOLLINDEX;
     const std::string heute = STARTZEIT.substr(0, DATUMSLAENGE);
     if (!gueltiges_datum(heute)) throw laufzeitfehler(FEHLER_UEBERLAUF);
     const int64_t heute_nummer = tagesnummer(heute);

@@ -5,6 +5,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/records.h"
 #include "include/text.h"
 
@@ -12,8 +13,8 @@ namespace kolvenix {
 
 namespace {
 
-const std::string SPRACHDATEI = "kolvenix.txt";
-const std::string BINAERDATEI = "kolvenix.spr";
+const std::string SPRACHDATEI = DATEI_SPRACHE;
+const std::string BINAERDATEI = DATEI_SPRACHCACHE;
 
 std::vector<std::string> SPRACHNAMEN;
 

@@ -3,6 +3,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
+#include "include/dateinamen.h"
 #include "include/text.h"
 #include "platform/dateien.h"
 #include "include/gemeinsam.h"
@@ -24,7 +25,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
     std::string inhalt;
     // A missing file is an empty list, without a message: the lists are
     // optional.
-    if (PLATTFORM_DATEI_LESEN(PARAMETER.DATENVERZEICHNIS + "kolvenix." + code,
+    if (PLATTFORM_DATEI_LESEN(PARAMETER.DATENVERZEICHNIS + PAARLISTE_VOR_CODE + code,
                               inhalt)) {
       std::string_view rest(inhalt);
       int64_t zeilennummer = 0;
@@ -39,7 +40,7 @@ void EINLESEN_DATEI(const std::string& code, PAARLISTE& liste, int32_t& RC) {
                                     ? std::string_view()
                                     : zeile.substr(doppelpunkt + 1);
         if (nur_blanks(name) || nur_blanks(text)) {
-          MELDUNG(TTT(110) + " kolvenix." + code + ": " + TTT(111) +
+          MELDUNG(TTT(110) + " " + PAARLISTE_VOR_CODE + code + ": " + TTT(111) +
                   dezimaltext(zeilennummer) + " " + TTT(112) + ortsangabe(4955));
           continue;
         }

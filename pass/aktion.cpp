@@ -7,6 +7,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/records.h"
 #include "include/text.h"
@@ -204,16 +205,15 @@ bool geloescht(int32_t MAILANZAHL) {
 // The new base keeps the mode of the one it replaces, which the rotation has
 // just moved aside.
 void sichern_wortbasis(zweitexemplar& rotation, int32_t& RC) {
-  const std::string bas = PARAMETER.DATENVERZEICHNIS + "kolvenix.bas";
-  const unsigned modus = PLATTFORM_DATEIMODUS(bas);
+  const std::string bas = PARAMETER.DATENVERZEICHNIS + DATEI_WORTBASIS;
+  const dateimodus modus = PLATTFORM_DATEIMODUS(bas, MODUS_PRIVAT_WENN_NEU);
   VORBEREITEN_ZWEITEXEMPLAR(RC, rotation);
   if (rotation == zweitexemplar::MISSLUNGEN) {
     meldung_ort(126, 6402);
     RC = 1;
     return;
   }
-  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, bas, RC,
-                              modus == MODUS_WIE_BISHER ? MODUS_PRIVAT_WENN_NEU : modus);
+  SPAM_SPEICHERN_DATENBESTAND(WORTBASIS_ZEIGER, bas, RC, modus);
 }
 
 // The known-mail file could not be written after the base was saved: the
@@ -224,20 +224,6 @@ void wortbasis_zuruecklegen(zweitexemplar rotation) {
   ZURUECKLEGEN_WORTBASIS(rotation == zweitexemplar::ANGELEGT, rc);
   if (rc == 0) MELDUNG(TTT(162));
 }
-
-// The stop signals (a closed terminal, kill, a timer) held back for the
-// commit, from the base's save to the known-mail file's rename: a stop
-// between the two would leave a base that learned the session's mails
-// beside a file that still calls them new, and the next run would learn
-// them a second time. The stop takes effect when the hold ends, with both
-// files in place.
-class commit_angehalten {
- public:
-  commit_angehalten() { PLATTFORM_STOPP_ANHALTEN(); }
-  ~commit_angehalten() { PLATTFORM_STOPP_FREIGEBEN(); }
-  commit_angehalten(const commit_angehalten&) = delete;
-  commit_angehalten& operator=(const commit_angehalten&) = delete;
-};
 
 // The steps of the session; a return before the logout sends no QUIT, so
 // the server keeps every mail.
@@ -281,7 +267,13 @@ void sitzung(bool& SICHERN, bool& PARAMETER_GEAENDERT, int32_t& RC) {
         if (RC != 0) return;
       } while (ALLE_ERFRAGEN || NEU_BEWERTEN);
     }
-    const commit_angehalten halt;
+    // The stop signals (a closed terminal, kill, a timer) are held back
+    // from the base's save to the known-mail file's rename: a stop between
+    // the two would leave a base that learned the session's mails beside a
+    // file that still calls them new, and the next run would learn them a
+    // second time. The stop takes effect when the hold ends, with both
+    // files in place.
+    const stopp_angehalten halt;
     zweitexemplar rotation = zweitexemplar::OHNE_BASIS;
     if (SICHERN) {
       sichern_wortbasis(rotation, RC);

@@ -7,6 +7,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "console/zeilenliste.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/text.h"
 #include "platform/dateien.h"
@@ -106,7 +107,7 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
     std::vector<std::string> behalten;
     std::vector<std::string> abgelaufen;
     std::string inhalt;
-    if (PLATTFORM_DATEI_LESEN(ordner + "kolvenix.n", inhalt)) {
+    if (PLATTFORM_DATEI_LESEN(ordner + DATEI_MAILZAEHLER, inhalt)) {
       std::string_view rest = inhalt;
       int32_t gelesen = 0;
       if (!rest.empty()) {
@@ -156,7 +157,7 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
       std::string neu = dezimaltext(zaehler) + "\r\n";
       for (auto d = behalten.rbegin(); d != behalten.rend(); ++d) neu += *d + "\r\n";
       neu += heute + "\r\n";
-      zaehler_geschrieben = PLATTFORM_DATEI_ERSETZEN(ordner + "kolvenix.n", neu);
+      zaehler_geschrieben = PLATTFORM_DATEI_ERSETZEN(ordner + DATEI_MAILZAEHLER, neu);
 
       // 4. The saved mails of the expired days.
       if (!abgelaufene_geloescht) {
@@ -175,7 +176,7 @@ void ABSPEICHERN_FRAGMENT(int32_t&) {
                                            : anlageergebnis::FEHLER;
       if (anlage == anlageergebnis::VERGEBEN) ++zaehler;
     }
-    if (!zaehler_geschrieben) schreibfehler("kolvenix.n", 575);
+    if (!zaehler_geschrieben) schreibfehler(DATEI_MAILZAEHLER, 575);
     if (anlage == anlageergebnis::FEHLER) schreibfehler(name, 576);
   });
 }

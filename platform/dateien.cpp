@@ -16,6 +16,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/pfade.h"
 #include "platform/prozess.h"
 
 namespace kolvenix {
@@ -26,13 +27,12 @@ namespace {
 // 0600 whatever the umask says; the file it replaces, or for a new file the
 // umask, decides instead, so a rewrite neither opens nor closes the file
 // to others behind the user's back.
-mode_t modus_fuer(const std::string& pfad, unsigned modus) {
-  if (modus != MODUS_WIE_BISHER && modus != MODUS_PRIVAT_WENN_NEU)
-    return static_cast<mode_t>(modus);
+mode_t modus_fuer(const std::string& pfad, dateimodus modus) {
+  if (modus.art == dateimodus::wahl::FEST) return static_cast<mode_t>(modus.bits);
   struct stat s;
   if (::stat(pfad.c_str(), &s) == 0 && S_ISREG(s.st_mode))
     return s.st_mode & 0777;
-  if (modus == MODUS_PRIVAT_WENN_NEU) return 0600;
+  if (modus.art == dateimodus::wahl::PRIVAT_WENN_NEU) return 0600;
   // Reading the umask means setting it; the program has a single thread.
   const mode_t maske = ::umask(0);
   ::umask(maske);
@@ -51,17 +51,6 @@ constexpr std::size_t ZUFALLSZEICHEN = 6;
 // held back, so that the handler never sees half a name, a name that
 // mkstemp has not yet made its own, or one that is already renamed.
 char vorlaeufige[PATH_MAX] = "";
-
-// The program's one hold of the stop signals, nested: inside the commit
-// the release at the end of a write lets nothing through yet.
-class signale_zurueckgehalten {
- public:
-  signale_zurueckgehalten() { PLATTFORM_STOPP_ANHALTEN(); }
-  // A signal that came meanwhile is handled here, once the name is settled.
-  ~signale_zurueckgehalten() { PLATTFORM_STOPP_FREIGEBEN(); }
-  signale_zurueckgehalten(const signale_zurueckgehalten&) = delete;
-  signale_zurueckgehalten& operator=(const signale_zurueckgehalten&) = delete;
-};
 
 #ifdef KOLVENIX_TESTZEITEN
 // Test builds only: KOLVENIX_HALT_BEIM_SCHREIBEN="15:kolvenix.bas" sends the
@@ -98,7 +87,7 @@ ersetzung schreiben(const std::string& pfad, std::string_view inhalt, mode_t mod
   if (name.size() >= sizeof vorlaeufige) return ersetzung::NICHT_ANGELEGT;
   int d = -1;
   {
-    signale_zurueckgehalten halt;
+    stopp_angehalten halt;
     std::memcpy(vorlaeufige, name.c_str(), name.size() + 1);
     d = mkstemp(vorlaeufige);
     if (d < 0) vorlaeufige[0] = '\0';
@@ -122,7 +111,7 @@ ersetzung schreiben(const std::string& pfad, std::string_view inhalt, mode_t mod
   if (gut && fsync(d) != 0) gut = false;
   if (::close(d) != 0) gut = false;
 
-  signale_zurueckgehalten halt;
+  stopp_angehalten halt;
   ersetzung ergebnis = ersetzung::ERSETZT;
   if (!gut)
     ergebnis = ersetzung::UNVOLLSTAENDIG;
@@ -202,19 +191,19 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt) {
 
 ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
-                                         unsigned modus) {
+                                         dateimodus modus) {
   return schreiben(pfad, inhalt, modus_fuer(pfad, modus), true);
 }
 
 ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt,
-                                     unsigned modus) {
+                                     dateimodus modus) {
   return schreiben(pfad, inhalt, modus_fuer(pfad, modus), false);
 }
 
-unsigned PLATTFORM_DATEIMODUS(const std::string& pfad) {
+dateimodus PLATTFORM_DATEIMODUS(const std::string& pfad, dateimodus sonst) {
   struct stat s;
-  if (::stat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return MODUS_WIE_BISHER;
-  return static_cast<unsigned>(s.st_mode & 0777);
+  if (::stat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return sonst;
+  return modus_fest(static_cast<unsigned>(s.st_mode & 0777));
 }
 
 bool PLATTFORM_ERSETZEN_DURCH_VERWEIS(const std::string& quelle, const std::string& pfad) {
@@ -226,7 +215,7 @@ bool PLATTFORM_ERSETZEN_DURCH_VERWEIS(const std::string& quelle, const std::stri
   for (int versuch = 0; versuch < 100; ++versuch) {
     for (std::size_t i = name.size() - ZUFALLSZEICHEN; i < name.size(); ++i)
       name[i] = ZEICHEN[zufall() % (sizeof ZEICHEN - 1)];
-    signale_zurueckgehalten halt;
+    stopp_angehalten halt;
     if (::link(quelle.c_str(), name.c_str()) != 0) {
       if (errno == EEXIST) continue;
       // No hard links here (or none left for that file): the file moves
@@ -258,7 +247,7 @@ void PLATTFORM_VORLAEUFIGE_ENTFERNEN() {
 }
 
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
-                              unsigned modus) {
+                              dateimodus modus) {
   return PLATTFORM_DATEI_ERSETZEN_GENAU(pfad, inhalt, modus) == ersetzung::ERSETZT;
 }
 
@@ -289,10 +278,7 @@ bool PLATTFORM_LOESCHEN(const std::string& pfad) {
 }
 
 bool PLATTFORM_VORLAEUFIGE_LOESCHEN(const std::string& pfad) {
-  const std::size_t schnitt = pfad.rfind('/');
-  const std::string_view name =
-      std::string_view(pfad).substr(schnitt == std::string::npos ? 0 : schnitt + 1);
-  if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name).empty()) return false;
+  if (PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name_von(pfad)).empty()) return false;
   struct stat s;
   if (::lstat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
   return ::unlink(pfad.c_str()) == 0;

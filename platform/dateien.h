@@ -21,22 +21,27 @@ bool PLATTFORM_DATEI_LESEN(const std::string& pfad, std::string& inhalt);
 // fresh pages then cost one fault per 2 MB, and random reads fewer address
 // translations); changes nothing else, and may be ignored.
 void PLATTFORM_GROSSE_SEITEN(void* anfang, std::size_t laenge);
-// The mode of a rewritten file when the caller names none: that of the file
-// it replaces, or for a new file what the umask allows.
-inline constexpr unsigned MODUS_WIE_BISHER = ~0u;
-// The same for a file that holds words, headers or text of the user's
-// mail: the mode of the file it replaces, and a new one readable and
-// writable by its owner only (0600), whatever the umask allows.
-inline constexpr unsigned MODUS_PRIVAT_WENN_NEU = ~1u;
-// The permission bits of a regular file; MODUS_WIE_BISHER when there is
-// none of that name.
-unsigned PLATTFORM_DATEIMODUS(const std::string& pfad);
+// The mode a written file gets: that of the file it replaces, or for a new
+// file what the umask allows (WIE_BISHER) or 0600 (PRIVAT_WENN_NEU, for a
+// file that holds words, headers or text of the user's mail, whatever the
+// umask allows); or the permission bits given, whatever stood there (FEST).
+struct dateimodus {
+  enum class wahl : uint8_t { WIE_BISHER, PRIVAT_WENN_NEU, FEST };
+  wahl art = wahl::WIE_BISHER;
+  unsigned bits = 0;  // with FEST
+};
+inline constexpr dateimodus MODUS_WIE_BISHER{dateimodus::wahl::WIE_BISHER, 0};
+inline constexpr dateimodus MODUS_PRIVAT_WENN_NEU{dateimodus::wahl::PRIVAT_WENN_NEU, 0};
+inline constexpr dateimodus modus_fest(unsigned bits) { return {dateimodus::wahl::FEST, bits}; }
+// The permission bits of a regular file as a fixed mode, so that a file
+// written after it was moved aside gets them; `sonst` when there is none of
+// that name.
+dateimodus PLATTFORM_DATEIMODUS(const std::string& pfad, dateimodus sonst);
 // Writes a temporary file in the same folder, flushes and closes it, then
 // renames it over `pfad`; a failure leaves the old file whole. A stop by a
-// signal meanwhile removes the temporary file. A mode other than the two
-// above is given to the file as it is.
+// signal meanwhile removes the temporary file.
 bool PLATTFORM_DATEI_ERSETZEN(const std::string& pfad, std::string_view inhalt,
-                              unsigned modus = MODUS_WIE_BISHER);
+                              dateimodus modus = MODUS_WIE_BISHER);
 // True when the file exists and this process may not write it, so that a
 // rewrite by rename would override the user's protection.
 bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
@@ -45,11 +50,11 @@ bool PLATTFORM_DATEI_SCHREIBGESCHUETZT(const std::string& pfad);
 enum class ersetzung { ERSETZT, NICHT_ANGELEGT, UNVOLLSTAENDIG };
 ersetzung PLATTFORM_DATEI_ERSETZEN_GENAU(const std::string& pfad,
                                          std::string_view inhalt,
-                                         unsigned modus = MODUS_WIE_BISHER);
+                                         dateimodus modus = MODUS_WIE_BISHER);
 // A new file written the same way, renamed only where no file of that name
 // exists; NICHT_ANGELEGT also when the name is taken.
 ersetzung PLATTFORM_DATEI_NEU_ANLEGEN(const std::string& pfad, std::string_view inhalt,
-                                     unsigned modus = MODUS_WIE_BISHER);
+                                     dateimodus modus = MODUS_WIE_BISHER);
 // Gives `pfad` the file `quelle` without copying a byte, so that it needs no
 // free space: `quelle` is linked under a temporary name of `pfad`, which is
 // then renamed over it, and both names hold the file. Where the file system

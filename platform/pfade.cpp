@@ -14,18 +14,6 @@ namespace {
 // As many links as the kernel follows in one path before it says ELOOP.
 constexpr int HOECHSTENS_LINKS = 40;
 
-// The folder part of a name, with its "/" ("" for a name without one), and
-// the last name.
-std::string ordner_von(const std::string& pfad) {
-  const std::size_t schnitt = pfad.rfind('/');
-  return schnitt == std::string::npos ? std::string() : pfad.substr(0, schnitt + 1);
-}
-
-std::string name_von(const std::string& pfad) {
-  const std::size_t schnitt = pfad.rfind('/');
-  return schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1);
-}
-
 }  // namespace
 
 bool PLATTFORM_LINKZIEL(const std::string& pfad, std::string& ziel) {
@@ -42,7 +30,7 @@ bool PLATTFORM_LINKZIEL(const std::string& pfad, std::string& ziel) {
     const ssize_t n = ::readlink(name.c_str(), inhalt, sizeof inhalt);
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof inhalt) return false;
     const std::string weiter(inhalt, static_cast<std::size_t>(n));
-    name = weiter[0] == '/' ? weiter : ordner_von(name) + weiter;
+    name = weiter[0] == '/' ? weiter : std::string(ordner_von(name)) + weiter;
   }
   return false;
 }
@@ -55,7 +43,7 @@ dateikennung PLATTFORM_DATEIKENNUNG(const std::string& pfad) {
     k.geraet = static_cast<uint64_t>(s.st_dev);
     k.knoten = static_cast<uint64_t>(s.st_ino);
   }
-  const std::string ordner = ordner_von(pfad);
+  const std::string ordner(ordner_von(pfad));
   char aufgeloest[PATH_MAX];
   if (::realpath(ordner.empty() ? "." : ordner.c_str(), aufgeloest) != nullptr) {
     k.pfad = aufgeloest;

@@ -3,8 +3,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kolvenix {
+
+// The two parts of a name: its folder with the "/" that ends it ("" for a
+// name without one), and its last name. Every split of a path is this one.
+inline std::string_view ordner_von(std::string_view pfad) {
+  const std::size_t schnitt = pfad.rfind('/');
+  return schnitt == std::string_view::npos ? std::string_view() : pfad.substr(0, schnitt + 1);
+}
+inline std::string_view name_von(std::string_view pfad) {
+  const std::size_t schnitt = pfad.rfind('/');
+  return schnitt == std::string_view::npos ? pfad : pfad.substr(schnitt + 1);
+}
 
 // The name a rewrite of `pfad` has to replace so that a symbolic link of
 // that name stays a link and its target gets the new text: `pfad` itself

@@ -24,6 +24,15 @@ void PLATTFORM_SIGNALE_EINRICHTEN(void (*beim_warten)() = nullptr);
 // and only the outermost release lets a held signal through.
 void PLATTFORM_STOPP_ANHALTEN();
 void PLATTFORM_STOPP_FREIGEBEN();
+// That hold for one scope, released however the scope is left.
+class stopp_angehalten {
+ public:
+  stopp_angehalten() { PLATTFORM_STOPP_ANHALTEN(); }
+  // A signal that came meanwhile is handled here.
+  ~stopp_angehalten() { PLATTFORM_STOPP_FREIGEBEN(); }
+  stopp_angehalten(const stopp_angehalten&) = delete;
+  stopp_angehalten& operator=(const stopp_angehalten&) = delete;
+};
 
 // In the sanitizer build, PLATTFORM_BEENDEN runs the leak check first: a
 // run that lost memory ends with the checker's status.

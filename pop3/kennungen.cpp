@@ -9,6 +9,7 @@
 
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/records.h"
 #include "include/text.h"
@@ -27,8 +28,6 @@ constexpr std::size_t LAENGE_SCHLUESSEL = 80;
 // With g=1 the first eight characters of every id are left out of the
 // comparison (servers that put a changing prefix before the same id).
 constexpr std::size_t KUERZUNG = 8;
-
-const char* const SRVDATEI = "kolvenix.srv";
 
 // The key of a text from position `ab` (0-based) on, cut to 80 and without
 // trailing blanks: two keys are equal exactly when their texts compare
@@ -236,7 +235,7 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
   }
   namenlose_bestimmen();
 
-  const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+  const std::string pfad = PARAMETER.DATENVERZEICHNIS + DATEI_BEKANNTE_MAILS;
   std::string inhalt;
   if (!PLATTFORM_DATEI_LESEN(pfad, inhalt)) {
     // Only a missing file means that no mail is known yet; one that
@@ -321,7 +320,7 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         dateizeile(inhalt, e.SRVZEILE3);
         dateizeile(inhalt, e.SRVZEILE4);
       }
-      const std::string pfad = PARAMETER.DATENVERZEICHNIS + SRVDATEI;
+      const std::string pfad = PARAMETER.DATENVERZEICHNIS + DATEI_BEKANNTE_MAILS;
       // A file the user protected is not replaced behind the protection.
       // It names the sender, recipient and subject of every mail: a new
       // one is the owner's alone.
@@ -332,7 +331,7 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
     geschrieben = false;
   }
   if (!geschrieben) {
-    MELDUNG(TTT(78) + " \"" + SRVDATEI + "\"!" + ortsangabe(2665));
+    MELDUNG(TTT(78) + " \"" + DATEI_BEKANNTE_MAILS + "\"!" + ortsangabe(2665));
     MELDUNG(TTT(79));
     // The caller decides what a missing file costs: before the logout the
     // session's training must be put back, after it nothing.

@@ -4,6 +4,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/records.h"
 #include "include/text.h"
 #include "pass/fragment.h"
@@ -38,7 +39,7 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o) {
 }
 
 std::string parameterdatei(const std::string& KOMMANDOZEILE) {
-  if (gleich(KOMMANDOZEILE, "")) return "kolvenix.prm";
+  if (gleich(KOMMANDOZEILE, "")) return DATEI_EINSTELLUNGEN;
   return gekuerzt(ohne_anfuehrungszeichen(KOMMANDOZEILE), LAENGE_EINSTELLUNG);
 }
 
@@ -86,7 +87,7 @@ bool zurueckgewiesen(const std::string& datei, const dateikennung& einstellungen
 
 // The language file and its cache, read from the current folder.
 bool eine_sprachdatei(const std::string& datei, const dateikennung& kennung, int32_t& RC) {
-  for (const char* eigene : {"kolvenix.txt", "kolvenix.spr"})
+  for (const char* eigene : {DATEI_SPRACHE, DATEI_SPRACHCACHE})
     if (zurueckgewiesen(datei, kennung, eigene, RC)) return true;
   return false;
 }
@@ -97,15 +98,11 @@ bool eigene_dateien(const std::string& datei, const dateikennung& kennung,
                     const std::string& ordner, int32_t& RC) {
   // Every file the program reads or writes in the data folder, the older
   // names of the word base that the reader takes over included.
-  for (const char* eigene :
-       {"kolvenix.bas", "kolvenix.alt", "kolvenix.srv", "kolvenix.lck", "kolvenix.n",
-        "kolvenix.log", "kolvenix.bon", "kolvenix.mal", "kolvenix.min", "kolvenix.plu",
-        "spam.basis", "basis.alt"})
+  for (const std::string& eigene : dateien_im_datenordner())
     if (zurueckgewiesen(datei, kennung, ordner + eigene, RC)) return true;
   // Any name of a daily log's form: the log of another day is deleted
   // once it is old, and today's is appended to.
-  const std::size_t schnitt = kennung.pfad.rfind('/');
-  const std::string name = kennung.pfad.substr(schnitt == std::string::npos ? 0 : schnitt + 1);
+  const std::string name(name_von(kennung.pfad));
   if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return true;
   // A mail that n=1 kept, to be rated or learned from later.
   if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
@@ -122,9 +119,7 @@ void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
     RC = 0;
     if (!gleich(KOMMANDOZEILE, "")) {
       const std::string_view name = ohne_anfuehrungszeichen(KOMMANDOZEILE);
-      const std::size_t schnitt = name.rfind('/');
-      const std::string_view datei =
-          name.substr(schnitt == std::string_view::npos ? 0 : schnitt + 1);
+      const std::string_view datei = name_von(name);
       // A name the program would cut, or one without a file's own name,
       // would have the settings read from, rewritten as and cleaned up
       // around another name than the user gave, or none at all. A name of

@@ -10,6 +10,7 @@
 #include "console/sprache.h"
 #include "console/zeilenliste.h"
 #include "decision/paarliste.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/records.h"
 #include "include/text.h"
@@ -144,16 +145,16 @@ zyklusende zyklus(const std::string& KOMMANDOZEILE, int32_t& RC) {
   // learned nothing and counts as missing here; kept, it would be rotated
   // over the backup at the save.
   const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-  if (WORTDATEI_GROESSE <= 0 && DATEI_VORHANDEN(ordner + "kolvenix.alt")) {
-    if (WORTDATEI_GROESSE == 0) LOESCHEN_DATEI(ordner + "kolvenix.bas");
-    UMBENENNEN_DATEI(ordner, "kolvenix.alt", "kolvenix.bas");
-    WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
+  if (WORTDATEI_GROESSE <= 0 && DATEI_VORHANDEN(ordner + DATEI_ZWEITEXEMPLAR)) {
+    if (WORTDATEI_GROESSE == 0) LOESCHEN_DATEI(ordner + DATEI_WORTBASIS);
+    UMBENENNEN_DATEI(ordner, DATEI_ZWEITEXEMPLAR, DATEI_WORTBASIS);
+    WORTDATEI_GROESSE = DATEIGROESSE(ordner + DATEI_WORTBASIS);
   }
 
   // A base left open by an earlier cycle that failed after opening it is
   // released unsaved, so failing cycles do not pile up bases.
   SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS_ZEIGER, RC);
-  SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + "kolvenix.bas",
+  SPAM_OEFFNEN_DATENBESTAND(WORTBASIS_ZEIGER, ordner + DATEI_WORTBASIS,
                             PARAMETER.UNTERSCHWELLE, PARAMETER.OBERSCHWELLE,
                             PARAMETER.SCHALTER.OHNE_RUECKFRAGE, RC);
   if (RC != 0) return zyklusende::ZUM_ENDE;

@@ -9,6 +9,7 @@
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
 #include "console/zeichensatz.h"
+#include "include/dateinamen.h"
 #include "include/records.h"
 #include "include/text.h"
 #include "pass/fragment.h"
@@ -152,11 +153,11 @@ void datei_lesen(const std::string& name, lesestand& stand) {
 
 void aeltere_namen() {
   const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-  if (!DATEI_VORHANDEN(ordner + "spam.basis")) return;
+  if (!DATEI_VORHANDEN(ordner + DATEI_ALTE_WORTBASIS)) return;
   meldung(FARBE_MELDUNG, {TTT(2)});
-  UMBENENNEN_DATEI(ordner, "spam.basis", "kolvenix.bas");
-  if (DATEI_VORHANDEN(ordner + "basis.alt"))
-    UMBENENNEN_DATEI(ordner, "basis.alt", "kolvenix.alt");
+  UMBENENNEN_DATEI(ordner, DATEI_ALTE_WORTBASIS, DATEI_WORTBASIS);
+  if (DATEI_VORHANDEN(ordner + DATEI_ALTES_ZWEITEXEMPLAR))
+    UMBENENNEN_DATEI(ordner, DATEI_ALTES_ZWEITEXEMPLAR, DATEI_ZWEITEXEMPLAR);
   meldung(FARBE_MELDUNG, {TTT(145)});
   meldung(FARBE_MELDUNG, {TTT(146)});
 }
@@ -283,7 +284,7 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
     }
     aeltere_namen();
 
-    WORTDATEI_GROESSE = DATEIGROESSE(ordner + "kolvenix.bas");
+    WORTDATEI_GROESSE = DATEIGROESSE(ordner + DATEI_WORTBASIS);
     grenzwerte& g = stand.grenzen;
     schalter_satz& schalter = PARAMETER.SCHALTER;
     schalter.A_BERECHNET = g.a == -1;

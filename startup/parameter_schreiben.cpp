@@ -76,7 +76,7 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
     // A file the user made read-only is left as it is; otherwise the new
     // content replaces the old one only once it is wholly written.
     if (!ziel || PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
-        !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), 0600)) {
+        !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), modus_fest(0600))) {
       MELDUNG(TTT(109));
       // Whether that fails the cycle depends on what was to be kept: the
       // caller knows.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/meldung.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "pass/fragment.h"
 #include "platform/dateien.h"
@@ -26,11 +27,7 @@ void reste_von(const std::string& ordner, std::string_view datei) {
 
 // The same for a file named with its folder.
 void reste_der_datei(const std::string& pfad) {
-  const std::size_t schnitt = pfad.rfind('/');
-  if (schnitt == std::string::npos)
-    reste_von("", pfad);
-  else
-    reste_von(pfad.substr(0, schnitt + 1), pfad.substr(schnitt + 1));
+  reste_von(std::string(ordner_von(pfad)), name_von(pfad));
 }
 
 }  // namespace
@@ -38,15 +35,13 @@ void reste_der_datei(const std::string& pfad) {
 void ENTFERNEN_RESTE(const std::string& einstellungsdatei) {
   mit_fehlerbehandlung(6110, [&] {
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    for (const char* datei :
-         {"kolvenix.bas", "kolvenix.srv", "kolvenix.n", "kolvenix.log", "kolvenix.spr"})
-      reste_von(ordner, datei);
+    for (const char* datei : NEU_GESCHRIEBEN_IM_DATENORDNER) reste_von(ordner, datei);
     reste_der_datei(einstellungsdatei);
     // A settings file behind a link is written beside the link's target.
     std::string ziel;
     if (PLATTFORM_LINKZIEL(einstellungsdatei, ziel) && ziel != einstellungsdatei)
       reste_der_datei(ziel);
-    reste_von("", "kolvenix.spr");
+    reste_von("", DATEI_SPRACHCACHE);
     std::vector<std::string> namen;
     if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
       for (const std::string& name : namen)

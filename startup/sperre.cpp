@@ -5,6 +5,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/gemeinsam.h"
 #include "include/records.h"
 #include "include/text.h"
@@ -28,7 +29,7 @@ void SPERREN_DATENORDNER(int32_t& RC) {
   mit_fehlerbehandlung(6111, [&] {
     RC = 0;
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    const std::string datei = ordner + "kolvenix.lck";
+    const std::string datei = ordner + DATEI_SPERRE;
     switch (PLATTFORM_SPERREN(datei)) {
       case sperrung::GEHALTEN:
         return;

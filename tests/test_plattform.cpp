@@ -133,8 +133,8 @@ TEST(Dateien, ReplaceKeepsOldFileOnFailureAndRenameNeverReplaces) {
   fs::path ordner = fs::temp_directory_path() / ("kx-plat-" + std::to_string(getpid()));
   fs::create_directories(ordner);
   std::string a = (ordner / "a").string(), b = (ordner / "b").string();
-  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "alt", 0600));
-  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "neu", 0600));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "alt", modus_fest(0600)));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(a, "neu", modus_fest(0600)));
   std::string inhalt;
   ASSERT_TRUE(PLATTFORM_DATEI_LESEN(a, inhalt));
   EXPECT_EQ(inhalt, "neu");
@@ -219,7 +219,7 @@ TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
   }
   // A fixed mode, for a file that holds a secret.
   fs::permissions(alt, static_cast<fs::perms>(0644));
-  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "3", 0600));
+  ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(alt, "3", modus_fest(0600)));
   EXPECT_EQ(modus(alt), 0600u);
   // A file of the user's mail: made 0600 whatever the umask, an existing
   // one keeps its mode.
@@ -233,8 +233,12 @@ TEST(Dateien, ReplaceKeepsTheOldModeAndHonoursTheUmask) {
   fs::permissions(privat, static_cast<fs::perms>(0640));
   ASSERT_TRUE(PLATTFORM_DATEI_ERSETZEN(privat, "2", MODUS_PRIVAT_WENN_NEU));
   EXPECT_EQ(modus(privat), 0640u);
-  EXPECT_EQ(PLATTFORM_DATEIMODUS(privat), 0640u);
-  EXPECT_EQ(PLATTFORM_DATEIMODUS((ordner / "fehlt").string()), MODUS_WIE_BISHER);
+  // The mode kept for a file written after this one was moved aside.
+  const dateimodus behalten = PLATTFORM_DATEIMODUS(privat, MODUS_PRIVAT_WENN_NEU);
+  EXPECT_EQ(behalten.art, dateimodus::wahl::FEST);
+  EXPECT_EQ(behalten.bits, 0640u);
+  EXPECT_EQ(PLATTFORM_DATEIMODUS((ordner / "fehlt").string(), MODUS_PRIVAT_WENN_NEU).art,
+            dateimodus::wahl::PRIVAT_WENN_NEU);
   umask(vorher);
   fs::remove_all(ordner);
 }

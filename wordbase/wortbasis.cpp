@@ -7,6 +7,7 @@
 #include "console/konsole.h"
 #include "console/meldung.h"
 #include "console/meldungsspeicher.h"
+#include "include/dateinamen.h"
 #include "include/text.h"
 #include "platform/dateien.h"
 #include "include/gemeinsam.h"
@@ -264,7 +265,7 @@ void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
 }
 
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
-                                 int32_t& RC, unsigned modus) {
+                                 int32_t& RC, dateimodus modus) {
   mit_fehlerbehandlung(177, [&] {
     if (basis == nullptr) return;
     const auto& block = basis->block;
@@ -294,15 +295,15 @@ void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC, zweitexemplar& ergebnis) {
     spur_zeile(">>> Vorbereiten_zweitexemplar:");
     const spur_ausgang ausgang("<<< Vorbereiten_zweitexemplar: ", RC);
     const std::string& ordner = PARAMETER.DATENVERZEICHNIS;
-    if (DATEI_VORHANDEN(ordner + "kolvenix.bas")) {
-      if (DATEI_VORHANDEN(ordner + "kolvenix.alt")) LOESCHEN_DATEI(ordner + "kolvenix.alt");
-      ergebnis = UMBENENNEN_DATEI(ordner, "kolvenix.bas", "kolvenix.alt")
+    if (DATEI_VORHANDEN(ordner + DATEI_WORTBASIS)) {
+      if (DATEI_VORHANDEN(ordner + DATEI_ZWEITEXEMPLAR)) LOESCHEN_DATEI(ordner + DATEI_ZWEITEXEMPLAR);
+      ergebnis = UMBENENNEN_DATEI(ordner, DATEI_WORTBASIS, DATEI_ZWEITEXEMPLAR)
                      ? zweitexemplar::ANGELEGT
                      : zweitexemplar::MISSLUNGEN;
     } else {
       // Something of that name that cannot be read is no missing base: the
       // save must not count on removing it again.
-      ergebnis = PLATTFORM_DATEI_FEHLT(ordner + "kolvenix.bas") ? zweitexemplar::OHNE_BASIS
+      ergebnis = PLATTFORM_DATEI_FEHLT(ordner + DATEI_WORTBASIS) ? zweitexemplar::OHNE_BASIS
                                                                  : zweitexemplar::MISSLUNGEN;
     }
   });
@@ -313,12 +314,12 @@ void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC) {
     RC = 0;
     spur_zeile(">>> Zur\x81" "cklegen_wortbasis:");
     const spur_ausgang ausgang("<<< Zur\x81" "cklegen_wortbasis: ", RC);
-    const std::string bas = PARAMETER.DATENVERZEICHNIS + "kolvenix.bas";
+    const std::string bas = PARAMETER.DATENVERZEICHNIS + DATEI_WORTBASIS;
     bool gelungen = false;
     if (aus_zweitexemplar) {
       // Linked rather than copied: this runs when a write has just failed,
       // most likely for want of space, which a copy would need again.
-      gelungen = PLATTFORM_ERSETZEN_DURCH_VERWEIS(PARAMETER.DATENVERZEICHNIS + "kolvenix.alt", bas);
+      gelungen = PLATTFORM_ERSETZEN_DURCH_VERWEIS(PARAMETER.DATENVERZEICHNIS + DATEI_ZWEITEXEMPLAR, bas);
     } else {
       gelungen = PLATTFORM_LOESCHEN(bas) || PLATTFORM_DATEI_FEHLT(bas);
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "include/records.h"
+#include "platform/dateien.h"
 
 namespace kolvenix {
 
@@ -36,12 +37,11 @@ void SPAM_OEFFNEN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                bool ohne_rueckfrage, int32_t& RC);
 // Rewrites the file atomically; RC 1 and message 126 when that fails. The
 // file keeps the mode of the one it replaces; a new one is 0600, since it
-// holds the words of the user's mail. The second form gives it `modus`
-// (a mode of platform/dateien.h, or permission bits).
+// holds the words of the user's mail. The second form gives it `modus`.
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
                                  int32_t& RC);
 void SPAM_SPEICHERN_DATENBESTAND(WORTBASIS*& basis, const std::string& datei,
-                                 int32_t& RC, unsigned modus);
+                                 int32_t& RC, dateimodus modus);
 // Releases the base unsaved; a null pointer is left alone. RC not written.
 void SPAM_SCHLIESSEN_DATENBESTAND(WORTBASIS*& basis, int32_t& RC);
 // kolvenix.bas of the data folder becomes kolvenix.alt. RC is set to 0.
