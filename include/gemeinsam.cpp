@@ -25,7 +25,14 @@ std::vector<kennung_eintrag> KENNUNGEN;
 kennung_eintrag& eintrag_der_mail(int32_t nummer) {
   if (nummer < 1) throw std::out_of_range("mail number");
   const auto i = static_cast<std::size_t>(nummer);
-  if (KENNUNGEN.size() < i) KENNUNGEN.resize(i);
+  // A mail the id list did not reach has no id the known-mail file could
+  // name it by: it is judged, never trained, since it would come back as
+  // new and be trained again in every session.
+  if (KENNUNGEN.size() < i) {
+    kennung_eintrag ungenannt;
+    ungenannt.namenlos = true;
+    KENNUNGEN.resize(i, ungenannt);
+  }
   return KENNUNGEN[i - 1];
 }
 

@@ -44,7 +44,8 @@ extern VK_KOPF* ROHZEILEN;         // raw lines of the mail being read
 // handler.
 extern std::vector<kennung_eintrag> KENNUNGEN;
 // The entry of mail `nummer` (from 1), the table grown to it with new
-// entries: for the mail the pass is about to read.
+// entries, which are nameless (kennung_eintrag::namenlos): for the mail the
+// pass is about to read.
 kennung_eintrag& eintrag_der_mail(int32_t nummer);
 
 // The seven statistics counters of a cycle, one per status code.

@@ -114,11 +114,11 @@ struct kennung_eintrag {
   std::string SRVZEILE4;    // Subject
   lernstand gelernt = lernstand::NICHTS;
   std::string gelernter_text;  // with lernstand::IN_SITZUNG
-  // The known-mail file cannot name the mail: its id is empty, longer than
-  // 70 characters, holds a byte outside 0x21 to 0x7E, or is shared by
-  // another mail of the list. Such a mail is judged but not trained, since
-  // it comes back as new in every session and would be trained again each
-  // time.
+  // The known-mail file cannot name the mail: the list did not name it, or
+  // its id is empty, longer than 70 characters, holds a byte outside 0x21 to
+  // 0x7E, or is shared by another mail of the list. Such a mail is judged
+  // but not trained, and the file keeps no group for it, since it comes
+  // back as new in every session and would be trained again each time.
   bool namenlos = false;
 };
 

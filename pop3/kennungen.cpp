@@ -308,10 +308,12 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         // Mails that share their id are new in every session; a group of
         // theirs would hand its mark to the one of them that is left once the
         // others have gone from the server. So are mails whose id the file
-        // cannot hold as it came.
-        if (unhaltbar(e)) continue;
+        // cannot hold as it came, and those the list named with an empty id
+        // or not at all: a group without an id names no mail, and the next
+        // merge would drop it.
+        if (e.namenlos || unhaltbar(e)) continue;
         const std::string_view s = eintragsschluessel(e);
-        if (!s.empty() && index.at(s) < 0) continue;
+        if (s.empty() || index.at(s) < 0) continue;
         const char marke = gruppenmarke(e, geloeschte);
         if (marke == '\0') continue;  // not judged, or deleted for good
         inhalt += marke;

@@ -38,8 +38,9 @@ enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
 
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
 // a group for every judged mail still on the server, except mails that
-// share their id or whose id the file cannot hold, which no later merge
-// could tell apart. A group's mark is "+" or "-" for a judgement that
+// share their id, whose id the file cannot hold, or that the list named with
+// an empty id or not at all (namenlos), which no later merge could tell
+// apart. A group's mark is "+" or "-" for a judgement that
 // trained the mail, "g" or "s" for one that trained nothing, "=" for an
 // undecided mail. RC becomes 1 when the file could not be written, and is
 // left as it was otherwise.

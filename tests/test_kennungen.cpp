@@ -447,9 +447,10 @@ TEST_F(Kennungen, AJudgementThatTrainedNothingIsRememberedAsSuch) {
   }
 }
 
-// Only a mail the file can name again is trained. The list marks the others:
-// an empty id, one longer than 70 characters, one listed twice, and ids that
-// several mails share (with g=1 after their first eight characters).
+// Only a mail the file can name again is trained, and only such a mail gets
+// a group. The list marks the others: an empty id, one longer than 70
+// characters, one listed twice, ids that several mails share (with g=1
+// after their first eight characters), and a mail the list leaves out.
 TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
   const struct {
     const char* fall;
@@ -459,6 +460,8 @@ TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
   } faelle[] = {
       {"plain ids", false, {"1 a", "2 b"}, {false, false}},
       {"empty id", false, {"1 a", "2"}, {false, true}},
+      {"empty id after the blank", false, {"1 a", "2 "}, {false, true}},
+      {"a mail the list leaves out", false, {"1 a", "3 c"}, {false, true, false}},
       {"70 and 71 characters", false, {"1 " + std::string(70, 'p'), "2 " + std::string(71, 'q')},
        {false, true}},
       {"shared id", false, {"1 same", "2 other", "3 same"}, {true, false, true}},
@@ -479,6 +482,19 @@ TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
     std::vector<bool> namenlos;
     for (const auto& e : KENNUNGEN) namenlos.push_back(e.namenlos);
     EXPECT_EQ(namenlos, f.namenlos);
+    // A mail the pass reaches beyond the list has no id either.
+    EXPECT_TRUE(eintrag_der_mail(static_cast<int32_t>(KENNUNGEN.size()) + 1).namenlos);
+    // All judged: a group for each mail the file can name, none without an
+    // id.
+    std::string erwartet;
+    for (std::size_t i = 0; i < KENNUNGEN.size(); ++i) {
+      KENNUNGEN[i].MARKE = MARKE_SPAM;
+      if (!KENNUNGEN[i].namenlos) erwartet += gruppe("s" + KENNUNGEN[i].KENNUNG, "", "", "");
+    }
+    int32_t schreib_rc = 0;
+    ERZEUGEN_SRVDATEI(schreib_rc);
+    EXPECT_EQ(schreib_rc, 0);
+    EXPECT_EQ(datei(), erwartet);
   }
   PARAMETER.SCHALTER.KENNUNG_KUERZEN = false;
 }

@@ -44,13 +44,16 @@ const std::vector<std::string> SPAM = {"From: pills@spam.example", "Subject: Che
 
 // Greeting, login, count and id list of a mailbox with mail 1 good and mail
 // 2 spam.
-// Or of a mailbox with the ids given, one a mail.
-std::vector<SCHRITT> bis_uidl(const std::vector<std::string>& ids = {"1 id-gut", "2 id-spam"}) {
+// Or of a mailbox with the ids given, one a mail, unless the count says
+// otherwise.
+std::vector<SCHRITT> bis_uidl(const std::vector<std::string>& ids = {"1 id-gut", "2 id-spam"},
+                              std::size_t anzahl = 0) {
+  if (anzahl == 0) anzahl = ids.size();
   return {{"", GANZ("+OK ready\r\n")},
           {"USER", GANZ("+OK\r\n")},
           {"PASS", GANZ("+OK logged in\r\n")},
-          {"STAT", GANZ("+OK " + std::to_string(ids.size()) + " " +
-                        std::to_string(100 * ids.size()) + "\r\n")},
+          {"STAT", GANZ("+OK " + std::to_string(anzahl) + " " + std::to_string(100 * anzahl) +
+                        "\r\n")},
           {"UIDL", GANZ(MEHRZEILIG("+OK", ids))}};
 }
 SCHRITT top(int n) {
@@ -977,17 +980,22 @@ TEST_F(SitzungFehlerTest, JudgingAgainWithdrawsWhatWasLearnedNotWhatWasReadNow) 
 }  // namespace
 
 // A mail whose id kolvenix.srv cannot name comes back as new in every run:
-// it is judged and acted on, but trained in none of them, while a mail the
-// file names is trained once. Three unattended runs with the mails kept
-// (d=0).
+// it is judged and acted on, but trained in none of them, and the file
+// keeps no group for it, while a mail the file names is trained once. Three
+// unattended runs with the mails kept (d=0).
 TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
   const struct {
     const char* fall;
     std::string zusatz;
     std::vector<std::string> ids;
     bool gut_benannt;  // mail 1 (good) can be named
+    std::size_t anzahl = 0;  // the count, when the list does not give it
   } faelle[] = {
       {"an empty id", "", {"1 id-gut", "2"}, true},
+      {"an empty id after the blank", "", {"1 id-gut", "2 "}, true},
+      // The count knows a mail the list does not name: the table that the
+      // list sizes grows for it as the pass reaches it.
+      {"a list shorter than the count", "", {"1 id-gut"}, true, 2},
       {"an id of 71 characters", "", {"1 id-gut", "2 " + std::string(71, 's')}, true},
       {"a shared id", "", {"1 same", "2 same"}, false},
       {"shared after g=1's cut", "g=1\r\n", {"1 AAAAAAAAsame", "2 BBBBBBBBsame"}, false},
@@ -1004,7 +1012,7 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
     std::string basis_vorher;
     for (int lauf_nr = 1; lauf_nr <= 3; ++lauf_nr) {
       SCOPED_TRACE(lauf_nr);
-      std::vector<SCHRITT> skript = bis_uidl(f.ids);
+      std::vector<SCHRITT> skript = bis_uidl(f.ids, f.anzahl);
       if (lauf_nr == 1 || !f.gut_benannt) skript.push_back(top(1));
       skript = plus(skript, {top(2), {"STAT", GANZ("+OK 2 200\r\n")},
                              {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
@@ -1018,6 +1026,12 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
       EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
       for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
         if (e.dateien.count(name)) dateien[name] = e.dateien[name];
+      // A group names its mail by a non-empty id, and only mail 1 has one.
+      const std::string& srv = dateien["kolvenix.srv"];
+      EXPECT_EQ(kolvenix_test::VORKOMMEN(srv, "\r\n"), f.gut_benannt ? 4u : 0u) << srv;
+      if (f.gut_benannt) {
+        EXPECT_TRUE(srv.starts_with("+id-gut\r\n")) << srv;
+      }
     }
     WOERTER vorher = woerter_der_basis(basis_vorher);
     WOERTER nachher = woerter_der_basis(dateien["kolvenix.bas"]);
