@@ -99,8 +99,8 @@ enum class lernstand : uint8_t {
   IN_SITZUNG,
   // Trained in an earlier session (a "+" or "-" group of the known-mail
   // file). The text of that training is not kept, and the y= fields it was
-  // read with may have changed since: a later judgement withdraws the text
-  // read now without what the y= fields add to it.
+  // read with may have changed since: a later judgement withdraws the mail's
+  // own text as read now, without the values of the y= fields.
   FRUEHER,
 };
 

@@ -43,9 +43,9 @@ kopfzeilenteile teilen_kopfzeile(std::string_view zeile, std::string_view kopie,
 void bewerten_kopffeld(std::string_view feldname, std::string_view wert) {
   for (const std::string& bewertet : BEWERTETE_KOPFZEILEN) {
     if (!gleich(bewertet, feldname)) continue;
-    if (!nur_blanks(BEWERTUNGSTEXT))
-      anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
-    anhaengen(BEWERTUNGSTEXT, wert, LAENGE_BEWERTUNGSTEXT);
+    if (!nur_blanks(bewertete_kopfwerte))
+      anhaengen(bewertete_kopfwerte, " ", LAENGE_BEWERTUNGSTEXT);
+    anhaengen(bewertete_kopfwerte, wert, LAENGE_BEWERTUNGSTEXT);
   }
 }
 

@@ -50,10 +50,9 @@ struct kopfzeilenteile {
 kopfzeilenteile teilen_kopfzeile(std::string_view zeile, std::string_view kopie,
                                  wertbeginn beginn);
 
-// The y= fields: appends `wert` to BEWERTUNGSTEXT once for every entry of
-// BEWERTETE_KOPFZEILEN that equals `feldname`, each time one blank first when
-// the text holds more than blanks, then as much of the value as fits;
-// bewertungstext_ohne_kopffelder gets none of it.
+// The y= fields: appends `wert` to bewertete_kopfwerte once for every entry
+// of BEWERTETE_KOPFZEILEN that equals `feldname`, each time one blank first
+// when they hold more than blanks, then as much of the value as fits.
 void bewerten_kopffeld(std::string_view feldname, std::string_view wert);
 
 }  // namespace kolvenix

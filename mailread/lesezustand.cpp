@@ -22,7 +22,8 @@ std::string CHARSET_LISTE;
 std::string ENCODING_LISTE;
 std::string CONTENT_TYPE_LISTE;
 std::string BEWERTUNGSTEXT;
-std::string bewertungstext_ohne_kopffelder;
+std::string bewertete_kopfwerte;
+std::size_t laenge_eigener_text = 0;
 bool TREFFER_BONUS = false;
 bool TREFFER_MALUS = false;
 bool TREFFER_MINUS = false;
@@ -48,7 +49,8 @@ void ZURUECKSETZEN(int32_t& RC) {
     MAIL_TO.clear();
     MAIL_SPAM_STATUS.clear();
     BEWERTUNGSTEXT.clear();
-    bewertungstext_ohne_kopffelder.clear();
+    bewertete_kopfwerte.clear();
+    laenge_eigener_text = 0;
   });
 }
 

@@ -43,11 +43,19 @@ inline constexpr std::string_view VORGABE_TRANSFER_ENCODING = "7bit";
 extern std::string CHARSET_LISTE;
 extern std::string ENCODING_LISTE;
 extern std::string CONTENT_TYPE_LISTE;
-extern std::string BEWERTUNGSTEXT;  // at most LAENGE_BEWERTUNGSTEXT
-// The rating text as it would read without the y= fields (also at most
-// LAENGE_BEWERTUNGSTEXT): what a training of an earlier session, whose y=
-// is not known, is withdrawn with.
-extern std::string bewertungstext_ohne_kopffelder;
+// The rating text, at most LAENGE_BEWERTUNGSTEXT: the mail's own text (the
+// text parts, From, Subject and the three lists), a blank, then the values
+// of the y= fields. They come last so that the mail's own words are
+// separated and cut the same way whatever y= holds: no value glues to the
+// first word of a body, and no cut moves with the length of the values.
+extern std::string BEWERTUNGSTEXT;
+// The values of the y= fields as the header readers find them, joined to
+// the rating text once the mail's own text is complete.
+extern std::string bewertete_kopfwerte;
+// How much of BEWERTUNGSTEXT is the mail's own text, with the blank that
+// ends it: what a training of an earlier session, whose y= is not known, is
+// withdrawn with.
+extern std::size_t laenge_eigener_text;
 
 extern bool TREFFER_BONUS;
 extern bool TREFFER_MALUS;

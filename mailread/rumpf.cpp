@@ -199,7 +199,6 @@ void LESEN_RUMPF(BOUNDARY_ZUSTAND& zustand, int32_t& RC) {
     // Tags may span lines, so the HTML is removed from the whole part once.
     if (ist_html) ENTFERNEN_HTMLMURKS(teiltext);
     anhaengen(BEWERTUNGSTEXT, teiltext, LAENGE_BEWERTUNGSTEXT);
-    anhaengen(bewertungstext_ohne_kopffelder, teiltext, LAENGE_BEWERTUNGSTEXT);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "pass/anschauen.h"
 
 #include <string>
+#include <string_view>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
@@ -98,9 +99,10 @@ void beurteilt(kennung_eintrag& mail, uint8_t marke, lernstand stand) {
 // Takes back what the mail's judgement trained, before it is judged again.
 // Only a training is withdrawn: a decision by a pair list or from a cut read
 // trained nothing. One of this session goes with the text it trained; one of
-// an earlier session with the text read now, but without what the y= fields
-// add to it: they may have been changed since, and would then take back
-// another mail's words. What y= gave to that training stays.
+// an earlier session with the mail's own text as read now, which gives the
+// words that training took from it whatever y= held then, but without the
+// values of the y= fields: they may have been changed since, and would then
+// take back another mail's words. What y= gave to that training stays.
 void zuruecknehmen(const kennung_eintrag& mail, int32_t nummer, int32_t& RC) {
   switch (mail.gelernt) {
     case lernstand::IN_SITZUNG:
@@ -108,8 +110,9 @@ void zuruecknehmen(const kennung_eintrag& mail, int32_t nummer, int32_t& RC) {
                                    RC);
       return;
     case lernstand::FRUEHER:
-      SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, bewertungstext_ohne_kopffelder, nummer,
-                                   mail.MARKE, RC);
+      SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER,
+                                   std::string_view(BEWERTUNGSTEXT).substr(0, laenge_eigener_text),
+                                   nummer, mail.MARKE, RC);
       return;
     case lernstand::NICHTS:
       SPAM_ZURUECKNEHMEN_BEWERTUNG(WORTBASIS_ZEIGER, BEWERTUNGSTEXT, nummer, MARKE_NEU, RC);

@@ -34,11 +34,17 @@ void abschliessen_bewertungstext() {
   for (const std::string* teil :
        {&MAIL_FROM, &MAIL_SUBJECT, &CHARSET_LISTE, &ENCODING_LISTE,
         &CONTENT_TYPE_LISTE}) {
-    for (std::string* text : {&BEWERTUNGSTEXT, &bewertungstext_ohne_kopffelder}) {
-      anhaengen(*text, " ", LAENGE_BEWERTUNGSTEXT);
-      anhaengen(*text, *teil, LAENGE_BEWERTUNGSTEXT);
-    }
+    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+    anhaengen(BEWERTUNGSTEXT, *teil, LAENGE_BEWERTUNGSTEXT);
   }
+  // A blank ends the last word of each part, since the splitter takes no
+  // word that the text's end cuts off: the mail's own text then gives the
+  // same words whether values follow or not, and the last value counts.
+  anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+  laenge_eigener_text = BEWERTUNGSTEXT.size();
+  if (bewertete_kopfwerte.empty()) return;
+  anhaengen(BEWERTUNGSTEXT, bewertete_kopfwerte, LAENGE_BEWERTUNGSTEXT);
+  anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ struct mail_leseergebnis {
 // what the loop appends after reading: From, To and Subject become their
 // plain-text form (KLARTEXT); the charsets, encodings and media types of
 // every header level, newest first, go to the three lists (the levels are
-// popped); then From, Subject and the three lists go to BEWERTUNGSTEXT.
+// popped); then From, Subject and the three lists go to BEWERTUNGSTEXT,
+// and after a blank the values of the y= fields.
 void lesen_mailinhalt(int32_t nummer, mail_leseergebnis& ergebnis);
 
 // Resets the reading state and reads mail `nummer` with lesen_mailinhalt.

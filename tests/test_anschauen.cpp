@@ -99,8 +99,9 @@ TEST_F(AnschauenTest, TrainingMarksAndTheDisplayFormsOfEachMail) {
   EXPECT_EQ(zaehler("anna@example.org"), std::make_pair(0, 0));  // To is not rated
   EXPECT_EQ(zaehler("text/plain"), std::make_pair(0, 2));
   EXPECT_EQ(ZAEHLER_SPAM_AUTO, 2);
-  // A plain one-part mail ends its rating text with its three lists.
-  EXPECT_TRUE(BEWERTUNGSTEXT.ends_with(" sender@example.org zwei us-ascii  7bit  text/plain "))
+  // A plain one-part mail ends its rating text with its three lists and
+  // the blank that ends its last word.
+  EXPECT_TRUE(BEWERTUNGSTEXT.ends_with(" sender@example.org zwei us-ascii  7bit  text/plain  "))
       << BEWERTUNGSTEXT;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "pop3/pop3.h"
 #include "startup/hauptprogramm.h"
 #include "startup/parameter.h"
+#include "wordbase/zerleger.h"
 #include "tests/ordner_fixture.h"
 #include "tests/zeilenserver.h"
 #include "tests/zeitteiler.h"
@@ -144,12 +146,10 @@ TEST_F(MailTest, HeaderFieldsWithContinuationsAndRatedFields) {
   EXPECT_EQ(MAIL_DATE, "Mon, 1 Jan 2024");
   EXPECT_EQ(MAIL_SPAM_STATUS, "yes, score=9 more");
   EXPECT_EQ(FELDNAME, "from-not");
-  // The continuation keeps its TAB in the rating text; the body follows,
-  // then From, Subject and the three lists.
-  EXPECT_EQ(BEWERTUNGSTEXT.rfind("Hello \tWorld one", 0), 0u) << BEWERTUNGSTEXT;
-  EXPECT_TRUE(bewertet("body text"));
-  EXPECT_TRUE(bewertet(" Anna <a@b.example> Hello World us-ascii  7bit  text/plain "))
-      << BEWERTUNGSTEXT;
+  // The body, then From, Subject and the three lists; the rated fields
+  // come last, the continuation with its TAB.
+  EXPECT_EQ(BEWERTUNGSTEXT,
+            " body text Anna <a@b.example> Hello World us-ascii  7bit  text/plain  Hello \tWorld one ");
   EXPECT_TRUE(CHARSET.empty());
 }
 
@@ -172,7 +172,7 @@ TEST_F(MailTest, BlankOnlyContinuationAddsNothingButIsRated) {
   BEWERTETE_KOPFZEILEN = {"subject"};
   lesen(crlf({"Subject: A", " \t: ", "", ""}));
   EXPECT_EQ(MAIL_SUBJECT, "A");
-  EXPECT_EQ(BEWERTUNGSTEXT.rfind("A \t:", 0), 0u) << BEWERTUNGSTEXT;
+  EXPECT_TRUE(BEWERTUNGSTEXT.ends_with(" A \t: ")) << BEWERTUNGSTEXT;
 }
 
 // The lower-case copy holds only a line's first 300 characters. A name that
@@ -744,7 +744,7 @@ TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
        " \"Shop\" <news@shop.example> Big sale"
        " iso-8859-1 iso-8859-1 us-ascii "
        " quoted-printable quoted-printable 7bit "
-       " text/html text/plain multipart/alternative "},
+       " text/html text/plain multipart/alternative  "},
       {"nested mixed: base64 text, an attachment and a plain part",
        {"From: Bob <bob@example.net>",
         "Subject: Report",
@@ -774,7 +774,7 @@ TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
        "Hello World! Regards Bob <bob@example.net> Report"
        " us-ascii  utf-8   "
        " 7bit base64 base64 7bit 7bit "
-       " text/plain application/pdf text/plain multipart/alternative multipart/mixed "},
+       " text/plain application/pdf text/plain multipart/alternative multipart/mixed  "},
       {"encoded words in From and Subject, rated fields",
        {"Received: from mx.example by host",
         "From: =?ISO-8859-1?Q?J=FCrgen_M=FCller?= <jm@example.de>",
@@ -788,9 +788,9 @@ TEST_F(MailTest, SavedMailsGiveTheirExactRatingText) {
         "",
         "Guten Tag,",
         "anbei."},
-       "Foo 1.0 cheap \tpills Guten Tag, anbei."
+       " Guten Tag, anbei."
        " J\xFCrgen M\xFCller <jm@example.de> Gr\xF6\xDF" "e aus =?UTF-8?Q?K=C3=B6ln?="
-       " iso-8859-1  8bit  text/plain "},
+       " iso-8859-1  8bit  text/plain  Foo 1.0 cheap \tpills "},
   };
   BEWERTETE_KOPFZEILEN = {"x-mailer", "keywords"};
   for (const auto& f : faelle) {
@@ -831,4 +831,67 @@ TEST_F(MailTest, RatingTextCutAt32767AfterTheBody) {
   EXPECT_EQ(lesen(crlf(zeilen)), ERGEBNIS_ENDE);
   ASSERT_EQ(BEWERTUNGSTEXT.size(), LAENGE_BEWERTUNGSTEXT);
   EXPECT_EQ(BEWERTUNGSTEXT.substr(32760), "yyyy Bo");
+}
+
+// The y= values join the rating text after the mail's own text: the own
+// text reads the same with any y=, so a withdrawal that takes it back takes
+// back what the mail gave a training whatever y= held then. No value glues
+// to a body that begins without a blank (quoted-printable, base64), and a
+// long mail keeps its From, Subject and lists inside the cut whatever the
+// values' length.
+TEST_F(MailTest, RatedFieldsLeaveTheMailsOwnWordsAsTheyAre) {
+  auto woerter = [](std::string_view text) {
+    std::set<std::string> w;
+    ZERLEGEN_TEXT(text, [&](std::string_view s) { w.insert(std::string(s)); });
+    return w;
+  };
+  std::vector<std::string> lang = {"From: anna@example.org", "X-Mailer: " + std::string(500, 'm'),
+                                   "Subject: Quarterly", ""};
+  for (int i = 0; i < 32; ++i) lang.push_back(std::string(1000, 'w'));
+  lang.push_back(std::string(500, 'v'));  // the body ends at 32532
+  const struct {
+    const char* fall;
+    std::vector<std::string> zeilen;
+    std::vector<std::string> eigene;  // words of the mail's own text
+  } faelle[] = {
+      {"quoted-printable",
+       {"From: anna@example.org", "X-Mailer: foomailer", "Content-Transfer-Encoding: quoted-printable",
+        "", "zither=20music"},
+       {"zither", "music", "anna", "example.org"}},
+      {"base64",
+       {"From: anna@example.org", "X-Mailer: foomailer", "Content-Transfer-Encoding: base64", "",
+        "eml0aGVyIG11c2lj"},
+       {"zither", "music", "anna", "example.org"}},
+      {"a mail that reaches the cut", lang, {"anna", "quarterly", "text/plain"}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    BEWERTETE_KOPFZEILEN.clear();
+    int32_t rc = 0;
+    ZURUECKSETZEN(rc);
+    lesen(crlf(f.zeilen));
+    const std::string ohne = BEWERTUNGSTEXT;
+    EXPECT_EQ(laenge_eigener_text, ohne.size());
+    BEWERTETE_KOPFZEILEN = {"x-mailer"};
+    ZURUECKSETZEN(rc);
+    lesen(crlf(f.zeilen));
+    const std::string_view eigener = std::string_view(BEWERTUNGSTEXT).substr(0, laenge_eigener_text);
+    EXPECT_EQ(eigener, ohne);
+    const std::set<std::string> mit = woerter(BEWERTUNGSTEXT);
+    for (const std::string& w : f.eigene) {
+      EXPECT_TRUE(mit.count(w)) << w << " in " << BEWERTUNGSTEXT.substr(0, 200);
+      EXPECT_TRUE(woerter(eigener).count(w)) << w;
+    }
+    EXPECT_FALSE(mit.count("foomailerzither"));
+  }
+  // After the long mail's own text, the value fills the rest of the cut.
+  ASSERT_EQ(BEWERTUNGSTEXT.size(), LAENGE_BEWERTUNGSTEXT);
+  EXPECT_EQ(BEWERTUNGSTEXT.substr(laenge_eigener_text),
+            std::string(LAENGE_BEWERTUNGSTEXT - laenge_eigener_text, 'm'));
+  // A value that fits counts like the mail's own words.
+  BEWERTETE_KOPFZEILEN = {"x-mailer"};
+  int32_t rc = 0;
+  ZURUECKSETZEN(rc);
+  lesen(crlf({"X-Mailer: foomailer", "", "zither"}));
+  EXPECT_TRUE(woerter(BEWERTUNGSTEXT).count("foomailer")) << BEWERTUNGSTEXT;
 }

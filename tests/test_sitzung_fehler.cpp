@@ -1128,6 +1128,51 @@ TEST_F(SitzungFehlerTest, AWithdrawalOfAnEarlierSessionLeavesWhatYAddedAlone) {
   }
 }
 
+// With y= in use in both sessions, a later withdrawal of mail 1 takes back
+// only its own words: no y= value glued to the first word of a
+// quoted-printable body ("foomailer" and "zither" trained as one word), and
+// no From and Subject that the values pushed past a long mail's cut when it
+// was trained. Mail 2 shares the word that could be taken from it; both
+// are trained good, then mail 1 is judged spam in the second session.
+TEST_F(SitzungFehlerTest, AWithdrawalWithYTakesBackNoWordOfAnotherMail) {
+  std::vector<std::string> lang = {"From: anna@example.org", "X-Mailer: " + std::string(500, 'm'),
+                                   "Subject: Quarterly", ""};
+  for (int i = 0; i < 32; ++i) lang.push_back(std::string(1000, 'w'));
+  lang.push_back(std::string(500, 'v'));
+  const std::vector<SCHRITT> schluss = {{"STAT", GANZ("+OK 2 200\r\n")},
+                                        {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}};
+  const struct {
+    const char* fall;
+    std::vector<std::string> mail_1, mail_2;
+    const char* wort;  // of both mails
+  } faelle[] = {
+      {"a quoted-printable body",
+       {"From: anna@example.org", "X-Mailer: foomailer",
+        "Content-Transfer-Encoding: quoted-printable", "", "zither=20music"},
+       {"From: bernd@example.org", "Subject: Notes", "", "zither notes"},
+       "zither"},
+      {"a mail that reaches the cut", lang,
+       {"From: anna@example.org", "Subject: Quarterly", "", "short note"}, "quarterly"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    SkriptServer erster(plus(plus(bis_uidl(), {{"TOP 1", GANZ(MEHRZEILIG("+OK", f.mail_1))},
+                                                {"TOP 2", GANZ(MEHRZEILIG("+OK", f.mail_2))}}),
+                             schluss));
+    LAUF l = lauf(erster, "y=x-mailer\r\n", /*fragen=*/true);
+    l.eingabe = "a\n+\n+\na\n\n";
+    ERGEBNIS e = fahren(erster, l);
+    ASSERT_EQ(erster.BEFEHLE(), befehle({"TOP 1 50", "TOP 2 50", "STAT", "QUIT"})) << e.ausgabe;
+    EXPECT_EQ(woerter_der_basis(e.dateien["kolvenix.bas"])[f.wort], std::make_pair(2, 0));
+
+    SkriptServer zweiter(
+        plus(plus(bis_uidl(), {{"TOP 1", GANZ(MEHRZEILIG("+OK", f.mail_1))}}), schluss));
+    ERGEBNIS z = mail_1_nochmals_spam(zweiter, lauf(zweiter, "y=x-mailer\r\n", /*fragen=*/true), e);
+    // Mail 2's good count stays; mail 1's went from good to spam.
+    EXPECT_EQ(woerter_der_basis(z.dateien["kolvenix.bas"])[f.wort], std::make_pair(1, 1));
+  }
+}
+
 // A count that claims a million mails costs nothing beyond the ids that
 // came: the table follows the list's two lines and the mails the pass
 // reaches, and the run ends at the first mail the server does not have.
