@@ -518,11 +518,23 @@ MESSAGES = [
     (164, "data folder name longer than the program keeps, followed by the name",
      "Der Name des Datenordners ist zu lang:",
      "The name of the data folder is too long:"),
+    (165, "data folder name with a NUL byte, followed by the name",
+     "Der Name des Datenordners enthält ein NUL-Byte:",
+     "The name of the data folder holds a NUL byte:"),
+    (166, "word base not put back, so the session's base was removed",
+     "Wortbasis der Sitzung entfernt; der nächste Start nimmt kolvenix.alt!",
+     "The session's word base was removed; the next start takes kolvenix.alt!"),
+    (167, "a line of the daily log could not be written",
+     "Tagesprotokoll unvollständig: eine Zeile ließ sich nicht schreiben!",
+     "The daily log is incomplete: a line could not be written!"),
+    (168, "word base neither put back nor removed",
+     "Wortbasis bleibt wie gespeichert; ihre Mails werden doppelt gelernt!",
+     "The word base could not be put back: its mails will be learned twice!"),
 ]
 
 
 def main():
-    assert [m[0] for m in MESSAGES] == list(range(1, 165))
+    assert [m[0] for m in MESSAGES] == list(range(1, 169))
     lines = [VERSION]
     lines += [f"{i} {name}" for i, name in enumerate(LANGUAGES, 1)]
     for number, comment, german, english in MESSAGES:

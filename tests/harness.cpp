@@ -97,7 +97,7 @@ std::string DATEI_LESEN(const std::string& pfad) {
 
 std::string TESTSPRACHDATEI() {
   std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
-  for (int n = 1; n <= 164; ++n)
+  for (int n = 1; n <= LETZTE_MELDUNG; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 M" + std::to_string(n) + "\r\n";
   return datei;
 }

@@ -64,6 +64,10 @@ struct ERGEBNIS {
 
 ERGEBNIS STARTEN(const LAUF& lauf);
 
+// The highest message number the program uses: language files written by
+// the tests hold every block up to it.
+inline constexpr int LETZTE_MELDUNG = 168;
+
 // A language file of one language, "Test", in which message n reads "M" and
 // n ("M97"), so that a test sees which message was shown.
 std::string TESTSPRACHDATEI();

@@ -65,7 +65,7 @@ KASTENBILD kasten(const std::vector<std::string>& inhalte, const std::string& r 
 // A language file of one language whose message n is given by `text`.
 std::string sprachdatei(const std::function<std::string(int)>& text) {
   std::string datei = KOLVENIX_VERSION "\r\n1 Test\r\n";
-  for (int n = 1; n <= 164; ++n) {
+  for (int n = 1; n <= kolvenix_test::LETZTE_MELDUNG; ++n) {
     std::string t = text(n);
     datei += "#" + std::to_string(n) + "\r\n" + (t.empty() ? "" : "1 " + t + "\r\n");
   }

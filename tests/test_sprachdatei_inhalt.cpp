@@ -138,7 +138,7 @@ TEST(SprachdateiInhalt, LinesVersionAndLanguages) {
   // The shipped file belongs to this version of the program.
   EXPECT_EQ(d.version, KOLVENIX_VERSION);
   EXPECT_EQ(d.sprachen, (std::vector<std::string>{"Deutsch", "English"}));
-  EXPECT_EQ(d.bloecke.size(), 164u);
+  EXPECT_EQ(d.bloecke.size(), static_cast<std::size_t>(kolvenix_test::LETZTE_MELDUNG));
 }
 
 TEST(SprachdateiInhalt, BytesAreCodePage850NotUtf8) {
@@ -163,7 +163,7 @@ TEST(SprachdateiInhalt, BytesAreCodePage850NotUtf8) {
 }
 
 TEST(SprachdateiInhalt, EveryUsedMessageHasBothTexts) {
-  for (int n = 1; n <= 164; ++n) {
+  for (int n = 1; n <= kolvenix_test::LETZTE_MELDUNG; ++n) {
     const auto& texte = DATEI().bloecke.at(n - 1);
     if (UNBENUTZT(n)) {
       EXPECT_TRUE(texte.empty()) << "message " << n << " must stay without text lines";
@@ -232,6 +232,10 @@ TEST(SprachdateiInhalt, RolesSitAtTheirNumbers) {
       {152, "after", "nachher"},
       {153, "Saving", "gespeichert"},
       {154, "Next run", "N\x84" "chster Lauf"},
+      {165, "NUL", "NUL"},
+      {166, "kolvenix.alt", "kolvenix.alt"},
+      {167, "daily log", "Tagesprotokoll"},
+      {168, "twice", "doppelt"},
   };
   for (const auto& f : faelle) {
     EXPECT_NE(T(f.n, ENGLISCH).find(f.englisch), std::string::npos)
@@ -300,7 +304,8 @@ TEST(SprachdateiInhalt, JoinedLinesFitTheirWidth) {
   for (int n : {114, 118}) faelle.push_back({rating + " ++++++++++ {" + std::to_string(n) + "}", 79});
   for (int n : {115, 119}) faelle.push_back({rating + " ---------- {" + std::to_string(n) + "}", 79});
   faelle.push_back({rating + " ================ {148}", 79});
-  for (int n : {20, 47, 50, 53, 54, 72, 75, 76, 77, 82, 87, 88, 89, 90, 120, 143, 144, 147})
+  for (int n : {20, 47, 50, 53, 54, 72, 75, 76, 77, 82, 87, 88, 89, 90, 120, 143, 144, 147, 166, 167,
+                168})
     faelle.push_back({"{" + std::to_string(n) + "} (1234)", 79});
 
   for (const auto& f : faelle)
@@ -319,7 +324,8 @@ TEST(SprachdateiInhalt, BlanksAtTheJoints) {
     // Questions answered on the same line end with a blank.
     for (int n : {4, 28, 94, 95, 96}) EXPECT_EQ(T(n, s).back(), ' ') << "message " << n;
     // Error texts end before " (" location ")" without a full stop.
-    for (int n : {20, 47, 50, 53, 54, 72, 75, 76, 77, 82, 87, 88, 89, 90, 120, 143, 144, 147})
+    for (int n : {20, 47, 50, 53, 54, 72, 75, 76, 77, 82, 87, 88, 89, 90, 120, 143, 144, 147, 166, 167,
+                168})
       EXPECT_NE(T(n, s).back(), '.') << "message " << n;
   }
 }

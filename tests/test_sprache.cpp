@@ -38,7 +38,7 @@ const std::string TAG = [] {
 // Two languages; message n reads "D<n>" or "E<n>".
 std::string zweisprachig(const std::string& version = KOLVENIX_VERSION) {
   std::string datei = version + "\r\n1 Deutsch\r\n2 English\r\n";
-  for (int n = 1; n <= 164; ++n)
+  for (int n = 1; n <= kolvenix_test::LETZTE_MELDUNG; ++n)
     datei += "#" + std::to_string(n) + "\r\n1 D" + std::to_string(n) + "\r\n2 E" +
              std::to_string(n) + "\r\n";
   return datei;
@@ -226,7 +226,7 @@ TEST_F(SeitenfrageTest, Message141BecomesThePagePrompt) {
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     std::string datei = kopf;
-    for (int n = 1; n <= 164; ++n) datei += block(n, n == 141 ? f.text141 : "x");
+    for (int n = 1; n <= kolvenix_test::LETZTE_MELDUNG; ++n) datei += block(n, n == 141 ? f.text141 : "x");
     EXPECT_EQ(laden(datei), 0);
     EXPECT_EQ(WEITER_TEXT, f.prompt);
     EXPECT_TRUE(fs::exists("kolvenix.spr"));
