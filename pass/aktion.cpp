@@ -222,7 +222,6 @@ void sichern_wortbasis(zweitexemplar& rotation, int32_t& RC) {
 void wortbasis_zuruecklegen(zweitexemplar rotation) {
   int32_t rc = 0;
   ZURUECKLEGEN_WORTBASIS(rotation == zweitexemplar::ANGELEGT, rc);
-  if (rc == 0) MELDUNG(TTT(162));
 }
 
 // The steps of the session; a return before the logout sends no QUIT, so

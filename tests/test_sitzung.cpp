@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -630,16 +632,52 @@ TEST_F(SitzungTest, AKnownMailFileThatCannotBeWrittenPutsTheBaseBack) {
   }
 }
 
+namespace {
+
+// The strace that the commit tests run the program under, and the number of
+// calls of each kind (fsync, rename) up to and including the word base's
+// save: counted in a run of `l` whose kolvenix.srv write fails, so that a
+// fault can be injected from the call after the save on. Nothing when
+// strace is missing or cannot trace here.
+std::optional<std::map<std::string, std::size_t>> aufrufe_bis_zur_sicherung(LAUF l) {
+  const std::string strace = "/usr/bin/strace";
+  if (access(strace.c_str(), X_OK) != 0) return std::nullopt;
+  const std::string spur = "/tmp/kolvenix-aufrufe-" + std::to_string(getpid());
+  l.vorsatz = {strace, "-f", "-qq", "-o", spur, "-e", "trace=fsync,rename"};
+  // The sanitizer's leak check cannot run under a tracer.
+  l.umgebung["KOLVENIX_HALT_BEIM_SCHREIBEN"] = "0:kolvenix.srv";
+  l.umgebung["ASAN_OPTIONS"] = "detect_leaks=0";
+  ERGEBNIS z = STARTEN(l);
+  const std::string zeilen = kolvenix_test::DATEI_LESEN(spur);
+  std::remove(spur.c_str());
+  if (z.zeit_abgelaufen || z.status != 160 || zeilen.find("rename(") == std::string::npos)
+    return std::nullopt;
+  const std::size_t gesichert = zeilen.find(", \"kolvenix.bas\")");
+  if (gesichert == std::string::npos) return std::nullopt;
+  const std::string bis = zeilen.substr(0, gesichert);
+  return std::map<std::string, std::size_t>{{"fsync", VORKOMMEN(bis, "fsync(")},
+                                            {"rename", VORKOMMEN(bis, "rename(")}};
+}
+
+// `l` under strace with the faults given ("inject=...").
+LAUF mit_fehlern(LAUF l, std::initializer_list<std::string> fehler) {
+  l.vorsatz = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null"};
+  for (const std::string& f : fehler) {
+    l.vorsatz.push_back("-e");
+    l.vorsatz.push_back(f);
+  }
+  l.umgebung["ASAN_OPTIONS"] = "detect_leaks=0";
+  return l;
+}
+
+}  // namespace
+
 // The disk fills up at the commit: the base is saved, then every fsync
 // fails with ENOSPC (from the one of kolvenix.srv on), so kolvenix.srv is
 // not written. Putting the base back must need no space: the next run finds
-// the base of before the session and learns the mails once. A first run
-// without the fault, stopped at kolvenix.srv, counts the fsyncs up to the
-// base's save.
+// the base of before the session and learns the mails once.
 TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  const std::string strace = "/usr/bin/strace";
-  if (access(strace.c_str(), X_OK) != 0) GTEST_SKIP() << "needs strace";
   const WOERTER erwartet = beide_mails();
   const std::string& antworten = GUT_DANN_SPAM;
   const std::string basis = alte_basis();
@@ -647,30 +685,13 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   KOLVENIX_DOVECOT_BEREIT(server);
   LAUF l = lauf(server, antworten);
   l.dateien["kolvenix.bas"] = basis;
+  const auto aufrufe = aufrufe_bis_zur_sicherung(l);
+  if (!aufrufe) GTEST_SKIP() << "strace cannot trace here";
+  ASSERT_GT(aufrufe->at("fsync"), 0u);
 
-  LAUF zaehlen = l;
-  const std::string spur = "/tmp/kolvenix-fsync-" + std::to_string(getpid());
-  zaehlen.vorsatz = {strace, "-f", "-qq", "-o", spur, "-e", "trace=fsync,rename"};
-  // The sanitizer's leak check cannot run under a tracer.
-  zaehlen.umgebung = {{"KOLVENIX_HALT_BEIM_SCHREIBEN", "0:kolvenix.srv"},
-                      {"ASAN_OPTIONS", "detect_leaks=0"}};
-  ERGEBNIS z = STARTEN(zaehlen);
-  ASSERT_FALSE(z.zeit_abgelaufen);
-  const std::string zeilen = kolvenix_test::DATEI_LESEN(spur);
-  std::remove(spur.c_str());
-  if (z.status != 160 || zeilen.find("rename(") == std::string::npos)
-    GTEST_SKIP() << "strace cannot trace here: " << z.fehler;
-  const std::size_t gesichert = zeilen.find(", \"kolvenix.bas\")");
-  ASSERT_NE(gesichert, std::string::npos) << zeilen;
-  const std::size_t fsyncs = VORKOMMEN(zeilen.substr(0, gesichert), "fsync(");
-  ASSERT_GT(fsyncs, 0u) << zeilen;
-
-  LAUF voll = l;
-  voll.vorsatz = {strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
-                  "-e", "inject=fsync:error=ENOSPC:when=" + std::to_string(fsyncs + 1) + "+"};
-  voll.umgebung = zaehlen.umgebung;
-  voll.umgebung.erase("KOLVENIX_HALT_BEIM_SCHREIBEN");
-  ERGEBNIS e = STARTEN(voll);
+  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=fsync", "inject=fsync:error=ENOSPC:when=" +
+                                                          std::to_string(aufrufe->at("fsync") + 1) +
+                                                          "+"}));
   pruefen(e);
   EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
                            FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
@@ -684,6 +705,74 @@ TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
   for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
 
   lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt"}, mit_alter_basis(erwartet));
+}
+
+// Every rename fails from kolvenix.srv's on (an I/O error): the base cannot
+// be put back by a link and a rename either, so the base the session saved
+// is removed, and the next start takes the backup in its place and learns
+// the mails once. The link the put-back made leaves no name behind.
+TEST_F(SitzungTest, ABaseThatCannotBePutBackIsRemovedSoTheNextRunTakesTheBackup) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
+  const std::string basis = alte_basis();
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, antworten);
+  l.dateien["kolvenix.bas"] = basis;
+  const auto aufrufe = aufrufe_bis_zur_sicherung(l);
+  if (!aufrufe) GTEST_SKIP() << "strace cannot trace here";
+
+  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=rename,link", "inject=rename:error=EIO:when=" +
+                                                               std::to_string(aufrufe->at("rename") + 1) +
+                                                               "+"}));
+  pruefen(e);
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
+                           FARBZEILE(FARBE_MELDUNG, "M79") +
+                           FARBZEILE(FARBE_MELDUNG, "M166 (6403)")),
+            std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("M162"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("M126"), std::string::npos) << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
+  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+  EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+  EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
+  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+
+  ERGEBNIS z = lernt_einmal(server, antworten, e, {"kolvenix.alt"}, mit_alter_basis(erwartet));
+  EXPECT_TRUE(z.dateien["kolvenix.alt"] == basis);
+}
+
+// Where the file system makes no hard links, the backup itself is renamed
+// back over the base: no space is needed either, and the next run learns
+// the mails once on the base of before the session.
+TEST_F(SitzungTest, WithoutHardLinksTheBackupIsMovedBack) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const WOERTER erwartet = beide_mails();
+  const std::string& antworten = GUT_DANN_SPAM;
+  const std::string basis = alte_basis();
+  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+  KOLVENIX_DOVECOT_BEREIT(server);
+  LAUF l = lauf(server, antworten);
+  l.dateien["kolvenix.bas"] = basis;
+  l.umgebung["KOLVENIX_HALT_BEIM_SCHREIBEN"] = "0:kolvenix.srv";
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
+  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=link,linkat", "inject=link,linkat:error=EPERM"}));
+  pruefen(e);
+  if (e.ausgabe.find("M78") == std::string::npos) GTEST_SKIP() << "strace cannot trace here";
+  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
+            std::string::npos)
+      << e.ausgabe;
+  EXPECT_EQ(e.status, 160) << e.ausgabe;
+  EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
+  EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+  EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+
+  lernt_einmal(server, antworten, e, {"kolvenix.bas"}, mit_alter_basis(erwartet));
 }
 
 // The rotation cannot make the base the backup (a folder stands where the

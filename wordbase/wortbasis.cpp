@@ -315,18 +315,30 @@ void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC) {
     spur_zeile(">>> Zur\x81" "cklegen_wortbasis:");
     const spur_ausgang ausgang("<<< Zur\x81" "cklegen_wortbasis: ", RC);
     const std::string bas = PARAMETER.DATENVERZEICHNIS + DATEI_WORTBASIS;
-    bool gelungen = false;
-    if (aus_zweitexemplar) {
+    auto entfernt = [&] { return PLATTFORM_LOESCHEN(bas) || PLATTFORM_DATEI_FEHLT(bas); };
+    if (!aus_zweitexemplar) {
+      if (entfernt()) {
+        MELDUNG(TTT(162));
+        return;
+      }
+    } else if (PLATTFORM_ERSETZEN_DURCH_VERWEIS(PARAMETER.DATENVERZEICHNIS + DATEI_ZWEITEXEMPLAR,
+                                                bas)) {
       // Linked rather than copied: this runs when a write has just failed,
       // most likely for want of space, which a copy would need again.
-      gelungen = PLATTFORM_ERSETZEN_DURCH_VERWEIS(PARAMETER.DATENVERZEICHNIS + DATEI_ZWEITEXEMPLAR, bas);
-    } else {
-      gelungen = PLATTFORM_LOESCHEN(bas) || PLATTFORM_DATEI_FEHLT(bas);
+      MELDUNG(TTT(162));
+      return;
+    } else if (entfernt()) {
+      // Neither a link nor a rename went through (an I/O error, a disk that
+      // refuses every rename): the saved base goes, which needs no space
+      // either, and the next start takes the backup in its place, as after
+      // a stop inside the rotation.
+      meldung_ort(166, 6403);
+      return;
     }
-    if (!gelungen) {
-      meldung_ort(126, 6401);
-      RC = 1;
-    }
+    // The base that learned the session stays beside no known-mail file:
+    // the next run learns the session's mails a second time.
+    meldung_ort(168, 6401);
+    RC = 1;
   });
 }
 

@@ -52,11 +52,14 @@ enum class zweitexemplar { OHNE_BASIS, ANGELEGT, MISSLUNGEN };
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC);
 void VORBEREITEN_ZWEITEXEMPLAR(int32_t& RC, zweitexemplar& ergebnis);
 // Puts kolvenix.bas of the data folder back as it was before the save that
-// VORBEREITEN_ZWEITEXEMPLAR prepared: the backup's file when the rotation
-// made one (linked, so the backup stays, and kolvenix.bas is replaced in one
-// rename, so a whole base stands there at every moment; no byte is copied,
-// so a full disk cannot stop it), or removed when there was no base before
-// (`aus_zweitexemplar` false). RC 1 with message 126 when that fails.
+// VORBEREITEN_ZWEITEXEMPLAR prepared, and says so (message 162): the
+// backup's file when the rotation made one (linked, so the backup stays, and
+// kolvenix.bas is replaced in one rename, so a whole base stands there at
+// every moment; no byte is copied, so a full disk cannot stop it), or
+// removed when there was no base before (`aus_zweitexemplar` false). When
+// the backup cannot be put in place, the saved base is removed, so that the
+// next start takes the backup (message 166 at 6403). RC 1 with message 168
+// at 6401 when the saved base stays.
 void ZURUECKLEGEN_WORTBASIS(bool aus_zweitexemplar, int32_t& RC);
 
 // Rates a text (at most 32767 bytes are read). RC is never written.
