@@ -80,6 +80,7 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
     if (zeilenende) protokoll_zeilenende();
   }
   bildschirm(zusammensetzen(farbe, texte, zeilenende));
+  if (zeilenende) protokoll_verlust_zeigen();
 }
 
 namespace {
@@ -135,6 +136,7 @@ bool lesen(std::string_view farbe, std::initializer_list<std::string_view> texte
     protokoll_zeilenende();
   }
   ZEILE_OFFEN = form != frageform::EIGENE_ZEILE;
+  protokoll_verlust_zeigen();
   if (ende_als_enter || antwort.size() <= LAENGE_EINSTELLUNG) return true;
   EINGABE.clear();
   meldung_ort(160, ort);

@@ -19,6 +19,10 @@ namespace {
 
 int protokolldatei = -1;
 std::string offene_zeile;
+// A line of this cycle's log that could not be written, and whether the
+// screen has said so.
+bool zeile_verloren = false;
+bool verlust_gezeigt = false;
 
 constexpr std::size_t DATUMSLAENGE = 8;
 
@@ -65,6 +69,7 @@ void VORBEREITEN_PROTOKOLL(int32_t& RC) {
     // A log left open by an earlier cycle that did not reach its end is
     // closed first, so nothing of this set-up is written into it.
     protokoll_schliessen();
+    zeile_verloren = verlust_gezeigt = false;
     // The set-up's trace lines reach the screen alone, whether the log is
     // open by then or not.
     spur_zeile(">>> Vorbereiten_protokoll:", false);
@@ -145,10 +150,21 @@ void NACHBEREITEN_PROTOKOLL() {
     // The index is written whole by the set-up and never held open; only
     // the daily log is left to close.
     protokoll_schliessen();
+    // The last lines may be the ones lost.
+    protokoll_verlust_zeigen();
   });
 }
 
 bool protokoll_offen() { return protokolldatei >= 0; }
+
+bool protokoll_unvollstaendig() { return zeile_verloren; }
+
+void protokoll_verlust_zeigen() {
+  if (!zeile_verloren || verlust_gezeigt) return;
+  // Before the line, so that it is not shown again from inside it.
+  verlust_gezeigt = true;
+  AUSGEBEN_ZEILE(FARBE_MELDUNG, {TTT(167), ortsangabe(1071)}, true, false);
+}
 
 void protokoll_text(std::string_view text) {
   if (protokolldatei >= 0) offene_zeile.append(text);
@@ -157,7 +173,8 @@ void protokoll_text(std::string_view text) {
 void protokoll_zeilenende() {
   if (protokolldatei < 0) return;
   offene_zeile += "\r\n";
-  PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile);
+  // The session goes on without the line; the cycle's end says it failed.
+  if (!PLATTFORM_ANHAENGEN(protokolldatei, offene_zeile)) zeile_verloren = true;
   offene_zeile.clear();
 }
 

@@ -222,6 +222,9 @@ void HAUPTPROGRAMM(const std::string& KOMMANDOZEILE) {
       }
       if (RC != 0) fehlschlag_melden();
       if (wohin == zyklusende::ZUM_ENDE) ende(RC);
+      // A daily log that lost a line has lost the user's record of what
+      // the cycle judged and deleted: the cycle failed, however it went.
+      if (protokoll_unvollstaendig()) fehlschlag_melden();
 
       // The repeat.
       int32_t minuten = PARAMETER.WIEDERHOLUNG_MINUTEN;

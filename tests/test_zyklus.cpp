@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include "console/konsole.h"
 #include "kolvenix_version.h"
@@ -293,5 +296,37 @@ TEST(Zyklus, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
     EXPECT_EQ(kolvenix_test::VORKOMMEN(log, " KOLVENIX "), 1u) << log;
     EXPECT_EQ(e.dateien.at("kolvenix.prm"), lauf.dateien.at("kolvenix.prm"));
+  }
+}
+
+// A daily log that loses its lines (a full disk: here the day's log is
+// /dev/full, where every write fails with ENOSPC) has lost the record of
+// what the run judged: the screen says so once, the pass goes on, and the
+// run ends with 160 where it would have ended with 4 (one mail undecided).
+TEST(Zyklus, ADailyLogThatLosesItsLinesMakesTheRunAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full";
+  auto heute = [] {
+    char tag[16];
+    const std::time_t jetzt = std::time(nullptr);
+    std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
+    return std::string(tag);
+  };
+  for (bool voll : {false, true}) {
+    SCOPED_TRACE(voll ? "full" : "writable");
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\n";
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.dateien["mail/20270101.001"] = "From: a@example.org\r\nSubject: Hi\r\n\r\nhello there\r\n";
+    const std::string tag = heute();
+    if (voll) lauf.links[tag + ".log"] = "/dev/full";
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    if (heute() != tag) GTEST_SKIP() << "the day changed during the run";
+    const std::string meldung =
+        kolvenix_test::FARBZEILE(kolvenix::FARBE_MELDUNG, "M167 (1071)");
+    EXPECT_EQ(kolvenix_test::VORKOMMEN(e.ausgabe, meldung), voll ? 1u : 0u) << e.ausgabe;
+    // The mail was still judged, and the run went to its end.
+    EXPECT_NE(e.ausgabe.find("M148"), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.status, voll ? 160 : 4) << e.ausgabe;
   }
 }
