@@ -275,23 +275,39 @@ TEST(Zyklus, AStartRemovesTheLeftoversOfTheSettingsFileAndTheCacheInTheirFolders
 // Started with standard input and output closed (as "kolvenix <&- >&-"
 // does), and with standard error closed as well: the files the program
 // opens never take their numbers. The daily log holds its own lines only,
-// never a screen line with its colour codes.
+// never a screen line with its colour codes. With questions asked (r=1) and
+// input closed, the first question (the start choice, for the one mail)
+// meets the end of input and ends the run as "/*" does, with nothing
+// learned and no file lost. The lock file, which stays open through the
+// run, holds answers here: a question that read them from it (the number
+// of the closed input) would run the pass.
 TEST(Zyklus, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
-  const std::vector<int> faelle[] = {{0, 1}, {1}, {0, 1, 2}};
-  for (const auto& geschlossen : faelle) {
-    SCOPED_TRACE(testing::PrintToString(geschlossen));
+  const struct {
+    std::vector<int> geschlossen;
+    bool fragen;
+  } faelle[] = {{{0, 1}, false}, {{1}, false}, {{0, 1, 2}, false}, {{0, 2}, true}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::PrintToString(f.geschlossen));
     LAUF lauf;
-    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\n";
+    lauf.dateien["kolvenix.prm"] =
+        kolvenix_test::LEERLAUFEINSTELLUNGEN() + (f.fragen ? "r=1\r\n" : "r=0\r\n");
     lauf.ordner = {"mail"};
     lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
-    lauf.geschlossen = geschlossen;
+    lauf.dateien["kolvenix.lck"] = "a\n\n\n\n\n";
+    if (f.fragen) lauf.dateien["mail/1.eml"] = "Subject: x\r\n\r\nbody\r\n";
+    lauf.geschlossen = f.geschlossen;
     auto e = STARTEN(lauf);
     ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, f.fragen ? 232 : 0) << e.ausgabe;
     const std::string log = kolvenix_test::TAGESLOG(e);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
     EXPECT_EQ(kolvenix_test::VORKOMMEN(log, " KOLVENIX "), 1u) << log;
     EXPECT_EQ(e.dateien.at("kolvenix.prm"), lauf.dateien.at("kolvenix.prm"));
+    EXPECT_EQ(e.dateien.at("kolvenix.lck"), lauf.dateien.at("kolvenix.lck"));
+    if (!f.fragen) continue;
+    EXPECT_TRUE(log.ends_with("M38\r\nM39\r\nM40\r\nM41\r\n")) << log;
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    EXPECT_EQ(e.dateien.at("mail/1.eml"), lauf.dateien.at("mail/1.eml"));
   }
 }
