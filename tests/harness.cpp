@@ -163,6 +163,10 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
   for (const auto& [name, modus] : lauf.modi)
     fs::permissions(ordner / name, static_cast<fs::perms>(modus));
   for (const std::string& name : lauf.ordner) fs::create_directories(ordner / name);
+  for (const auto& [name, datei] : lauf.harte_links) {
+    fs::create_directories((ordner / name).parent_path());
+    fs::create_hard_link(ordner / datei, ordner / name);
+  }
   for (const auto& [name, ziel] : lauf.links) {
     fs::create_directories((ordner / name).parent_path());
     fs::create_symlink(ziel, ordner / name);
@@ -191,9 +195,11 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     for (const auto& [name, wert] : lauf.umgebung) setenv(name.c_str(), wert.c_str(), 1);
     if (lauf.umask >= 0) umask(static_cast<mode_t>(lauf.umask));
     // The program starts with every signal at its default and none blocked,
-    // whatever the test runner inherited (a nohup, an ignored SIGPIPE).
+    // whatever the test runner inherited (a nohup, an ignored SIGPIPE), and
+    // with only the case's own signals ignored.
     for (int s = 1; s < NSIG; ++s)
       if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+    for (int s : lauf.ignoriert) signal(s, SIG_IGN);
     sigset_t leer;
     sigemptyset(&leer);
     sigprocmask(SIG_SETMASK, &leer, nullptr);

@@ -31,6 +31,8 @@ struct LAUF {
   std::map<std::string, std::string> dateien;  // relative path -> content
   std::vector<std::string> ordner;             // empty folders to make
   std::map<std::string, std::string> links;     // relative path -> where it points
+  // Second names of files of `dateien`: relative path -> the file's path.
+  std::map<std::string, std::string> harte_links;
   std::string eingabe;                         // standard input
   // With a dialogue, standard input is a pipe instead: the steps answer the
   // questions as they appear, every page prompt on the way gets Enter, and
@@ -44,6 +46,9 @@ struct LAUF {
   // first); the program and its arguments follow.
   std::vector<std::string> vorsatz;
   std::vector<int> geschlossen;  // standard descriptors closed at the start
+  // Signals the program finds ignored at the start, as nohup leaves SIGHUP;
+  // every other one is at its default.
+  std::vector<int> ignoriert;
   int zeitlimit_sekunden = 60;
 };
 

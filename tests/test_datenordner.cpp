@@ -165,11 +165,13 @@ TEST(Einstellungspfad, ANameOfOneHundredCharactersIsUsedAsItStands) {
 
 // A settings name that is one of the program's own files, as a file and not
 // by its spelling: another way to the same file (".", "..", a link to its
-// folder, a link to the file, a second link in the chain), and a file that
-// does not exist yet, where only the path tells. Each is refused before
-// anything is written or asked (no language cache aside, no lock file, no
-// question for the password), with the name shown. A file of the same name
-// that is not the program's, elsewhere, is a settings file like any other.
+// folder, a link to the file, a second link in the chain, a second name of
+// the file itself), a file that does not exist yet, where only the path
+// tells, and an own file that is a link, whose target is what the program
+// reads and writes there. Each is refused before anything is written or
+// asked (no language cache aside, no lock file, no question for the
+// password), with the name shown. A file of the same name that is not the
+// program's, elsewhere, is a settings file like any other.
 TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
   const std::string einstellungen = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\n";
   const std::string ohne_passwort = "s=pop.example\r\nk=nutzer\r\nm=mail\r\nr=0\r\nz=0\r\n";
@@ -179,8 +181,12 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
     std::map<std::string, std::string> dateien;
     std::map<std::string, std::string> links;
     bool abgewiesen;
+    std::map<std::string, std::string> harte_links{};
   } faelle[] = {
       {"known-mail file not there yet", "kolvenix.srv", {}, {}, true},
+      // A file not there yet has no inode: only its path, with the folder
+      // resolved, says that it is the program's.
+      {"known-mail file not there yet by another spelling", "./kolvenix.srv", {}, {}, true},
       {"word base", "kolvenix.bas", {{"kolvenix.bas", "basis"}}, {}, true},
       {"word base by another spelling", "./kolvenix.bas", {{"kolvenix.bas", "basis"}}, {}, true},
       {"backup by a way out and back", "d/../kolvenix.alt",
@@ -195,6 +201,20 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
        {{"20240301.log", std::string(300, 'x') + "\r\nFrom: a\r\nSubject: b\r\n"}}, {}, true},
       {"pair list", "kolvenix.bon", {{"kolvenix.bon", "From:x\r\n"}}, {}, true},
       {"the word base's older name", "spam.basis", {}, {}, true},
+      {"the backup's older name", "basis.alt", {{"basis.alt", "alt"}}, {}, true},
+      {"the backup's older name not there yet", "basis.alt", {}, {}, true},
+      // A second name of the file, which no path comparison sees.
+      {"a hard link to the word base", "eigene.prm", {{"kolvenix.bas", "basis"}}, {}, true,
+       {{"eigene.prm", "kolvenix.bas"}}},
+      {"a hard link to the known-mail file of the data folder", "eigene.prm",
+       {{"d/kolvenix.srv", einstellungen + "v=d\r\n"}}, {}, true,
+       {{"eigene.prm", "d/kolvenix.srv"}}},
+      // The word base kept elsewhere through a link: the settings name is
+      // where the base is read from and written to.
+      {"the target of a word base that is a link", "lager/woerter.dat",
+       {{"lager/woerter.dat", "basis"}}, {{"kolvenix.bas", "lager/woerter.dat"}}, true},
+      {"the target of a word base that is a link, not there yet", "lager/woerter.dat", {},
+       {{"kolvenix.bas", "lager/woerter.dat"}}, true},
       {"a mail that n=1 kept", "mail/20240301.001", {{"mail/20240301.001", "From: x\r\n"}}, {},
        true},
       {"a kept mail of the 1000th and later", "d/mail/20240301._1000",
@@ -224,7 +244,8 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
     l.dateien = f.dateien;
     l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
     l.links = f.links;
-    l.ordner = {"mail", "d/mail"};
+    l.harte_links = f.harte_links;
+    l.ordner = {"mail", "d/mail", "lager"};
     l.argumente = {f.argument};
     // A missing password would be asked: the answer must never be taken.
     l.eingabe = "geheim\n";
@@ -252,7 +273,9 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
     for (const auto& [name, ziel] : f.links) danach.erase(name);
     danach.erase("kolvenix.txt");
     danach.erase("kolvenix.spr");
-    EXPECT_EQ(danach, f.dateien);
+    std::map<std::string, std::string> vorher = f.dateien;
+    for (const auto& [name, datei] : f.harte_links) vorher[name] = f.dateien.at(datei);
+    EXPECT_EQ(danach, vorher);
     EXPECT_EQ(e.links, f.links);
   }
 }

@@ -513,12 +513,40 @@ TEST_F(Kennungen, TheTableFollowsTheListNotTheCount) {
     EXPECT_EQ(ergebnis(), (std::vector<std::string>{"0:::", "0:::"}));
     EXPECT_EQ(KENNUNGEN.at(0).KENNUNG, "a");
   }
-  {
-    ZeilenServer server({TOP_ANTWORT({"1 a", "1000000 b"})});
+  // "Far beyond" is more than 100 numbers past the count of lines: a
+  // mailbox whose list has gaps (mails deleted meanwhile) is served up to
+  // that, a list reaching one further is refused.
+  const struct {
+    std::vector<std::string> zeilen;
+    bool genommen;
+  } faelle[] = {
+      {{"1 a", "1000000 b"}, false},
+      {{"1 a", "102 b"}, true},
+      {{"1 a", "103 b"}, false},
+      {{"101 b"}, true},
+      {{"102 b"}, false},
+      {{"103 b", "1 a", "2 c"}, true},
+      {{"104 b", "1 a", "2 c"}, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::PrintToString(f.zeilen));
+    bildschirm.clear();
+    SRVDATEI_ERLAUBT = true;
+    ZeilenServer server({TOP_ANTWORT(f.zeilen)});
     int32_t rc = -1;
     HOLEN_KENNUNGEN(1000000, rc);
+    if (f.genommen) {
+      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(bildschirm, "");
+      // The highest number, "b" in each case, came with its id.
+      std::size_t hoechste = 0;
+      for (const std::string& z : f.zeilen) hoechste = std::max(hoechste, std::stoul(z));
+      EXPECT_EQ(KENNUNGEN.size() >= hoechste ? KENNUNGEN[hoechste - 1].KENNUNG : "", "b");
+      continue;
+    }
     EXPECT_EQ(rc, 1);
     EXPECT_TRUE(KENNUNGEN.empty());
+    EXPECT_FALSE(SRVDATEI_ERLAUBT);
     EXPECT_EQ(bildschirm, meldung(54, 1830));
   }
   // The pass adds the entry of a mail it reaches beyond the list.

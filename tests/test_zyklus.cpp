@@ -11,6 +11,7 @@
 #include "startup/chiffre.h"
 #include "tests/harness.h"
 #include "tests/wortbasis_fixture.h"
+#include "tests/zeitteiler.h"
 
 using kolvenix_test::LAUF;
 using kolvenix_test::STARTEN;
@@ -82,6 +83,80 @@ TEST(Zyklus, ReadmeArgumentEndsWithZeroWithoutFinalPrompt) {
   auto e = STARTEN(lauf);
   EXPECT_EQ(e.status, 0);
   EXPECT_EQ(ZEILEN(e.ausgabe)[0], BANNER);
+}
+
+// A signal the starter set to be ignored stays ignored, as nohup and a
+// background job expect: a closed terminal's SIGHUP neither ends the run at
+// a question nor stops a rewrite, and the run goes on as if it never came.
+// SIGINT and SIGTERM stop the program whatever the starter set, as the
+// default SIGHUP does: 232, the colours put back on the screen, the old
+// file of a rewrite whole and its temporary file gone, nothing learned. The
+// signal comes from outside at the start choice (the one mail of the
+// folder), or from the program itself inside the log index's rewrite (a
+// test build's hook), and "b" then leaves without a pass.
+TEST(Zyklus, ASignalIgnoredAtTheStartStaysIgnoredButAStopSignalStops) {
+  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
+  const struct {
+    const char* fall;
+    std::vector<int> ignoriert;
+    int signal;
+    bool beim_schreiben;
+    bool endet;
+  } faelle[] = {
+      {"SIGHUP at its default, at the question", {}, SIGHUP, false, true},
+      {"SIGHUP ignored, at the question", {SIGHUP}, SIGHUP, false, false},
+      {"SIGHUP ignored, in the rewrite", {SIGHUP}, SIGHUP, true, false},
+      {"SIGTERM ignored, at the question", {SIGTERM}, SIGTERM, false, true},
+      {"SIGTERM ignored, in the rewrite", {SIGTERM}, SIGTERM, true, true},
+      {"SIGINT and SIGHUP ignored, SIGINT at the question", {SIGINT, SIGHUP}, SIGINT, false,
+       true},
+  };
+  const std::string frage = kolvenix_test::FARBZEILE(kolvenix::FARBE_FRAGE, "M41");
+  const std::string zuruecksetzen = std::string(kolvenix::FARBE_RESET) + "\r\n";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=1\r\nz=0\r\n";
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.dateien["kolvenix.log"] = "20000101\r\n";
+    lauf.dateien["mail/1.eml"] = "Subject: x\r\n\r\nbody\r\n";
+    lauf.ignoriert = f.ignoriert;
+    kolvenix_test::DIALOGSCHRITT start = kolvenix_test::ANTWORT(frage, "b");
+    if (f.beim_schreiben)
+      lauf.umgebung["KOLVENIX_HALT_BEIM_SCHREIBEN"] =
+          std::to_string(f.signal) + ":kolvenix.log";
+    else
+      start.signal = f.signal;
+    lauf.dialog = {start};
+    lauf.zeitlimit_sekunden = 20;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+    for (const auto& [name, inhalt] : e.dateien)
+      EXPECT_EQ(name.find(".neu-"), std::string::npos) << name;
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    EXPECT_EQ(e.dateien.at("kolvenix.prm"), lauf.dateien.at("kolvenix.prm"));
+    EXPECT_EQ(e.dateien.at("mail/1.eml"), lauf.dateien.at("mail/1.eml"));
+    if (!f.endet) {
+      // "b": no pass, then the final prompt, which the end of input passes.
+      EXPECT_EQ(e.dialogschritte, 1u);
+      EXPECT_EQ(e.status, 8) << e.ausgabe;
+      EXPECT_TRUE(e.ausgabe.ends_with(
+          kolvenix_test::FARBZEILE(kolvenix::FARBE_FRAGE, "M4", false)))
+          << e.ausgabe;
+      EXPECT_NE(e.dateien.at("kolvenix.log"), lauf.dateien.at("kolvenix.log"));
+      continue;
+    }
+    EXPECT_EQ(e.status, 232) << e.ausgabe;
+    EXPECT_EQ(e.dialogschritte, f.beim_schreiben ? 0u : 1u);
+    if (f.beim_schreiben) {
+      // The log index is the first file a cycle writes, right after its
+      // banner.
+      EXPECT_EQ(e.ausgabe, BANNER + "\r\n" + zuruecksetzen);
+      EXPECT_EQ(e.dateien.at("kolvenix.log"), lauf.dateien.at("kolvenix.log"));
+    } else {
+      EXPECT_TRUE(e.ausgabe.ends_with(frage + zuruecksetzen)) << e.ausgabe;
+    }
+  }
 }
 
 TEST(Zyklus, SigtermEndsLikeSlashStar) {
@@ -278,24 +353,40 @@ TEST(Zyklus, AStartRemovesTheLeftoversOfTheSettingsFileAndTheCacheInTheirFolders
 // Started with standard input and output closed (as "kolvenix <&- >&-"
 // does), and with standard error closed as well: the files the program
 // opens never take their numbers. The daily log holds its own lines only,
-// never a screen line with its colour codes.
+// never a screen line with its colour codes. With questions asked (r=1) and
+// input closed, the first question (the start choice, for the one mail)
+// meets the end of input and ends the run as "/*" does, with nothing
+// learned and no file lost. The lock file, which stays open through the
+// run, holds answers here: a question that read them from it (the number
+// of the closed input) would run the pass.
 TEST(Zyklus, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
-  const std::vector<int> faelle[] = {{0, 1}, {1}, {0, 1, 2}};
-  for (const auto& geschlossen : faelle) {
-    SCOPED_TRACE(testing::PrintToString(geschlossen));
+  const struct {
+    std::vector<int> geschlossen;
+    bool fragen;
+  } faelle[] = {{{0, 1}, false}, {{1}, false}, {{0, 1, 2}, false}, {{0, 2}, true}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(testing::PrintToString(f.geschlossen));
     LAUF lauf;
-    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\n";
+    lauf.dateien["kolvenix.prm"] =
+        kolvenix_test::LEERLAUFEINSTELLUNGEN() + (f.fragen ? "r=1\r\n" : "r=0\r\n");
     lauf.ordner = {"mail"};
     lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
-    lauf.geschlossen = geschlossen;
+    lauf.dateien["kolvenix.lck"] = "a\n\n\n\n\n";
+    if (f.fragen) lauf.dateien["mail/1.eml"] = "Subject: x\r\n\r\nbody\r\n";
+    lauf.geschlossen = f.geschlossen;
     auto e = STARTEN(lauf);
     ASSERT_FALSE(e.zeit_abgelaufen);
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, f.fragen ? 232 : 0) << e.ausgabe;
     const std::string log = kolvenix_test::TAGESLOG(e);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
     EXPECT_EQ(kolvenix_test::VORKOMMEN(log, " KOLVENIX "), 1u) << log;
     EXPECT_EQ(e.dateien.at("kolvenix.prm"), lauf.dateien.at("kolvenix.prm"));
+    EXPECT_EQ(e.dateien.at("kolvenix.lck"), lauf.dateien.at("kolvenix.lck"));
+    if (!f.fragen) continue;
+    EXPECT_TRUE(log.ends_with("M38\r\nM39\r\nM40\r\nM41\r\n")) << log;
+    EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+    EXPECT_EQ(e.dateien.at("mail/1.eml"), lauf.dateien.at("mail/1.eml"));
   }
 }
 
