@@ -1,5 +1,8 @@
 // The settings record, its defaults and the default limits.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/konsole.h"
 #include "console/meldung.h"
@@ -107,6 +110,18 @@ bool eigene_dateien(const std::string& datei, const dateikennung& kennung,
   // A mail that n=1 kept, to be rated or learned from later.
   if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
     return true;
+  // The same files under a second name of theirs (a hard link), which only
+  // the file itself tells: every daily log and every kept mail there is.
+  if (kennung.vorhanden) {
+    std::vector<std::string> namen;
+    if (PLATTFORM_ORDNER_LISTEN(ordner, namen))
+      for (const std::string& n : namen)
+        if (tageslogname(n) && zurueckgewiesen(datei, kennung, ordner + n, RC)) return true;
+    if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
+      for (const std::string& n : namen)
+        if (abgelegter_mailname(n) && zurueckgewiesen(datei, kennung, ordner + "mail/" + n, RC))
+          return true;
+  }
   // The language files (once more after the reading, for a link that was
   // changed to lead there meanwhile).
   return eine_sprachdatei(datei, kennung, RC);
@@ -117,28 +132,35 @@ bool eigene_dateien(const std::string& datei, const dateikennung& kennung,
 void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(6112, [&] {
     RC = 0;
-    if (!gleich(KOMMANDOZEILE, "")) {
-      const std::string_view name = ohne_anfuehrungszeichen(KOMMANDOZEILE);
-      const std::string_view datei = name_von(name);
-      // A name the program would cut, or one without a file's own name,
-      // would have the settings read from, rewritten as and cleaned up
-      // around another name than the user gave, or none at all. A name of
-      // a rewrite's temporary form is what a later start removes as the
-      // leftover of a stop, the password with it.
-      if (name.size() > LAENGE_EINSTELLUNG || gleich(datei, "") || datei == "." ||
-          datei == ".." || !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(datei).empty() ||
-          PLATTFORM_KEINE_DATEI(std::string(name))) {
-        name_zurueckweisen(155, name, 6100);
-        RC = RC_FEHLSCHLAG;
-        return;
-      }
+    const std::string datei = parameterdatei(KOMMANDOZEILE);
+    const std::string_view name =
+        gleich(KOMMANDOZEILE, "") ? std::string_view(datei) : ohne_anfuehrungszeichen(KOMMANDOZEILE);
+    // What a rewrite replaces: the end of the name's links, the name itself
+    // when it is none. A loop leads to no file, and nothing is written there.
+    std::string ziel;
+    if (!PLATTFORM_LINKZIEL(datei, ziel)) ziel.clear();
+    // A name the program would cut, or one without a file's own name,
+    // would have the settings read from, rewritten as and cleaned up
+    // around another name than the user gave, or none at all. A name of a
+    // rewrite's temporary form, as given or where its links lead, is what a
+    // later start removes as the leftover of a stop, the password with it.
+    // A FIFO, a device or a socket, or a link to one, is no settings file:
+    // it would hang the reading, and the rewrite would replace it
+    // (/dev/null itself, for root) with a file of the password.
+    const std::string_view eigener = name_von(name);
+    if (name.size() > LAENGE_EINSTELLUNG || gleich(eigener, "") || eigener == "." ||
+        eigener == ".." || !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(eigener).empty() ||
+        !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name_von(ziel)).empty() ||
+        PLATTFORM_KEINE_DATEI(datei)) {
+      name_zurueckweisen(155, name, 6100);
+      RC = RC_FEHLSCHLAG;
+      return;
     }
     // Checked once before the reading too, against the data folder of the
     // default v= (the current folder): a word base or a daily log read as
     // settings text would fill the screen with a message for every line
     // before the check that waits for v= could refuse it. The data folder a
     // v= names is checked once the file is read (PRUEFEN_EIGENE_DATEIEN).
-    const std::string datei = parameterdatei(KOMMANDOZEILE);
     eigene_dateien(datei, einstellungskennung(datei), "", RC);
   });
 }

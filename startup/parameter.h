@@ -17,10 +17,12 @@ void SETZEN_GRENZEN(int32_t& a, int32_t& l, int32_t& u, int32_t& o);
 // The parameter file named by the command line ("kolvenix.prm" when it is
 // empty), the same for reading and writing.
 std::string parameterdatei(const std::string& KOMMANDOZEILE);
-// RC 0 when the command line names a usable settings file; RC_FEHLSCHLAG,
-// with the message shown on the screen, when the name is empty, ends with
-// "/", names a folder or anything else that is no regular file, or is
-// longer than the name the program keeps.
+// RC 0 when the settings file (the default one too) is usable: checked as
+// the file a rewrite would write, the end of its links. RC_FEHLSCHLAG, with
+// the message shown on the screen, when the name is empty, ends with "/",
+// is longer than the name the program keeps, or is, as given or at the end
+// of its links, of a rewrite's temporary form or something that exists and
+// is no regular file (a folder, a FIFO, a device, a socket).
 // Also RC_FEHLSCHLAG, with the message, when the file is (links followed,
 // compared as a file, not by its spelling) the language file or its cache,
 // or one of the program's files in the data folder of the default v=.

@@ -267,9 +267,13 @@ void EINLESEN_PARAMETER(const std::string& KOMMANDOZEILE, bool& PARAMETER_GEAEND
 
     if (!gleich(PARAMETER.PASSWORT, ""))
       PARAMETER.PASSWORT = DECRYPT(PARAMETER.PASSWORT, SCHLUESSEL);
-    if (ordner_zu_lang(stand.ordner)) {
-      meldung(FARBE_MELDUNG, {TTT(164), " \"", ohne_steuerzeichen(gekuerzt(stand.ordner, 200)),
-                              "\"", ortsangabe(6104)});
+    // A name that would be cut names another folder; so does one with a
+    // NUL byte, where every file name of the program would end.
+    const bool zu_lang = ordner_zu_lang(stand.ordner);
+    if (zu_lang || stand.ordner.find('\0') != std::string::npos) {
+      meldung(FARBE_MELDUNG, {TTT(zu_lang ? 164 : 165), " \"",
+                              ohne_steuerzeichen(gekuerzt(stand.ordner, 200)), "\"",
+                              ortsangabe(zu_lang ? 6104 : 6105)});
       RC = RC_FEHLSCHLAG;
       return;
     }

@@ -73,9 +73,13 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
     // at all, and a rename over its name would replace the link.
     std::string name;
     const bool ziel = PLATTFORM_LINKZIEL(parameterdatei(KOMMANDOZEILE), name);
-    // A file the user made read-only is left as it is; otherwise the new
-    // content replaces the old one only once it is wholly written.
-    if (!ziel || PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
+    // A file the user made read-only is left as it is, and so is anything
+    // that is no file (a FIFO, a device) or a name of a rewrite's temporary
+    // form, even when it came there after the start's check; otherwise the
+    // new content replaces the old one only once it is wholly written.
+    if (!ziel || PLATTFORM_KEINE_DATEI(name) ||
+        !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name_von(name)).empty() ||
+        PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
         !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), modus_fest(0600))) {
       MELDUNG(TTT(109));
       // Whether that fails the cycle depends on what was to be kept: the

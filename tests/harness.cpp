@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -171,6 +174,23 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     fs::create_directories((ordner / name).parent_path());
     fs::create_symlink(ziel, ordner / name);
   }
+  for (const auto& [name, art] : lauf.knoten) {
+    const fs::path pfad = ordner / name;
+    fs::create_directories(pfad.parent_path());
+    if (art == 'p') {
+      if (mkfifo(pfad.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+      continue;
+    }
+    // A socket's file stays when its descriptor is closed.
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    if (pfad.string().size() >= sizeof adresse.sun_path) throw std::runtime_error("socket path");
+    std::strcpy(adresse.sun_path, pfad.c_str());
+    const int d = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (d < 0 || bind(d, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0)
+      throw std::runtime_error("socket");
+    close(d);
+  }
 
   fs::path steuer = ordner.string() + ".io";
   fs::create_directories(steuer);
@@ -244,6 +264,11 @@ ERGEBNIS STARTEN(const LAUF& lauf) {
     const std::string name = e.path().lexically_relative(ordner).string();
     std::error_code egal;
     if (e.is_symlink(egal)) ergebnis.links[name] = fs::read_symlink(e.path());
+    const fs::file_status art = e.symlink_status(egal);
+    if (fs::is_fifo(art)) ergebnis.knoten[name] = 'p';
+    if (fs::is_socket(art)) ergebnis.knoten[name] = 's';
+    if (fs::is_character_file(art)) ergebnis.knoten[name] = 'c';
+    if (fs::is_block_file(art)) ergebnis.knoten[name] = 'b';
     // A link in a loop leads to no file.
     if (e.is_regular_file(egal)) {
       ergebnis.dateien[name] = DATEI_LESEN(e.path());

@@ -33,6 +33,8 @@ struct LAUF {
   std::map<std::string, std::string> links;     // relative path -> where it points
   // Second names of files of `dateien`: relative path -> the file's path.
   std::map<std::string, std::string> harte_links;
+  // FIFOs ('p') and sockets ('s') to make: names that are no file.
+  std::map<std::string, char> knoten;
   std::string eingabe;                         // standard input
   // With a dialogue, standard input is a pipe instead: the steps answer the
   // questions as they appear, every page prompt on the way gets Enter, and
@@ -63,6 +65,9 @@ struct ERGEBNIS {
   // Every symbolic link after the run and where it points; one that leads
   // to a regular file is in `dateien` too, with the file's bytes.
   std::map<std::string, std::string> links;
+  // Every FIFO ('p'), socket ('s') and device ('c', 'b') after the run, by
+  // the name that stands in the folder.
+  std::map<std::string, char> knoten;
   std::string ordner;
   long hoechster_speicher_kb = -1;  // the run's largest resident set (getrusage)
 };

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "console/konsole.h"
 #include "console/meldungsspeicher.h"
@@ -144,6 +146,75 @@ TEST(Einstellungspfad, ANameWithoutAFileOfItsOwnIsRefusedBeforeAnythingIsTouched
   }
 }
 
+// Every settings name, the default one included, is looked at as the file
+// a rewrite would write, the end of its links: something that is no regular
+// file (a FIFO, a socket, a folder), or a name of a rewrite's temporary form
+// there, is refused before anything is read, asked or written. The FIFO
+// never blocks the start, and nothing of the sort is replaced by a file of
+// the password; a target of the temporary form would be removed, password
+// and all, by the next start's clean-up.
+TEST(Einstellungspfad, ASettingsNameIsCheckedAsTheFileItsRewriteWouldWrite) {
+  const std::string einstellungen = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\n";
+  const struct {
+    const char* fall;
+    std::vector<std::string> argumente;
+    std::string gezeigt;
+    std::map<std::string, char> knoten;
+    std::map<std::string, std::string> links;
+    std::map<std::string, std::string> dateien{};
+    std::vector<std::string> ordner{};
+  } faelle[] = {
+      {"kolvenix.prm a FIFO", {}, "kolvenix.prm", {{"kolvenix.prm", 'p'}}, {}},
+      {"kolvenix.prm a link to a FIFO", {}, "kolvenix.prm", {{"rohr", 'p'}},
+       {{"kolvenix.prm", "rohr"}}},
+      {"kolvenix.prm a socket", {}, "kolvenix.prm", {{"kolvenix.prm", 's'}}, {}},
+      {"kolvenix.prm a link to a socket", {}, "kolvenix.prm", {{"sockel", 's'}},
+       {{"kolvenix.prm", "sockel"}}},
+      {"kolvenix.prm a folder", {}, "kolvenix.prm", {}, {}, {}, {"kolvenix.prm"}},
+      {"a named FIFO", {"rohr"}, "rohr", {{"rohr", 'p'}}, {}},
+      {"a named link to a FIFO", {"eigene.prm"}, "eigene.prm", {{"rohr", 'p'}},
+       {{"eigene.prm", "rohr"}}},
+      {"kolvenix.prm a link to its own temporary form", {}, "kolvenix.prm", {},
+       {{"kolvenix.prm", "kolvenix.prm.neu-a1B2c3"}}, {{"kolvenix.prm.neu-a1B2c3", einstellungen}}},
+      {"a link to the word base's temporary form", {"eigene.prm"}, "eigene.prm", {},
+       {{"eigene.prm", "kolvenix.bas.neu-a1B2c3"}}, {{"kolvenix.bas.neu-a1B2c3", einstellungen}}},
+      {"a link into mail/ of the temporary form", {"eigene.prm"}, "eigene.prm", {},
+       {{"eigene.prm", "mail/20270104.001.neu-a1B2c3"}},
+       {{"mail/20270104.001.neu-a1B2c3", einstellungen}}},
+      {"a chain to a temporary form not there yet", {}, "kolvenix.prm", {},
+       {{"kolvenix.prm", "zweite.prm"}, {"zweite.prm", "kolvenix.prm.neu-Zz9Yy8"}}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    LAUF l;
+    l.dateien = f.dateien;
+    l.dateien["kolvenix.txt"] = kolvenix_test::TESTSPRACHDATEI();
+    l.knoten = f.knoten;
+    l.links = f.links;
+    l.ordner = f.ordner;
+    l.ordner.push_back("mail");
+    l.argumente = f.argumente;
+    // Answers that a run which took the name would type into its settings.
+    l.eingabe = "pop.example\nnutzer\ngeheim\n";
+    const ERGEBNIS e = STARTEN(l);
+    ASSERT_FALSE(e.zeit_abgelaufen) << "the start waited on the name";
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_NE(e.ausgabe.find(meldung("M155 \"" + f.gezeigt + "\" (6100)")), std::string::npos)
+        << e.ausgabe;
+    for (const char* frage : {"M91", "M94", "M95", "M96"})
+      EXPECT_EQ(e.ausgabe.find(frage), std::string::npos) << e.ausgabe;
+    // Every file as it was (a link's bytes are its target's), the language
+    // files aside, every link and every FIFO or socket where it was.
+    std::map<std::string, std::string> danach = e.dateien;
+    for (const auto& [name, ziel] : f.links) danach.erase(name);
+    danach.erase("kolvenix.txt");
+    danach.erase("kolvenix.spr");
+    EXPECT_EQ(danach, f.dateien);
+    EXPECT_EQ(e.links, f.links);
+    EXPECT_EQ(e.knoten, f.knoten);
+  }
+}
+
 // The longest name the program keeps, 100 characters, is the settings file
 // itself: read, and rewritten with what was typed, under that very name.
 TEST(Einstellungspfad, ANameOfOneHundredCharactersIsUsedAsItStands) {
@@ -217,6 +288,15 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
        {{"kolvenix.bas", "lager/woerter.dat"}}, true},
       {"a mail that n=1 kept", "mail/20240301.001", {{"mail/20240301.001", "From: x\r\n"}}, {},
        true},
+      // A daily log and a kept mail have names of a form, not fixed ones:
+      // under a second name only the file itself tells.
+      {"a hard link to a daily log", "eigene.prm", {{"20240301.log", "From: a\r\nSubject: b\r\n"}},
+       {}, true, {{"eigene.prm", "20240301.log"}}},
+      {"a hard link to a kept mail", "eigene.prm", {{"mail/20240301.001", "From: x\r\n"}}, {},
+       true, {{"eigene.prm", "mail/20240301.001"}}},
+      {"a hard link to a kept mail of the data folder", "eigene.prm",
+       {{"d/mail/20240301.002", einstellungen + "v=d\r\n"}}, {}, true,
+       {{"eigene.prm", "d/mail/20240301.002"}}},
       {"a kept mail of the 1000th and later", "d/mail/20240301._1000",
        {{"d/mail/20240301._1000", einstellungen + "v=d\r\n"}}, {}, true},
       {"a kept mail's name outside the mail folder", "20240301.001",
@@ -326,6 +406,8 @@ TEST(Einstellungspfad, ADataFolderLongerThanTheProgramKeepsIsRefused) {
   const struct {
     std::string ordner;
     bool abgewiesen;
+    std::string meldung = "M164";  // and its location
+    std::string ort = "6104";
   } faelle[] = {
       {std::string(100, 's') + "/" + std::string(100, 's') + "/" + std::string(101, 's'), true},
       {ebenen + "x", true},
@@ -333,6 +415,10 @@ TEST(Einstellungspfad, ADataFolderLongerThanTheProgramKeepsIsRefused) {
       {ebenen, false},
       {ebenen + "/", false},
       {"\"" + ebenen + "/\"", false},
+      // A NUL byte would end every file name at it: the files would all be
+      // one path, the folder's name cut.
+      {std::string("d\0x", 3), true, "M165", "6105"},
+      {ebenen.substr(0, 10) + std::string(1, '\0'), true, "M165", "6105"},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.ordner.size());
@@ -349,7 +435,9 @@ TEST(Einstellungspfad, ADataFolderLongerThanTheProgramKeepsIsRefused) {
       continue;
     }
     EXPECT_EQ(e.status, 160) << e.ausgabe;
-    EXPECT_NE(e.ausgabe.find(meldung("M164 \"" + f.ordner.substr(0, 200) + "\" (6104)")),
+    std::string gezeigt = f.ordner.substr(0, 200);
+    std::replace(gezeigt.begin(), gezeigt.end(), '\0', ' ');
+    EXPECT_NE(e.ausgabe.find(meldung(f.meldung + " \"" + gezeigt + "\" (" + f.ort + ")")),
               std::string::npos)
         << e.ausgabe;
     std::map<std::string, std::string> erwartet = l.dateien;

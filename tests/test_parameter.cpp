@@ -522,6 +522,22 @@ TEST_F(ParameterTest, ALinkIsWrittenThroughToItsTargetAndALoopNotAtAll) {
   for (const auto& e : fs::recursive_directory_iterator("."))
     anzahl += !fs::is_directory(e.symlink_status());
   EXPECT_EQ(anzahl, 4u) << "three links and the new file";
+
+  // What came in the target's place after the start looked at it (a FIFO),
+  // or a link to a name of a rewrite's temporary form, is not written
+  // either: the FIFO stays, and no file appears that a clean-up would take.
+  ASSERT_EQ(mkfifo("rohr", 0600), 0);
+  fs::create_symlink("rohr", "zum_rohr.prm");
+  fs::create_symlink("kolvenix.prm.neu-a1B2c3", "vorlaeufig.prm");
+  for (const char* name : {"rohr", "zum_rohr.prm", "vorlaeufig.prm"}) {
+    SCOPED_TRACE(name);
+    bildschirm.clear();
+    SCHREIBEN_PARAMETER(name, rc_schreiben);
+    EXPECT_EQ(rc_schreiben, 1);
+    EXPECT_EQ(bildschirm, M(109));
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status("rohr")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("kolvenix.prm.neu-a1B2c3")));
 }
 
 // ---- the program as a user starts it --------------------------------------
