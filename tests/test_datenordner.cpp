@@ -66,6 +66,18 @@ bool gesperrt(const std::string& datei) {
   return belegt;
 }
 
+// The regular files a run left, without the language file and its cache
+// (which a start may make anew) and without the names of `links`, whose
+// bytes are those of their targets.
+std::map<std::string, std::string> dateien_ohne_sprache(
+    const ERGEBNIS& e, const std::map<std::string, std::string>& links) {
+  std::map<std::string, std::string> dateien = e.dateien;
+  for (const auto& [name, ziel] : links) dateien.erase(name);
+  dateien.erase("kolvenix.txt");
+  dateien.erase("kolvenix.spr");
+  return dateien;
+}
+
 class DatenordnerTest : public kolvenix_test::OrdnerTest {
  protected:
   // Settings of a run whose data folder is this test's folder; without the
@@ -205,10 +217,7 @@ TEST(Einstellungspfad, ASettingsNameIsCheckedAsTheFileItsRewriteWouldWrite) {
       EXPECT_EQ(e.ausgabe.find(frage), std::string::npos) << e.ausgabe;
     // Every file as it was (a link's bytes are its target's), the language
     // files aside, every link and every FIFO or socket where it was.
-    std::map<std::string, std::string> danach = e.dateien;
-    for (const auto& [name, ziel] : f.links) danach.erase(name);
-    danach.erase("kolvenix.txt");
-    danach.erase("kolvenix.spr");
+    const std::map<std::string, std::string> danach = dateien_ohne_sprache(e, f.links);
     EXPECT_EQ(danach, f.dateien);
     EXPECT_EQ(e.links, f.links);
     EXPECT_EQ(e.knoten, f.knoten);
@@ -349,10 +358,7 @@ TEST(Einstellungspfad, TheProgramsOwnFilesAreNoSettingsFile) {
     }
     // Every file as it was and every link where it was, the language files
     // aside (the cache may be new); a link's bytes are those of its target.
-    std::map<std::string, std::string> danach = e.dateien;
-    for (const auto& [name, ziel] : f.links) danach.erase(name);
-    danach.erase("kolvenix.txt");
-    danach.erase("kolvenix.spr");
+    const std::map<std::string, std::string> danach = dateien_ohne_sprache(e, f.links);
     std::map<std::string, std::string> vorher = f.dateien;
     for (const auto& [name, datei] : f.harte_links) vorher[name] = f.dateien.at(datei);
     EXPECT_EQ(danach, vorher);

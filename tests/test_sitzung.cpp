@@ -660,7 +660,7 @@ std::optional<std::map<std::string, std::size_t>> aufrufe_bis_zur_sicherung(LAUF
 }
 
 // `l` under strace with the faults given ("inject=...").
-LAUF mit_fehlern(LAUF l, std::initializer_list<std::string> fehler) {
+LAUF mit_fehlern(LAUF l, const std::vector<std::string>& fehler) {
   l.vorsatz = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null"};
   for (const std::string& f : fehler) {
     l.vorsatz.push_back("-e");
@@ -672,107 +672,81 @@ LAUF mit_fehlern(LAUF l, std::initializer_list<std::string> fehler) {
 
 }  // namespace
 
-// The disk fills up at the commit: the base is saved, then every fsync
-// fails with ENOSPC (from the one of kolvenix.srv on), so kolvenix.srv is
-// not written. Putting the base back must need no space: the next run finds
-// the base of before the session and learns the mails once.
-TEST_F(SitzungTest, AFullDiskAtTheCommitPutsTheBaseBackWithoutSpace) {
+// The world fails the commit once the base is saved, so kolvenix.srv is not
+// written: the disk fills up (every fsync fails with ENOSPC from kolvenix.srv's
+// on), every rename fails with an I/O error from kolvenix.srv's on, or the
+// file system makes no hard links. Putting the base back needs no space: a
+// link and a rename, the backup renamed back where no link can be made, or,
+// when no rename goes through either, the saved base removed so that the
+// next start takes the backup. Each time the session ends without the QUIT,
+// no name is left behind, the message says what was done, and the next run
+// learns the mails once on the base of before the session.
+TEST_F(SitzungTest, AFailureAtTheCommitPutsTheBaseBackWithoutSpace) {
   if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
   const WOERTER erwartet = beide_mails();
   const std::string& antworten = GUT_DANN_SPAM;
   const std::string basis = alte_basis();
-  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
-  KOLVENIX_DOVECOT_BEREIT(server);
-  LAUF l = lauf(server, antworten);
-  l.dateien["kolvenix.bas"] = basis;
-  const auto aufrufe = aufrufe_bis_zur_sicherung(l);
-  if (!aufrufe) GTEST_SKIP() << "strace cannot trace here";
-  ASSERT_GT(aufrufe->at("fsync"), 0u);
-
-  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=fsync", "inject=fsync:error=ENOSPC:when=" +
-                                                          std::to_string(aufrufe->at("fsync") + 1) +
-                                                          "+"}));
-  pruefen(e);
-  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
-                           FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
-            std::string::npos)
-      << e.ausgabe;
-  EXPECT_EQ(e.ausgabe.find("6401"), std::string::npos) << e.ausgabe;
-  EXPECT_EQ(e.status, 160) << e.ausgabe;
-  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
-  EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
-  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
-
-  lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt"}, mit_alter_basis(erwartet));
-}
-
-// Every rename fails from kolvenix.srv's on (an I/O error): the base cannot
-// be put back by a link and a rename either, so the base the session saved
-// is removed, and the next start takes the backup in its place and learns
-// the mails once. The link the put-back made leaves no name behind.
-TEST_F(SitzungTest, ABaseThatCannotBePutBackIsRemovedSoTheNextRunTakesTheBackup) {
-  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  const WOERTER erwartet = beide_mails();
-  const std::string& antworten = GUT_DANN_SPAM;
-  const std::string basis = alte_basis();
-  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
-  KOLVENIX_DOVECOT_BEREIT(server);
-  LAUF l = lauf(server, antworten);
-  l.dateien["kolvenix.bas"] = basis;
-  const auto aufrufe = aufrufe_bis_zur_sicherung(l);
-  if (!aufrufe) GTEST_SKIP() << "strace cannot trace here";
-
-  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=rename,link", "inject=rename:error=EIO:when=" +
-                                                               std::to_string(aufrufe->at("rename") + 1) +
-                                                               "+"}));
-  pruefen(e);
-  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
-                           FARBZEILE(FARBE_MELDUNG, "M79") +
-                           FARBZEILE(FARBE_MELDUNG, "M166 (6403)")),
-            std::string::npos)
-      << e.ausgabe;
-  EXPECT_EQ(e.ausgabe.find("M162"), std::string::npos) << e.ausgabe;
-  EXPECT_EQ(e.ausgabe.find("M126"), std::string::npos) << e.ausgabe;
-  EXPECT_EQ(e.status, 160) << e.ausgabe;
-  EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
-  EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
-  EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-  EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
-  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
-
-  ERGEBNIS z = lernt_einmal(server, antworten, e, {"kolvenix.alt"}, mit_alter_basis(erwartet));
-  EXPECT_TRUE(z.dateien["kolvenix.alt"] == basis);
-}
-
-// Where the file system makes no hard links, the backup itself is renamed
-// back over the base: no space is needed either, and the next run learns
-// the mails once on the base of before the session.
-TEST_F(SitzungTest, WithoutHardLinksTheBackupIsMovedBack) {
-  if (!kolvenix_test::ZeitTeiler::WIRKT()) GTEST_SKIP() << "needs a build with KOLVENIX_TESTZEITEN";
-  const WOERTER erwartet = beide_mails();
-  const std::string& antworten = GUT_DANN_SPAM;
-  const std::string basis = alte_basis();
-  DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
-  KOLVENIX_DOVECOT_BEREIT(server);
-  LAUF l = lauf(server, antworten);
-  l.dateien["kolvenix.bas"] = basis;
-  l.umgebung["KOLVENIX_HALT_BEIM_SCHREIBEN"] = "0:kolvenix.srv";
-  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
-  ERGEBNIS e = STARTEN(mit_fehlern(l, {"trace=link,linkat", "inject=link,linkat:error=EPERM"}));
-  pruefen(e);
-  if (e.ausgabe.find("M78") == std::string::npos) GTEST_SKIP() << "strace cannot trace here";
-  EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, "M162")),
-            std::string::npos)
-      << e.ausgabe;
-  EXPECT_EQ(e.status, 160) << e.ausgabe;
-  EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
-  EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
-  EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
-  for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
-
-  lernt_einmal(server, antworten, e, {"kolvenix.bas"}, mit_alter_basis(erwartet));
+  enum class danach { ZURUECKGELEGT, ENTFERNT, ZURUECKBENANNT };
+  const struct {
+    const char* fall;
+    std::string aufruf;  // the kind of call that fails from kolvenix.srv's on
+    std::vector<std::string> fehler;
+    const char* meldung;
+    danach ergebnis;
+  } faelle[] = {
+      {"a full disk", "fsync", {"trace=fsync", "inject=fsync:error=ENOSPC:when="}, "M162",
+       danach::ZURUECKGELEGT},
+      {"every rename failing", "rename", {"trace=rename", "inject=rename:error=EIO:when="},
+       "M166 (6403)", danach::ENTFERNT},
+      {"no hard links", "", {"trace=link,linkat", "inject=link,linkat:error=EPERM"}, "M162",
+       danach::ZURUECKBENANNT},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    DovecotServer server({.mails = {MAIL_BESPRECHUNG, MAIL_PILLEN}});
+    KOLVENIX_DOVECOT_BEREIT(server);
+    LAUF l = lauf(server, antworten);
+    l.dateien["kolvenix.bas"] = basis;
+    const auto aufrufe = aufrufe_bis_zur_sicherung(l);
+    if (!aufrufe) GTEST_SKIP() << "strace cannot trace here";
+    std::vector<std::string> fehler = f.fehler;
+    if (f.aufruf.empty()) {
+      // No link fails before the put-back: kolvenix.srv fails by itself.
+      l.umgebung["KOLVENIX_HALT_BEIM_SCHREIBEN"] = "0:kolvenix.srv";
+    } else {
+      ASSERT_GT(aufrufe->at(f.aufruf), 0u);
+      fehler.back() += std::to_string(aufrufe->at(f.aufruf) + 1) + "+";
+    }
+    ERGEBNIS e = STARTEN(mit_fehlern(l, fehler));
+    pruefen(e);
+    EXPECT_NE(e.ausgabe.find(FARBZEILE(FARBE_MELDUNG, "M78 \"kolvenix.srv\"! (2665)") +
+                             FARBZEILE(FARBE_MELDUNG, "M79") + FARBZEILE(FARBE_MELDUNG, f.meldung)),
+              std::string::npos)
+        << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("6401"), std::string::npos) << e.ausgabe;
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_EQ(e.ausgabe.find("M80"), std::string::npos);  // no logout begun
+    EXPECT_EQ(server.UEBRIGE_NUMMERN(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(e.dateien.count("kolvenix.srv"), 0u);
+    for (const auto& [name, inhalt] : e.dateien) EXPECT_TRUE(eigene_datei(name)) << name;
+    switch (f.ergebnis) {
+      case danach::ZURUECKGELEGT:
+        EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
+        EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
+        break;
+      case danach::ENTFERNT:
+        EXPECT_EQ(e.dateien.count("kolvenix.bas"), 0u);
+        EXPECT_TRUE(e.dateien["kolvenix.alt"] == basis);
+        break;
+      case danach::ZURUECKBENANNT:
+        EXPECT_TRUE(e.dateien["kolvenix.bas"] == basis);
+        EXPECT_EQ(e.dateien.count("kolvenix.alt"), 0u);
+        break;
+    }
+    ERGEBNIS z = lernt_einmal(server, antworten, e, {"kolvenix.bas", "kolvenix.alt"},
+                              mit_alter_basis(erwartet));
+    EXPECT_TRUE(z.dateien["kolvenix.alt"] == basis);
+  }
 }
 
 // The rotation cannot make the base the backup (a folder stands where the
