@@ -297,9 +297,10 @@ sperrung PLATTFORM_SPERREN(const std::string& pfad) {
   // Read-only is enough for flock, so a lock file of another user's that
   // the folder lets this one read still works; O_NOFOLLOW makes no file
   // where a link points, and O_NONBLOCK keeps a FIFO of that name from
-  // hanging the start.
+  // hanging the start. It holds nothing, so its mode is left to the umask,
+  // as for the language cache and the log index.
   const int d = ::open(pfad.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                       0644);
+                       0666);
   if (d < 0) return sperrung::UNMOEGLICH;
   struct stat s;
   if (fstat(d, &s) != 0 || !S_ISREG(s.st_mode)) {

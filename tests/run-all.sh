@@ -68,9 +68,14 @@ schritt "corpus session" "sanitize build" -- bash tests/corpus_sitzung.sh build-
 
 # Three unattended runs: spam learned, good learned, then the four sample
 # mails rated (two spam and two good, exit mask 3).
+# The demo keeps its folder for the user; this step gives it one and removes
+# it when the step's subshell ends, also after a failure.
 demo() {
-  local ausgabe status
-  ausgabe=$(bash data/demo/run.sh 2>&1) || { echo "$ausgabe"; echo "the demo failed"; return 1; }
+  local ausgabe status ordner
+  ordner=$(mktemp -d /tmp/kolvenix-demo-XXXXXX)
+  trap "rm -rf '$ordner'" EXIT
+  ausgabe=$(KOLVENIX_DEMO_ORDNER=$ordner bash data/demo/run.sh 2>&1) ||
+    { echo "$ausgabe"; echo "the demo failed"; return 1; }
   for status in 1 2 3; do
     grep -qx "== exit status $status" <<<"$ausgabe" ||
       { echo "$ausgabe"; echo "the demo did not end a run with $status"; return 1; }

@@ -282,6 +282,35 @@ TEST(Zyklus, RewrittenFilesHonourTheUmask) {
   EXPECT_EQ(geprueft, 6u);
 }
 
+// The files that hold nothing of the user's mail, the language cache, the
+// log index and the lock, get what the umask allows, the lock too; the
+// daily log stays the owner's alone.
+TEST(Zyklus, FilesWithoutMailFollowTheUmask) {
+  for (const mode_t maske : {000, 002, 022}) {
+    SCOPED_TRACE(std::to_string(maske));
+    LAUF lauf;
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\nz=0\r\n";
+    lauf.ordner = {"mail"};
+    lauf.umask = maske;
+    auto e = STARTEN(lauf);
+    ASSERT_FALSE(e.zeit_abgelaufen);
+    EXPECT_EQ(e.status, 0) << e.ausgabe;
+    const unsigned frei = 0666u & ~static_cast<unsigned>(maske);
+    for (const char* name : {"kolvenix.spr", "kolvenix.log", "kolvenix.lck"}) {
+      ASSERT_EQ(e.modi.count(name), 1u) << name;
+      EXPECT_EQ(e.modi[name], frei) << name << " has mode " << std::oct << e.modi[name];
+    }
+    std::size_t tageslogs = 0;
+    for (const auto& [name, modus] : e.modi) {
+      if (name == "kolvenix.log" || !name.ends_with(".log")) continue;
+      EXPECT_EQ(modus, 0600u) << name << " has mode " << std::oct << modus;
+      ++tageslogs;
+    }
+    EXPECT_EQ(tageslogs, 1u);
+  }
+}
+
 // What a stop that no handler sees (SIGKILL) leaves between a temporary
 // file's creation and its rename: a start removes the program's own
 // temporary files from the data folder and the folder "mail", and leaves

@@ -14,7 +14,11 @@ cmake -S "$quelle" -B "$quelle/build-demo" -G Ninja -DKOLVENIX_TESTS=OFF >/dev/n
 cmake --build "$quelle/build-demo" >/dev/null
 programm="$quelle/build-demo/kolvenix"
 
-ordner="$(mktemp -d /tmp/kolvenix-demo-XXXXXX)"
+# The test command hands in a fresh folder of its own in KOLVENIX_DEMO_ORDNER,
+# so that it can remove the folder whatever the demo did; the user's demo
+# gets a new one that stays.
+ordner="${KOLVENIX_DEMO_ORDNER:-}"
+[ -n "$ordner" ] || ordner="$(mktemp -d /tmp/kolvenix-demo-XXXXXX)"
 cp -r "$quelle/data/demo/spam" "$quelle/data/demo/ok" "$quelle/data/demo/mail" "$ordner/"
 cp "$quelle/data/kolvenix.txt" "$quelle/data/liesmich.txt" "$quelle/data/readme.txt" "$ordner/"
 # Simulation mode needs no server; server and user are only there because
