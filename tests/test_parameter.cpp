@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "console/konsole.h"
@@ -538,6 +540,35 @@ TEST_F(ParameterTest, ALinkIsWrittenThroughToItsTargetAndALoopNotAtAll) {
   }
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status("rohr")));
   EXPECT_FALSE(fs::exists(fs::symlink_status("kolvenix.prm.neu-a1B2c3")));
+}
+
+// A settings link that comes to lead to one of the program's own files
+// after the start looked at it (the user points it elsewhere while the
+// session runs) is not written through either: the rewrite would replace
+// the word base, the known-mail file, the day's log or the language file
+// with the settings and the password. The file stays as it was.
+TEST_F(ParameterTest, ALinkThatCameToLeadToAnOwnFileAfterTheStartIsNotWrittenThrough) {
+  fs::create_directories("daten");
+  const std::map<std::string, std::string> eigene = {{"daten/kolvenix.bas", "BASIS"},
+                                                     {"daten/kolvenix.srv", "BEKANNT"},
+                                                     {"daten/20270101.log", "PROTOKOLL"},
+                                                     {"kolvenix.txt", "SPRACHE"}};
+  for (const auto& [name, inhalt] : eigene) schreiben(name, inhalt);
+  schreiben("kolvenix.prm", ANMELDUNG() + "v=daten/\r\no=100\r\n");
+  einlesen();
+  ASSERT_EQ(rc, 0) << bildschirm;
+  ASSERT_TRUE(geaendert);
+  for (const auto& [name, inhalt] : eigene) {
+    SCOPED_TRACE(name);
+    fs::remove("kolvenix.prm");
+    fs::create_symlink(name, "kolvenix.prm");
+    bildschirm.clear();
+    int32_t rc_schreiben = -1;
+    SCHREIBEN_PARAMETER("", rc_schreiben);
+    EXPECT_EQ(rc_schreiben, 1);
+    EXPECT_EQ(bildschirm, M(109));
+    EXPECT_EQ(lesen(name), inhalt);
+  }
 }
 
 // ---- the program as a user starts it --------------------------------------

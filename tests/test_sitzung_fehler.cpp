@@ -1040,6 +1040,51 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
   }
 }
 
+// A mail trained in one run keeps its training counted once when a later
+// list leaves it out, or names it with an empty id, and the list after that
+// names it again: the run in between cannot name it, but the mail is still
+// on the server, and the run after it must not take it for new and train it
+// a second time. Three unattended runs with the mails kept (d=0); the third
+// reads mail 2 again only when the known-mail file no longer names it.
+TEST_F(SitzungFehlerTest, AMailALaterListLeavesOutIsNotTrainedAgainWhenItComesBack) {
+  const struct {
+    const char* fall;
+    std::vector<std::string> ids;  // the list of the second run
+  } faelle[] = {
+      {"left out of a list shorter than the count", {"1 id-gut"}},
+      {"named with an empty id", {"1 id-gut", "2 "}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    std::map<std::string, std::string> dateien;
+    std::string basis_vorher;
+    for (int lauf_nr = 1; lauf_nr <= 3; ++lauf_nr) {
+      SCOPED_TRACE(lauf_nr);
+      std::vector<SCHRITT> skript =
+          lauf_nr == 2 ? bis_uidl(f.ids, 2) : bis_uidl({"1 id-gut", "2 id-spam"});
+      if (lauf_nr == 1) skript.push_back(top(1));
+      const bool spam_bekannt = dateien["kolvenix.srv"].find("id-spam") != std::string::npos;
+      if (lauf_nr != 3 || !spam_bekannt) skript.push_back(top(2));
+      skript = plus(skript, {{"STAT", GANZ("+OK 2 200\r\n")},
+                             {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
+      SkriptServer server(skript);
+      LAUF l = lauf(server, "d=0\r\n");
+      if (lauf_nr == 1) basis_vorher = l.dateien["kolvenix.bas"];
+      for (const auto& [name, text] : dateien) l.dateien[name] = text;
+      ERGEBNIS e = fahren(server, l);
+      ASSERT_FALSE(e.zeit_abgelaufen);
+      EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
+      for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
+        if (e.dateien.count(name)) dateien[name] = e.dateien[name];
+    }
+    WOERTER vorher = woerter_der_basis(basis_vorher);
+    WOERTER nachher = woerter_der_basis(dateien["kolvenix.bas"]);
+    EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
+    EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
+  }
+}
+
 // A mail trained from a read that a stall cut short, judged again from the
 // menu in a later session: the judgement from the cut read trained nothing,
 // so the later one withdraws nothing, and the words that another mail

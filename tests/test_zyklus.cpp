@@ -450,3 +450,36 @@ TEST(Zyklus, ADailyLogThatLosesItsLinesMakesTheRunAFailure) {
     EXPECT_EQ(e.status, voll ? 160 : 4) << e.ausgabe;
   }
 }
+
+// Today's log name taken by a FIFO (or a link to one) is no log to append
+// to: opening it for writing would wait for a reader that never comes, and
+// a run from cron would hang there with the data folder locked. The run
+// ends as with a log that cannot be opened, a failure, and leaves the FIFO.
+TEST(Zyklus, AFifoInPlaceOfTheDailyLogDoesNotHangTheRun) {
+  auto heute = [] {
+    char tag[16];
+    const std::time_t jetzt = std::time(nullptr);
+    std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
+    return std::string(tag);
+  };
+  for (bool als_link : {false, true}) {
+    SCOPED_TRACE(als_link ? "a link to a FIFO" : "a FIFO");
+    LAUF lauf;
+    lauf.dateien["kolvenix.prm"] = kolvenix_test::LEERLAUFEINSTELLUNGEN() + "r=0\r\n";
+    lauf.dateien["kolvenix.txt"] = TESTSPRACHDATEI();
+    lauf.dateien["mail/20270101.001"] = "From: a@example.org\r\nSubject: Hi\r\n\r\nhello there\r\n";
+    const std::string tag = heute();
+    if (als_link) {
+      lauf.knoten["rohr"] = 'p';
+      lauf.links[tag + ".log"] = "rohr";
+    } else {
+      lauf.knoten[tag + ".log"] = 'p';
+    }
+    lauf.zeitlimit_sekunden = 10;
+    auto e = STARTEN(lauf);
+    if (heute() != tag) GTEST_SKIP() << "the day changed during the run";
+    ASSERT_FALSE(e.zeit_abgelaufen) << e.ausgabe;
+    EXPECT_EQ(e.status, 160) << e.ausgabe;
+    EXPECT_EQ(e.knoten[als_link ? "rohr" : tag + ".log"], 'p');
+  }
+}
