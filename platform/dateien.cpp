@@ -349,8 +349,18 @@ bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,
 }
 
 int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad, unsigned modus_neu) {
-  return ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                static_cast<mode_t>(modus_neu));
+  // O_NONBLOCK: a FIFO of that name without a reader fails at once instead
+  // of holding the program (and its lock) until one comes. Writes block as
+  // usual once it is open.
+  const int d = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK,
+                       static_cast<mode_t>(modus_neu));
+  if (d < 0) return -1;
+  const int flags = ::fcntl(d, F_GETFL);
+  if (flags < 0 || ::fcntl(d, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(d);
+    return -1;
+  }
+  return d;
 }
 
 bool PLATTFORM_ANHAENGEN(int datei, std::string_view bytes) {

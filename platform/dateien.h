@@ -93,7 +93,8 @@ bool PLATTFORM_ORDNER_LISTEN(const std::string& pfad,
                              std::vector<std::string>& namen);
 // A file opened for appending whole lines, one write(2) each. A new one is
 // made with `modus_neu` as far as the umask allows; an existing one keeps
-// its mode.
+// its mode. A FIFO without a reader is not waited for: -1, as for a file
+// that cannot be opened.
 int PLATTFORM_ANHAENGEN_OEFFNEN(const std::string& pfad, unsigned modus_neu);
 bool PLATTFORM_ANHAENGEN(int datei, std::string_view bytes);
 void PLATTFORM_SCHLIESSEN(int datei);

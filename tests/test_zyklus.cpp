@@ -22,6 +22,13 @@ namespace {
 const std::string BANNER =
     kolvenix_test::FARBZEILE(kolvenix::FARBE_HINWEIS, " KOLVENIX " KOLVENIX_VERSION, false);
 
+// Today's date as the program names the day's log, "YYYYMMDD".
+std::string heute() {
+  char tag[16];
+  const std::time_t jetzt = std::time(nullptr);
+  std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
+  return std::string(tag);
+}
 }
 
 TEST(Zyklus, StartsWithTheBannerAndEndsWithItsMask) {
@@ -425,12 +432,6 @@ TEST(Zyklus, ClosedStandardDescriptorsAreNoFileOfTheProgram) {
 // run ends with 160 where it would have ended with 4 (one mail undecided).
 TEST(Zyklus, ADailyLogThatLosesItsLinesMakesTheRunAFailure) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "needs /dev/full";
-  auto heute = [] {
-    char tag[16];
-    const std::time_t jetzt = std::time(nullptr);
-    std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
-    return std::string(tag);
-  };
   for (bool voll : {false, true}) {
     SCOPED_TRACE(voll ? "full" : "writable");
     LAUF lauf;
@@ -456,12 +457,6 @@ TEST(Zyklus, ADailyLogThatLosesItsLinesMakesTheRunAFailure) {
 // a run from cron would hang there with the data folder locked. The run
 // ends as with a log that cannot be opened, a failure, and leaves the FIFO.
 TEST(Zyklus, AFifoInPlaceOfTheDailyLogDoesNotHangTheRun) {
-  auto heute = [] {
-    char tag[16];
-    const std::time_t jetzt = std::time(nullptr);
-    std::strftime(tag, sizeof tag, "%Y%m%d", std::localtime(&jetzt));
-    return std::string(tag);
-  };
   for (bool als_link : {false, true}) {
     SCOPED_TRACE(als_link ? "a link to a FIFO" : "a FIFO");
     LAUF lauf;
