@@ -80,51 +80,42 @@ bool tageslogname(std::string_view name) {
   return true;
 }
 
-bool zurueckgewiesen(const std::string& datei, const dateikennung& einstellungen,
-                     const std::string& eigene, int32_t& RC) {
-  if (!ist_eigene(einstellungen, eigene)) return false;
-  name_zurueckweisen(163, datei, 6103);
-  RC = RC_FEHLSCHLAG;
-  return true;
-}
-
-// The language file and its cache, read from the current folder.
-bool eine_sprachdatei(const std::string& datei, const dateikennung& kennung, int32_t& RC) {
-  for (const char* eigene : {DATEI_SPRACHE, DATEI_SPRACHCACHE})
-    if (zurueckgewiesen(datei, kennung, eigene, RC)) return true;
-  return false;
-}
-
 // Whether the settings file is one of the program's files in the data
 // folder `ordner`, or the language file or its cache.
-bool eigene_dateien(const std::string& datei, const dateikennung& kennung,
-                    const std::string& ordner, int32_t& RC) {
+bool eine_eigene_datei(const dateikennung& kennung, const std::string& ordner) {
   // Every file the program reads or writes in the data folder, the older
   // names of the word base that the reader takes over included.
   for (const std::string& eigene : dateien_im_datenordner())
-    if (zurueckgewiesen(datei, kennung, ordner + eigene, RC)) return true;
+    if (ist_eigene(kennung, ordner + eigene)) return true;
   // Any name of a daily log's form: the log of another day is deleted
   // once it is old, and today's is appended to.
   const std::string name(name_von(kennung.pfad));
-  if (tageslogname(name) && zurueckgewiesen(datei, kennung, ordner + name, RC)) return true;
+  if (tageslogname(name) && ist_eigene(kennung, ordner + name)) return true;
   // A mail that n=1 kept, to be rated or learned from later.
-  if (abgelegter_mailname(name) && zurueckgewiesen(datei, kennung, ordner + "mail/" + name, RC))
-    return true;
+  if (abgelegter_mailname(name) && ist_eigene(kennung, ordner + "mail/" + name)) return true;
   // The same files under a second name of theirs (a hard link), which only
   // the file itself tells: every daily log and every kept mail there is.
   if (kennung.vorhanden) {
     std::vector<std::string> namen;
     if (PLATTFORM_ORDNER_LISTEN(ordner, namen))
       for (const std::string& n : namen)
-        if (tageslogname(n) && zurueckgewiesen(datei, kennung, ordner + n, RC)) return true;
+        if (tageslogname(n) && ist_eigene(kennung, ordner + n)) return true;
     if (PLATTFORM_ORDNER_LISTEN(ordner + "mail", namen))
       for (const std::string& n : namen)
-        if (abgelegter_mailname(n) && zurueckgewiesen(datei, kennung, ordner + "mail/" + n, RC))
-          return true;
+        if (abgelegter_mailname(n) && ist_eigene(kennung, ordner + "mail/" + n)) return true;
   }
-  // The language files (once more after the reading, for a link that was
-  // changed to lead there meanwhile).
-  return eine_sprachdatei(datei, kennung, RC);
+  // The language files, read from the current folder (once more after the
+  // reading, for a link that was changed to lead there meanwhile).
+  for (const char* eigene : {DATEI_SPRACHE, DATEI_SPRACHCACHE})
+    if (ist_eigene(kennung, eigene)) return true;
+  return false;
+}
+
+// Refuses the settings file `datei` when it is one of those files.
+void eigene_dateien(const std::string& datei, const std::string& ordner, int32_t& RC) {
+  if (!eine_eigene_datei(einstellungskennung(datei), ordner)) return;
+  name_zurueckweisen(163, datei, 6103);
+  RC = RC_FEHLSCHLAG;
 }
 
 }  // namespace
@@ -161,16 +152,20 @@ void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC) {
     // settings text would fill the screen with a message for every line
     // before the check that waits for v= could refuse it. The data folder a
     // v= names is checked once the file is read (PRUEFEN_EIGENE_DATEIEN).
-    eigene_dateien(datei, einstellungskennung(datei), "", RC);
+    eigene_dateien(datei, "", RC);
   });
 }
 
 void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC) {
   mit_fehlerbehandlung(6113, [&] {
     RC = 0;
-    const std::string datei = parameterdatei(KOMMANDOZEILE);
-    eigene_dateien(datei, einstellungskennung(datei), PARAMETER.DATENVERZEICHNIS, RC);
+    eigene_dateien(parameterdatei(KOMMANDOZEILE), PARAMETER.DATENVERZEICHNIS, RC);
   });
+}
+
+bool einstellungsdatei_ist_eigene(const std::string& KOMMANDOZEILE) {
+  const dateikennung kennung = einstellungskennung(parameterdatei(KOMMANDOZEILE));
+  return eine_eigene_datei(kennung, "") || eine_eigene_datei(kennung, PARAMETER.DATENVERZEICHNIS);
 }
 
 }  // namespace kolvenix

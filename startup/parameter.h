@@ -32,6 +32,11 @@ void PRUEFEN_PARAMETERDATEI(const std::string& KOMMANDOZEILE, int32_t& RC);
 // backup, the known-mail file, the lock, the mail counter, the log index, a
 // daily log, a pair list) or the language file or its cache; RC 0 else.
 void PRUEFEN_EIGENE_DATEIEN(const std::string& KOMMANDOZEILE, int32_t& RC);
+// The question of both checks without their message, for the rewrite at the
+// cycle's end: whether the settings file is now, as a file, one of the
+// program's files of the current folder or of the data folder, a link
+// having come to lead there since the start.
+bool einstellungsdatei_ist_eigene(const std::string& KOMMANDOZEILE);
 
 // Once the file is read the data folder is checked: a name longer than the
 // program keeps, or a settings file that is one of the program's files

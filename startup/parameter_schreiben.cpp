@@ -74,11 +74,13 @@ void SCHREIBEN_PARAMETER(const std::string& KOMMANDOZEILE, int32_t& RC) {
     std::string name;
     const bool ziel = PLATTFORM_LINKZIEL(parameterdatei(KOMMANDOZEILE), name);
     // A file the user made read-only is left as it is, and so is anything
-    // that is no file (a FIFO, a device) or a name of a rewrite's temporary
-    // form, even when it came there after the start's check; otherwise the
-    // new content replaces the old one only once it is wholly written.
+    // that is no file (a FIFO, a device), a name of a rewrite's temporary
+    // form or one of the program's own files, even when a link came to
+    // lead there after the start's check; otherwise the new content
+    // replaces the old one only once it is wholly written.
     if (!ziel || PLATTFORM_KEINE_DATEI(name) ||
         !PLATTFORM_ZIEL_DER_VORLAEUFIGEN(name_von(name)).empty() ||
+        einstellungsdatei_ist_eigene(KOMMANDOZEILE) ||
         PLATTFORM_DATEI_SCHREIBGESCHUETZT(name) ||
         !PLATTFORM_DATEI_ERSETZEN(name, inhalt(), modus_fest(0600))) {
       MELDUNG(TTT(109));
