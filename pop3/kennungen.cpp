@@ -22,6 +22,11 @@ bool SRVDATEI_ERLAUBT = true;
 
 namespace {
 
+// The groups of the known-mail file kept for mails that a list which did
+// not name every mail may have left out (as read, four lines each, CR LF),
+// so that the rewrite keeps them.
+std::string behaltene_gruppen;
+
 constexpr std::size_t LAENGE_KENNUNG = 70;
 constexpr std::size_t LAENGE_SRVZEILE = 80;
 constexpr std::size_t LAENGE_SCHLUESSEL = 80;
@@ -234,6 +239,10 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
     return;
   }
   namenlose_bestimmen();
+  // A list that names fewer mails by an id than the count holds may have
+  // left out a mail the file knows, which is still on the server.
+  int64_t benannt = 0;
+  for (const kennung_eintrag& e : KENNUNGEN) benannt += e.KENNUNG.empty() ? 0 : 1;
 
   const std::string pfad = PARAMETER.DATENVERZEICHNIS + DATEI_BEKANNTE_MAILS;
   std::string inhalt;
@@ -243,12 +252,12 @@ void kennungen_fuellen(int32_t anzahl, int32_t& RC) {
     if (!PLATTFORM_DATEI_FEHLT(pfad)) RC = ERGEBNIS_FEHLER;
     return;
   }
-  mischen_kennungen(inhalt);
+  mischen_kennungen(inhalt, benannt >= anzahl);
 }
 
 }  // namespace
 
-void mischen_kennungen(std::string_view inhalt) {
+void mischen_kennungen(std::string_view inhalt, bool liste_vollstaendig) {
   const bool kuerzen = PARAMETER.SCHALTER.KENNUNG_KUERZEN;
   // One look-up a group instead of a comparison with every entry.
   const std::unordered_map<std::string_view, int64_t> index = schluesselindex();
@@ -263,6 +272,11 @@ void mischen_kennungen(std::string_view inhalt) {
     std::string_view s = schluessel(kopf, 1 + (kuerzen ? KUERZUNG : 0));
     if (s.empty()) continue;
     auto platz = index.find(s);
+    // A mail no longer listed is gone from the server, and its group with
+    // it, unless the list may have left it out: dropped then, the group
+    // would let the next list that names the mail have it trained again.
+    if (platz == index.end() && !liste_vollstaendig)
+      for (std::string_view zeile : gruppe) dateizeile(behaltene_gruppen, zeile);
     if (platz == index.end() || platz->second < 0) continue;
     kennung_eintrag& e = KENNUNGEN[static_cast<std::size_t>(platz->second)];
     const char m = kopf[0];
@@ -284,6 +298,7 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC) {
     // The pass adds an entry for each mail it reaches beyond the list.
     KENNUNGEN.clear();
     KENNUNGEN.shrink_to_fit();
+    behaltene_gruppen.clear();
     kennungen_fuellen(anzahl, RC);
     if (RC != 0) {
       // No id of a list that failed is trusted: the pass reads every mail
@@ -322,6 +337,7 @@ void ERZEUGEN_SRVDATEI(int32_t& RC, geloeschte_mails geloeschte) {
         dateizeile(inhalt, e.SRVZEILE3);
         dateizeile(inhalt, e.SRVZEILE4);
       }
+      inhalt += behaltene_gruppen;
       const std::string pfad = PARAMETER.DATENVERZEICHNIS + DATEI_BEKANNTE_MAILS;
       // A file the user protected is not replaced behind the protection.
       // It names the sender, recipient and subject of every mail: a new

@@ -27,9 +27,11 @@ void HOLEN_KENNUNGEN(int32_t anzahl, int32_t& RC);
 // three lines to the mail whose id it names, compared whole; a group for an
 // empty id, an id that several mails share, an id the file cannot hold (one
 // longer than 70 characters or with a byte outside 0x21 to 0x7E) or an id no
-// longer on the server is dropped. Also for tests
-// and the benchmark.
-void mischen_kennungen(std::string_view inhalt);
+// longer on the server is dropped. A group that names no mail of the table
+// is kept for the rewrite instead when the list was not complete (it named
+// fewer mails by an id than the count holds): the mail may be one it left
+// out. Also for tests and the benchmark.
+void mischen_kennungen(std::string_view inhalt, bool liste_vollstaendig = true);
 
 // What the rewrite does with a mail whose DELE the server accepted: until
 // the QUIT has been accepted the server still keeps it, so it stays known as
@@ -37,7 +39,8 @@ void mischen_kennungen(std::string_view inhalt);
 enum class geloeschte_mails { ALS_SPAM, WEGLASSEN };
 
 // Rewrites the known-mail file from KENNUNGEN (only while SRVDATEI_ERLAUBT):
-// a group for every judged mail still on the server, except mails that
+// a group for every judged mail still on the server, then the groups the
+// merge kept for mails an incomplete list may have left out, except mails that
 // share their id, whose id the file cannot hold, or that the list named with
 // an empty id or not at all (namenlos), which no later merge could tell
 // apart. A group's mark is "+" or "-" for a judgement that

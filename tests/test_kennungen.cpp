@@ -474,6 +474,7 @@ TEST_F(Kennungen, TheListMarksTheMailsTheFileCannotName) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
+    fs::remove(ordner / "kolvenix.srv");
     PARAMETER.SCHALTER.KENNUNG_KUERZEN = f.kuerzen;
     ZeilenServer server({TOP_ANTWORT(f.zeilen)});
     int32_t rc = -1;
@@ -553,3 +554,36 @@ TEST_F(Kennungen, TheTableFollowsTheListNotTheCount) {
   EXPECT_EQ(eintrag_der_mail(3).MARKE, MARKE_NEU);
   EXPECT_EQ(KENNUNGEN.size(), 3u);
 }
+
+// A group that names no mail of the list is that of a mail gone from the
+// server, and the rewrite drops it, but only when the list named every mail
+// of the count by an id: a list shorter than the count, or one with an
+// empty id, may have left the mail out, and dropping its group would have
+// the next list that names it again train it a second time.
+TEST_F(Kennungen, AListThatMayHaveLeftAMailOutKeepsItsGroup) {
+  const std::string alt = gruppe("-gone", "From", "To", "Subject") + gruppe("+a", "F", "T", "S");
+  const struct {
+    const char* fall;
+    std::vector<std::string> zeilen;
+    int32_t anzahl;
+    bool behalten;
+  } faelle[] = {
+      {"every mail named", {"1 a"}, 1, false},
+      {"a list shorter than the count", {"1 a"}, 2, true},
+      {"an empty id", {"1 a", "2 "}, 2, true},
+      {"a gap", {"2 a"}, 2, true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.fall);
+    datei(alt);
+    ZeilenServer server({TOP_ANTWORT(f.zeilen)});
+    int32_t rc = -1;
+    HOLEN_KENNUNGEN(f.anzahl, rc);
+    ASSERT_EQ(rc, 0);
+    ERZEUGEN_SRVDATEI(rc);
+    EXPECT_EQ(rc, 0);
+    const std::string bekannt = gruppe("+a", "F", "T", "S");
+    EXPECT_EQ(datei(), f.behalten ? bekannt + gruppe("-gone", "From", "To", "Subject") : bekannt);
+  }
+}
+
