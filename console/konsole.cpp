@@ -80,7 +80,8 @@ void AUSGEBEN_ZEILE(std::string_view farbe,
     if (zeilenende) protokoll_zeilenende();
   }
   bildschirm(zusammensetzen(farbe, texte, zeilenende));
-  if (zeilenende) protokoll_verlust_zeigen();
+  // Not inside a box: the next line after it says so.
+  if (zeilenende && farbe != FARBE_KASTEN) protokoll_verlust_zeigen();
 }
 
 namespace {

@@ -40,11 +40,14 @@ void abschliessen_bewertungstext() {
   // A blank ends the last word of each part, since the splitter takes no
   // word that the text's end cuts off: the mail's own text then gives the
   // same words whether values follow or not, and the last value counts.
+  // Values that the cut shortened get none, so that the piece of a word
+  // they end with is no word.
   anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
   laenge_eigener_text = BEWERTUNGSTEXT.size();
   if (bewertete_kopfwerte.empty()) return;
   anhaengen(BEWERTUNGSTEXT, bewertete_kopfwerte, LAENGE_BEWERTUNGSTEXT);
-  anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
+  if (BEWERTUNGSTEXT.size() - laenge_eigener_text == bewertete_kopfwerte.size())
+    anhaengen(BEWERTUNGSTEXT, " ", LAENGE_BEWERTUNGSTEXT);
 }
 
 }  // namespace
