@@ -168,6 +168,36 @@ class SitzungFehlerTest : public kolvenix_test::DurchgangTest {
     EXPECT_EQ(server.BEFEHLE(), befehle({"TOP 1 50", "STAT", "QUIT"})) << z.ausgabe;
     return z;
   }
+  // Unattended runs with the mails kept (d=0 and `zusatz`) one after the
+  // other, run n against the script `skript(n, files)` and with the word
+  // base and the known-mail file the run before left (`files`); each has
+  // judged mail 1 good and mail 2 spam. `danach` sees the files after each
+  // run. The base before the first run and the files after the last.
+  using DATEIEN = std::map<std::string, std::string>;
+  std::pair<std::string, DATEIEN> nacheinander(
+      int laeufe, const std::string& zusatz,
+      const std::function<std::vector<SCHRITT>(int, const DATEIEN&)>& skript,
+      const std::function<void(const DATEIEN&)>& danach = nullptr) {
+    std::string basis_vorher;
+    DATEIEN dateien;
+    for (int lauf_nr = 1; lauf_nr <= laeufe; ++lauf_nr) {
+      SCOPED_TRACE(lauf_nr);
+      SkriptServer server(plus(skript(lauf_nr, dateien),
+                               {{"STAT", GANZ("+OK 2 200\r\n")},
+                                {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}}));
+      LAUF l = lauf(server, "d=0\r\n" + zusatz);
+      if (lauf_nr == 1) basis_vorher = l.dateien["kolvenix.bas"];
+      for (const auto& [name, text] : dateien) l.dateien[name] = text;
+      ERGEBNIS e = fahren(server, l);
+      if (e.zeit_abgelaufen) break;
+      EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
+      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
+      for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
+        if (e.dateien.count(name)) dateien[name] = e.dateien[name];
+      if (danach) danach(dateien);
+    }
+    return {basis_vorher, dateien};
+  }
   // Unattended (r=0) unless the case answers the questions itself.
   LAUF lauf(const SkriptServer& server, const std::string& zusatz = "",
             bool fragen = false) {
@@ -1008,33 +1038,24 @@ TEST_F(SitzungFehlerTest, AMailTheFileCannotNameIsTrainedInNoRun) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    std::map<std::string, std::string> dateien;
-    std::string basis_vorher;
-    for (int lauf_nr = 1; lauf_nr <= 3; ++lauf_nr) {
-      SCOPED_TRACE(lauf_nr);
-      std::vector<SCHRITT> skript = bis_uidl(f.ids, f.anzahl);
-      if (lauf_nr == 1 || !f.gut_benannt) skript.push_back(top(1));
-      skript = plus(skript, {top(2), {"STAT", GANZ("+OK 2 200\r\n")},
-                             {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
-      SkriptServer server(skript);
-      LAUF l = lauf(server, "d=0\r\n" + f.zusatz);
-      if (lauf_nr == 1) basis_vorher = l.dateien["kolvenix.bas"];
-      for (const auto& [name, text] : dateien) l.dateien[name] = text;
-      ERGEBNIS e = fahren(server, l);
-      ASSERT_FALSE(e.zeit_abgelaufen);
-      EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
-      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
-      for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
-        if (e.dateien.count(name)) dateien[name] = e.dateien[name];
-      // A group names its mail by a non-empty id, and only mail 1 has one.
-      const std::string& srv = dateien["kolvenix.srv"];
-      EXPECT_EQ(kolvenix_test::VORKOMMEN(srv, "\r\n"), f.gut_benannt ? 4u : 0u) << srv;
-      if (f.gut_benannt) {
-        EXPECT_TRUE(srv.starts_with("+id-gut\r\n")) << srv;
-      }
-    }
+    const auto [basis_vorher, dateien] = nacheinander(
+        3, f.zusatz,
+        [&](int lauf_nr, const DATEIEN&) {
+          std::vector<SCHRITT> skript = bis_uidl(f.ids, f.anzahl);
+          if (lauf_nr == 1 || !f.gut_benannt) skript.push_back(top(1));
+          skript.push_back(top(2));
+          return skript;
+        },
+        [&](const DATEIEN& danach) {
+          // A group names its mail by a non-empty id, and only mail 1 has one.
+          const std::string& srv = inhalt(danach, "kolvenix.srv");
+          EXPECT_EQ(kolvenix_test::VORKOMMEN(srv, "\r\n"), f.gut_benannt ? 4u : 0u) << srv;
+          if (f.gut_benannt) {
+            EXPECT_TRUE(srv.starts_with("+id-gut\r\n")) << srv;
+          }
+        });
     WOERTER vorher = woerter_der_basis(basis_vorher);
-    WOERTER nachher = woerter_der_basis(dateien["kolvenix.bas"]);
+    WOERTER nachher = woerter_der_basis(inhalt(dateien, "kolvenix.bas"));
     EXPECT_EQ(nachher["pharmacy"], vorher["pharmacy"]);
     EXPECT_EQ(nachher["project"].first, vorher["project"].first + (f.gut_benannt ? 1 : 0));
   }
@@ -1056,30 +1077,18 @@ TEST_F(SitzungFehlerTest, AMailALaterListLeavesOutIsNotTrainedAgainWhenItComesBa
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.fall);
-    std::map<std::string, std::string> dateien;
-    std::string basis_vorher;
-    for (int lauf_nr = 1; lauf_nr <= 3; ++lauf_nr) {
-      SCOPED_TRACE(lauf_nr);
-      std::vector<SCHRITT> skript =
-          lauf_nr == 2 ? bis_uidl(f.ids, 2) : bis_uidl({"1 id-gut", "2 id-spam"});
-      if (lauf_nr == 1) skript.push_back(top(1));
-      const bool spam_bekannt = dateien["kolvenix.srv"].find("id-spam") != std::string::npos;
-      if (lauf_nr != 3 || !spam_bekannt) skript.push_back(top(2));
-      skript = plus(skript, {{"STAT", GANZ("+OK 2 200\r\n")},
-                             {"QUIT", GANZ("+OK bye\r\n"), DANACH::SCHLIESSEN}});
-      SkriptServer server(skript);
-      LAUF l = lauf(server, "d=0\r\n");
-      if (lauf_nr == 1) basis_vorher = l.dateien["kolvenix.bas"];
-      for (const auto& [name, text] : dateien) l.dateien[name] = text;
-      ERGEBNIS e = fahren(server, l);
-      ASSERT_FALSE(e.zeit_abgelaufen);
-      EXPECT_TRUE(server.ABWEICHUNGEN().empty()) << server.ABWEICHUNGEN().front();
-      EXPECT_EQ(e.status, RC_SPAM_GEZAEHLT | RC_GUT_GEZAEHLT) << e.ausgabe;
-      for (const char* name : {"kolvenix.bas", "kolvenix.srv"})
-        if (e.dateien.count(name)) dateien[name] = e.dateien[name];
-    }
+    const auto [basis_vorher, dateien] =
+        nacheinander(3, "", [&](int lauf_nr, const DATEIEN& vorher) {
+          std::vector<SCHRITT> skript =
+              lauf_nr == 2 ? bis_uidl(f.ids, 2) : bis_uidl({"1 id-gut", "2 id-spam"});
+          if (lauf_nr == 1) skript.push_back(top(1));
+          const bool spam_bekannt =
+              inhalt(vorher, "kolvenix.srv").find("id-spam") != std::string::npos;
+          if (lauf_nr != 3 || !spam_bekannt) skript.push_back(top(2));
+          return skript;
+        });
     WOERTER vorher = woerter_der_basis(basis_vorher);
-    WOERTER nachher = woerter_der_basis(dateien["kolvenix.bas"]);
+    WOERTER nachher = woerter_der_basis(inhalt(dateien, "kolvenix.bas"));
     EXPECT_EQ(nachher["pharmacy"].second, vorher["pharmacy"].second + 1);
     EXPECT_EQ(nachher["project"].first, vorher["project"].first + 1);
   }
